@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+
+#include <memory>
+
+struct MainWindowUi;
+class BatchRun;
+
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // Folder under which the "二维码" picture folder is made. The program always uses the
+    // application directory; tests point it at a temporary folder.
+    QString pictureRoot() const;
+    void setPictureRoot(const QString &root);
+
+    // Worker threads that encode and write label pictures (0: one per core the process may use).
+    void setExportThreads(int threads);
+
+    bool isBatchRunning() const;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private slots:
+    void on_btn_start_clicked();
+    void on_btn_save_clicked();
+    void on_btn_clean_clicked();
+    void on_edit_name_textChanged(const QString &arg1);
+    void on_check_velmar_use_toggled(bool checked);
+    void on_btn_font_clicked();
+    void on_check_auto_size_toggled(bool checked);
+
+private:
+    friend class BatchRun;
+
+    void showLabel(QString code, QString number, int port);
+    void showLabelHex(QString code, QString number, int port);
+
+    MainWindowUi *ui;
+    // State of the batch in hand and its settings for export; empty between batches.
+    QString m_pictureRoot;
+    int m_exportThreads = 0;
+    BatchRun *m_batch = nullptr;
+    bool m_closeAfterBatch = false;
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "batchsettings.h"
+
+#include <QString>
+#include <QVector>
+
+// Which of the window's two label operations a code goes to.
+enum class LabelKind {
+    Decimal, // showLabel: port suffix "%02d", switched by check_num
+    Hex      // showLabelHex: port suffix "%02x", switched by check_ff_qr
+};
+
+// One label of a batch: the text the QR symbol carries, the printed number and the port.
+struct LabelCall
+{
+    LabelKind kind = LabelKind::Decimal;
+    QString code;
+    QString number;
+    int port = 0;
+};
+
+// What a batch produces, in order: label calls and list lines interleaved.
+class BatchSink
+{
+public:
+    virtual ~BatchSink() = default;
+    virtual void label(const LabelCall &call) = 0;
+    virtual void listLine(const QString &line) = 0;
+};
+
+enum class CodeFamily { Tower, HexPorts, HexDevice };
+
+// Composes the code texts, number texts and list lines of a batch.
+class BatchComposer
+{
+public:
+    explicit BatchComposer(const BatchSettings &settings);
+
+    CodeFamily family() const;
+    // Device numbers run from firstDevice() to endDevice() - 1; empty when equal.
+    int firstDevice() const;
+    int endDevice() const;
+
+    // Everything device n produces, in the order the batch produces it.
+    void composeDevice(int n, BatchSink &sink) const;
+
+    // The eight lower-case hex digits of the device id of n (little-endian bytes).
+    static QString deviceId(int idByte, int n);
+
+private:
+    BatchSettings s;
+};
+
+// One step of a batch, for callers that want the whole sequence at once.
+struct BatchStep
+{
+    enum Type { Label, Line } type = Label;
+    LabelCall call; // when type == Label
+    QString line;   // when type == Line
+};
+
+// The whole batch as a list of steps (the caller keeps batches small).
+QVector<BatchStep> composeBatch(const BatchSettings &settings);

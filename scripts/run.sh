@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Sets up a Debian 12 machine, builds, and starts the program.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/setup-debian.sh"
+"$root/scripts/build.sh"
+exec "${BUILD_DIR:-$root/build}/app/zentavo"
