@@ -1,1 +1,28 @@
 #pragma once
+
+#include "batchsettings.h"
+
+#include <QString>
+
+// Refusals decided before a batch starts. Each returns the reason in plain
+// words for the operator, or an empty string when the batch may run.
+
+// The largest device number whose hexadecimal device id keeps the id byte to
+// itself; from the next number on, the number's top bits merge into the id
+// byte and two devices of the batch range share one code.
+constexpr int kLastDistinctHexDevice = 0xffffff; // 16777215
+
+// Hexadecimal codes for device numbers beyond kLastDistinctHexDevice.
+QString hexRangeRefusal(const BatchSettings &settings);
+
+// Number texts that cannot name the export folder and picture file; only
+// matters when pictures are saved.
+QString fileNameRefusal(const BatchSettings &settings, bool savePictures);
+
+// The first refusal that applies to the batch, or an empty string.
+QString batchRefusal(const BatchSettings &settings, bool savePictures);
+
+// True when name can be used as one file or folder name on every desktop
+// platform: not empty, not "." or "..", and free of path separators, the
+// characters : * ? " < > | and control characters.
+bool isSafeFileName(const QString &name);

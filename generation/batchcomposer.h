@@ -49,7 +49,19 @@ public:
     static QString deviceId(int idByte, int n);
 
 private:
+    void composeTower(int n, BatchSink &sink) const;
+    void composeHexPorts(int n, BatchSink &sink) const;
+    void composeHexDevice(int n, BatchSink &sink) const;
+
+    // "%02x" and "%02d" of a port index or port number; looked up, as every
+    // device of a batch needs the same few hundred of them.
+    QString hexPart(int value) const;
+    QString decPart(int value) const;
+
     BatchSettings s;
+    CodeFamily m_family;
+    QVector<QString> m_hexParts; // "%02x" of 0..255
+    QVector<QString> m_decParts; // "%02d" of 0..256
 };
 
 // One step of a batch, for callers that want the whole sequence at once.

@@ -1,1 +1,291 @@
-// placeholder
+#include "batchrun.h"
+
+#include "mainwindow.h"
+#include "mainwindowui.h"
+#include "qrsymbol.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QProgressDialog>
+#include <QSpinBox>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// Lines gathered before they go into the list box in one insertion: large enough that the
+// document's per-insertion work vanishes, small enough that the pending text stays a few MB.
+constexpr int kLinesPerPiece = 100000;
+// A batch that has run this long shows its progress dialog.
+constexpr qint64 kProgressDelayMs = 1000;
+// How often a running batch looks at the progress dialog and lets the window breathe.
+constexpr qint64 kTickMs = 50;
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("MainWindow", text);
+}
+
+// Collects the codes of a device, for the capacity check.
+class CodeCollector : public BatchSink
+{
+public:
+    QStringList codes;
+    void label(const LabelCall &call) override { codes << call.code; }
+    void listLine(const QString &) override {}
+};
+
+} // namespace
+
+BatchSettings readBatchSettings(const MainWindowUi &ui)
+{
+    BatchSettings s;
+    s.portCount = ui.spin_endpoints->value();
+    s.deviceCount = ui.spin_devs->value();
+    s.startNumber = ui.spin_start_value->value();
+    s.idByte = ui.spin_be->value();
+    s.urlPrefix = ui.combo_url->currentText();
+    s.separator = ui.combo_pin->currentText();
+    s.vendorCode = ui.combo_vmk->currentText();
+    s.decimalPart = ui.check_dec->isChecked();
+    s.portCodes = ui.check_num->isChecked();
+    s.tower = ui.check_vmkj->isChecked();
+    s.ffLine = ui.check_ff_data->isChecked();
+    s.ffTail = ui.check_ff_qr->isChecked();
+    return s;
+}
+
+LabelOptions readLabelOptions(const MainWindowUi &ui)
+{
+    LabelOptions o;
+    o.decimalSuffix = ui.check_num->isChecked();
+    o.hexSuffix = ui.check_ff_qr->isChecked();
+    o.borderless = ui.check_velmar_use->isChecked();
+    o.savePictures = ui.check_save_qr->isChecked();
+    return o;
+}
+
+QString symbolCapacityRefusal(const BatchSettings &settings)
+{
+    const BatchComposer composer(settings);
+    if (composer.firstDevice() >= composer.endDevice())
+        return QString();
+    // Within a batch only the digits of the device number change, so the first and the last
+    // device hold the shortest and the longest code texts.
+    CodeCollector collector;
+    composer.composeDevice(composer.firstDevice(), collector);
+    if (composer.endDevice() - 1 != composer.firstDevice())
+        composer.composeDevice(composer.endDevice() - 1, collector);
+    for (const QString &code : qAsConst(collector.codes)) {
+        if (QrSymbol::encode(code).isNull()) {
+            return tr("代码文本太长，二维码无法容纳（%1 字节，二维码最多 2953 字节）：\n%2\n请缩短域名。")
+                .arg(code.toUtf8().size())
+                .arg(code);
+        }
+    }
+    return QString();
+}
+
+BatchRun::BatchRun(MainWindow &window, const BatchSettings &settings, const LabelOptions &options)
+    : m_window(window), m_settings(settings), m_options(options), m_composer(settings),
+      m_pictureRoot(window.pictureRoot())
+{
+}
+
+BatchRun::~BatchRun()
+{
+    delete m_progress;
+}
+
+BatchOutcome BatchRun::run()
+{
+    m_clock.start();
+    QTextBrowser *list = m_window.ui->textBrowser;
+    list->setUndoRedoEnabled(false);
+    list->clear();
+
+    if (m_options.savePictures)
+        m_pool.reset(new LabelExportPool(m_window.m_exportThreads, true));
+
+    const int first = m_composer.firstDevice();
+    const int end = m_composer.endDevice();
+    for (int n = first; n < end && !m_stopped; ++n) {
+        m_device = n;
+        m_composer.composeDevice(n, *this);
+        if (!m_stopped)
+            ++m_outcome.devicesDone;
+        keepAlive();
+    }
+
+    // Without pictures only the last label of each kind shows; put them on in their order.
+    int kinds[2] = {0, 1};
+    if (m_lastKindOrder[1] < m_lastKindOrder[0])
+        std::swap(kinds[0], kinds[1]);
+    for (int kind : kinds) {
+        if (m_haveLast[kind])
+            showLabelNow(m_lastCall[kind]);
+    }
+
+    if (m_pool) {
+        const LabelExportFailure failure = m_pool->finish();
+        m_outcome.picturesWritten = m_pool->writtenCount();
+        if (failure.isFailure()) {
+            qDebug().noquote() << failure.debugLine();
+            // A picture that failed matters more than a cancel or a later failure.
+            m_outcome.end = BatchOutcome::Failed;
+            m_outcome.message = failure.message();
+            if (m_outcome.stopDevice < 0)
+                m_outcome.stopDevice = m_device;
+        }
+    }
+    flushLines();
+
+    if (m_outcome.end == BatchOutcome::Cancelled) {
+        m_outcome.message = tr("批量生成已取消：停在设备 %1（已完成 %2 / %3 台设备，已写入 %4 张图片）。")
+                                .arg(m_outcome.stopDevice)
+                                .arg(m_outcome.devicesDone)
+                                .arg(m_settings.deviceCount)
+                                .arg(m_outcome.picturesWritten);
+    }
+    if (m_progress) {
+        m_progress->hide();
+        delete m_progress;
+        m_progress = nullptr;
+    }
+    return m_outcome;
+}
+
+void BatchRun::cancel()
+{
+    stop(BatchOutcome::Cancelled, QString());
+}
+
+void BatchRun::stop(BatchOutcome::End end, const QString &message)
+{
+    if (m_stopped)
+        return;
+    m_stopped = true;
+    m_outcome.end = end;
+    m_outcome.message = message;
+    m_outcome.stopDevice = m_device;
+}
+
+void BatchRun::label(const LabelCall &call)
+{
+    if (m_stopped)
+        return;
+    if (!m_options.savePictures) {
+        const int kind = call.kind == LabelKind::Decimal ? 0 : 1;
+        m_lastCall[kind] = call;
+        m_haveLast[kind] = true;
+        m_lastKindOrder[kind] = m_callOrder++;
+        return;
+    }
+    showLabelNow(call);
+    keepAlive();
+}
+
+void BatchRun::showLabelNow(const LabelCall &call)
+{
+    if (call.kind == LabelKind::Decimal)
+        m_window.showLabel(call.code, call.number, call.port);
+    else
+        m_window.showLabelHex(call.code, call.number, call.port);
+}
+
+void BatchRun::listLine(const QString &line)
+{
+    if (m_stopped)
+        return;
+    if (m_pendingCount > 0)
+        m_pendingLines += QLatin1Char('\n');
+    m_pendingLines += line;
+    if (++m_pendingCount >= kLinesPerPiece)
+        flushLines();
+}
+
+void BatchRun::flushLines()
+{
+    if (m_pendingCount == 0)
+        return;
+    // The lines go in as plain text, one paragraph each: a prefix that looks like markup must
+    // still be listed as the code text it is.
+    QTextDocument *document = m_window.ui->textBrowser->document();
+    QTextCursor cursor(document);
+    cursor.movePosition(QTextCursor::End);
+    cursor.beginEditBlock();
+    if (!document->isEmpty())
+        cursor.insertBlock();
+    cursor.insertText(m_pendingLines);
+    cursor.endEditBlock();
+    m_pendingLines.clear();
+    m_pendingCount = 0;
+}
+
+void BatchRun::exportLabel(QWidget *canvas, int symbolModules, const QString &folder, const QString &filePath,
+                           const QString &code)
+{
+    if (m_stopped)
+        return;
+    if (symbolModules == 0) {
+        stop(BatchOutcome::Failed,
+             tr("代码文本太长，二维码无法容纳（%1 字节）：\n%2\n批量生成已停止，此标签未保存。")
+                 .arg(code.toUtf8().size())
+                 .arg(code));
+        return;
+    }
+    if (!m_madeFolders.contains(folder)) {
+        if (!QDir(folder).exists()) {
+            const bool made = QDir().mkpath(folder);
+            qDebug() << "新建目录是否成功" << made;
+            if (!made) {
+                qDebug() << filePath;
+                stop(BatchOutcome::Failed,
+                     tr("无法创建文件夹“%1”，图片“%2”未能保存。批量生成已停止。").arg(folder, filePath));
+                return;
+            }
+        }
+        m_madeFolders.insert(folder);
+    }
+    qDebug() << filePath;
+    if (!m_pool->submit(canvas->grab().toImage(), filePath, code.toUtf8(), m_sequence++))
+        stop(BatchOutcome::Failed, QString()); // the pool's failure is reported when it finishes
+}
+
+void BatchRun::keepAlive()
+{
+    const qint64 now = m_clock.elapsed();
+    if (now < m_nextTick)
+        return;
+    m_nextTick = now + kTickMs;
+    if (!m_progress) {
+        if (now < kProgressDelayMs)
+            return;
+        m_progress = new QProgressDialog(&m_window);
+        m_progress->setObjectName(QStringLiteral("batch_progress"));
+        m_progress->setWindowTitle(tr("正在生成"));
+        m_progress->setCancelButtonText(tr("取消"));
+        m_progress->setWindowModality(Qt::ApplicationModal);
+        m_progress->setAutoClose(false);
+        m_progress->setAutoReset(false);
+        m_progress->setMinimumDuration(0);
+        m_progress->setRange(0, std::max(1, m_settings.deviceCount));
+        m_progress->show();
+    }
+    const qint64 written = m_pool ? m_pool->writtenCount() : 0;
+    m_progress->setLabelText(tr("正在生成二维码标签……\n设备：%1 / %2\n已写入图片：%3")
+                                 .arg(m_outcome.devicesDone)
+                                 .arg(m_settings.deviceCount)
+                                 .arg(written));
+    m_progress->setValue(m_outcome.devicesDone);
+    QCoreApplication::processEvents();
+    if (m_progress->wasCanceled())
+        cancel();
+}

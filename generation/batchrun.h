@@ -1,1 +1,100 @@
 #pragma once
+
+#include "batchcomposer.h"
+#include "labelexport.h"
+
+#include <QElapsedTimer>
+#include <QSet>
+#include <QString>
+
+#include <memory>
+
+class MainWindow;
+struct MainWindowUi;
+class QProgressDialog;
+class QWidget;
+
+// The switches of the label operations, read from the form once when a batch starts so that
+// every label of the batch is made the same way.
+struct LabelOptions
+{
+    bool decimalSuffix = true; // check_num: showLabel appends "%02d" of the port
+    bool hexSuffix = true;     // check_ff_qr: showLabelHex appends "%02x" of the port
+    bool borderless = true;    // check_velmar_use: the borderless label is in use
+    bool savePictures = true;  // check_save_qr: each label is written as a JPG file
+};
+
+// The form's values that a batch is made from, read once when it starts.
+BatchSettings readBatchSettings(const MainWindowUi &ui);
+LabelOptions readLabelOptions(const MainWindowUi &ui);
+
+// Why a batch with pictures must not start because one of its code texts is more than a QR
+// symbol holds; empty when every code fits.
+QString symbolCapacityRefusal(const BatchSettings &settings);
+
+// How a batch ended.
+struct BatchOutcome
+{
+    enum End { Completed, Cancelled, Failed } end = Completed;
+    int devicesDone = 0;    // devices whose every label and line was made
+    int stopDevice = -1;    // device number in hand when the batch stopped early
+    qint64 picturesWritten = 0;
+    QString message;        // for the operator when the batch did not complete
+};
+
+// Drives one batch through the window: composes it device by device, puts each label on the
+// preview, hands the picture of each exported label to the export pool and gathers the list
+// lines, which reach the list box in large pieces.
+class BatchRun : public BatchSink
+{
+public:
+    BatchRun(MainWindow &window, const BatchSettings &settings, const LabelOptions &options);
+    ~BatchRun() override;
+
+    BatchOutcome run();
+    // Stops the batch after the label in hand (the progress dialog's Cancel, or closing the window).
+    void cancel();
+
+    const LabelOptions &options() const { return m_options; }
+    // Called by the label operations once the label in use shows the code.
+    void exportLabel(QWidget *canvas, int symbolModules, const QString &folder, const QString &filePath,
+                     const QString &code);
+    const QString &pictureRoot() const { return m_pictureRoot; }
+
+    void label(const LabelCall &call) override;
+    void listLine(const QString &line) override;
+
+private:
+    void flushLines();
+    void showLabelNow(const LabelCall &call);
+    void stop(BatchOutcome::End end, const QString &message);
+    void keepAlive();
+
+    MainWindow &m_window;
+    const BatchSettings m_settings;
+    const LabelOptions m_options;
+    const BatchComposer m_composer;
+    const QString m_pictureRoot;
+
+    std::unique_ptr<LabelExportPool> m_pool;
+    QSet<QString> m_madeFolders; // folders this batch has already checked or made
+    qint64 m_sequence = 0;
+
+    // With pictures off only the last label of each kind can show on the preview, so the others
+    // are never put on the widgets.
+    LabelCall m_lastCall[2];
+    bool m_haveLast[2] = {false, false};
+    int m_lastKindOrder[2] = {-1, -1};
+    int m_callOrder = 0;
+
+    QString m_pendingLines;
+    int m_pendingCount = 0;
+
+    bool m_stopped = false;
+    BatchOutcome m_outcome;
+    int m_device = 0;
+
+    QElapsedTimer m_clock;
+    qint64 m_nextTick = 0;
+    QProgressDialog *m_progress = nullptr;
+};

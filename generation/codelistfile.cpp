@@ -1,1 +1,49 @@
-// placeholder
+#include "codelistfile.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QSaveFile>
+
+namespace {
+
+CodeListWriteResult failure(const char *text, const QSaveFile &file)
+{
+    CodeListWriteResult result;
+    result.message = QCoreApplication::translate("MainWindow", text)
+                         .arg(file.fileName())
+                         .arg(file.errorString());
+    return result;
+}
+
+} // namespace
+
+CodeListWriteResult writeCodeList(QSaveFile &file, const QString &text)
+{
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return failure("The file %1 could not be opened: %2", file);
+
+    const QByteArray bytes = text.toUtf8();
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const CodeListWriteResult result = failure("The file %1 could not be written: %2", file);
+        // Drop the half-written copy; the chosen file has not been touched.
+        file.cancelWriting();
+        file.commit();
+        return result;
+    }
+    // commit() closes the copy and only then puts it in place of the chosen file.
+    if (!file.commit())
+        return failure("The file %1 could not be written: %2", file);
+    return CodeListWriteResult{true, QString()};
+}
+
+CodeListWriteResult writeCodeList(const QString &path, const QString &text)
+{
+    QSaveFile file(path);
+    return writeCodeList(file, text);
+}
+
+QString suggestedCodeListPath(const QDateTime &when)
+{
+    return QStringLiteral("./") + when.toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss"))
+           + QStringLiteral(".txt");
+}

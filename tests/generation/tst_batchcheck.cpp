@@ -1,0 +1,120 @@
+// Batches refused before they start: colliding hexadecimal ids and unusable picture names.
+#include "batchcheck.h"
+
+#include <QtTest>
+
+Q_DECLARE_METATYPE(BatchSettings)
+
+namespace {
+
+BatchSettings batch(bool tower, bool portCodes, int start, int count)
+{
+    BatchSettings s;
+    s.urlPrefix = QStringLiteral("P");
+    s.separator = QStringLiteral("/");
+    s.vendorCode = QStringLiteral("WKLB");
+    s.tower = tower;
+    s.portCodes = portCodes;
+    s.startNumber = start;
+    s.deviceCount = count;
+    s.portCount = 10;
+    return s;
+}
+
+BatchSettings towerWithVendor(const QString &vendor, int portCount = 10)
+{
+    BatchSettings s = batch(true, true, 123, 2);
+    s.vendorCode = vendor;
+    s.portCount = portCount;
+    return s;
+}
+
+} // namespace
+
+class TestBatchCheck : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void refusal_data();
+    void refusal();
+    void safeFileName_data();
+    void safeFileName();
+};
+
+void TestBatchCheck::refusal_data()
+{
+    QTest::addColumn<BatchSettings>("settings");
+    QTest::addColumn<bool>("savePictures");
+    QTest::addColumn<QString>("offending"); // empty: the batch may run; else a value the reason names
+
+    QTest::newRow("hex ports end at 16777215") << batch(false, true, 16777206, 10) << false << "";
+    QTest::newRow("hex ports reach 16777216") << batch(false, true, 16777207, 10) << false << "16777216";
+    QTest::newRow("hex device ends at 16777215") << batch(false, false, 16777215, 1) << false << "";
+    QTest::newRow("hex device starts at 16777216") << batch(false, false, 16777216, 1) << false << "16777216";
+    QTest::newRow("hex reason names the largest number") << batch(false, false, 99999990, 10) << true << "99999999";
+    QTest::newRow("tower codes are decimal") << batch(true, true, 16777216, 10) << true << "";
+    QTest::newRow("no devices, nothing collides") << batch(false, true, 16777216, 0) << false << "";
+
+    QTest::newRow("vendor with slash, saving") << towerWithVendor("WK/LB") << true << "WK/LB";
+    QTest::newRow("vendor with backslash, saving") << towerWithVendor("WK\\LB") << true << "WK\\LB";
+    QTest::newRow("vendor with slash, not saving") << towerWithVendor("WK/LB") << false << "";
+    QTest::newRow("vendor with colon, 255 ports") << towerWithVendor("WK:LB", 255) << true << "WK:LB";
+    QTest::newRow("empty vendor: digits alone") << towerWithVendor("") << true << "";
+    QTest::newRow("tower without ports writes nothing") << towerWithVendor("WK/LB", 0) << true << "";
+    BatchSettings hexBadVendor = batch(false, true, 123, 2);
+    hexBadVendor.vendorCode = QStringLiteral("WK/LB");
+    QTest::newRow("hex codes do not print the vendor") << hexBadVendor << true << "";
+}
+
+void TestBatchCheck::refusal()
+{
+    QFETCH(BatchSettings, settings);
+    QFETCH(bool, savePictures);
+    QFETCH(QString, offending);
+
+    const QString reason = batchRefusal(settings, savePictures);
+    if (offending.isEmpty()) {
+        QVERIFY2(reason.isEmpty(), qPrintable(reason));
+    } else {
+        QVERIFY2(reason.contains(offending), qPrintable(reason));
+    }
+}
+
+void TestBatchCheck::safeFileName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("safe");
+
+    QTest::newRow("decimal number") << "13000001" << true;
+    QTest::newRow("tower number") << "WKLB00012300" << true;
+    QTest::newRow("chinese") << QString::fromUtf8("二维码") << true;
+    QTest::newRow("inner and leading dots") << ".a.b" << true;
+    QTest::newRow("three dots") << "..." << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("dot") << "." << false;
+    QTest::newRow("dot dot") << ".." << false;
+    QTest::newRow("slash") << "a/b" << false;
+    QTest::newRow("backslash") << "a\\b" << false;
+    QTest::newRow("colon") << "a:b" << false;
+    QTest::newRow("star") << "a*b" << false;
+    QTest::newRow("question mark") << "a?b" << false;
+    QTest::newRow("quote") << "a\"b" << false;
+    QTest::newRow("less") << "a<b" << false;
+    QTest::newRow("greater") << "a>b" << false;
+    QTest::newRow("pipe") << "a|b" << false;
+    QTest::newRow("tab") << "a\tb" << false;
+    QTest::newRow("line feed") << "ab\n" << false;
+    QTest::newRow("nul") << QString(QChar(0)) << false;
+    QTest::newRow("delete") << "a\x7f" << false;
+}
+
+void TestBatchCheck::safeFileName()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, safe);
+    QCOMPARE(isSafeFileName(name), safe);
+}
+
+QTEST_APPLESS_MAIN(TestBatchCheck)
+#include "tst_batchcheck.moc"
