@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 struct MainWindowUi;
@@ -23,6 +24,15 @@ public:
 
     // Worker threads that encode and write label pictures (0: one per core the process may use).
     void setExportThreads(int threads);
+
+    // How long a batch runs before its progress dialog shows (tests show it at once).
+    void setProgressDelay(int milliseconds);
+    // Whether written pictures are read back and checked. Always on in the program; the
+    // benchmark turns it off to measure what the check costs.
+    void setReadBack(bool on);
+
+    // Test seam: runs on a worker thread after each picture is written, before it is read back.
+    void setPictureWrittenHook(std::function<void(const QString &path, qint64 sequence)> hook);
 
     bool isBatchRunning() const;
 
@@ -48,6 +58,9 @@ private:
     // State of the batch in hand and its settings for export; empty between batches.
     QString m_pictureRoot;
     int m_exportThreads = 0;
+    int m_progressDelay = 1000;
+    bool m_readBack = true;
+    std::function<void(const QString &, qint64)> m_writtenHook;
     BatchRun *m_batch = nullptr;
     bool m_closeAfterBatch = false;
 };

@@ -23,8 +23,6 @@ namespace {
 // Lines gathered before they go into the list box in one insertion: large enough that the
 // document's per-insertion work vanishes, small enough that the pending text stays a few MB.
 constexpr int kLinesPerPiece = 100000;
-// A batch that has run this long shows its progress dialog.
-constexpr qint64 kProgressDelayMs = 1000;
 // How often a running batch looks at the progress dialog and lets the window breathe.
 constexpr qint64 kTickMs = 50;
 
@@ -112,7 +110,11 @@ BatchOutcome BatchRun::run()
     list->clear();
 
     if (m_options.savePictures)
-        m_pool.reset(new LabelExportPool(m_window.m_exportThreads, true));
+    {
+        m_pool.reset(new LabelExportPool(m_window.m_exportThreads, m_window.m_readBack));
+        if (m_window.m_writtenHook)
+            m_pool->setWrittenHook(m_window.m_writtenHook);
+    }
 
     const int first = m_composer.firstDevice();
     const int end = m_composer.endDevice();
@@ -179,6 +181,8 @@ void BatchRun::stop(BatchOutcome::End end, const QString &message)
 
 void BatchRun::label(const LabelCall &call)
 {
+    // A cancel takes effect between labels: the label in hand is finished, line and picture.
+    keepAlive();
     if (m_stopped)
         return;
     if (!m_options.savePictures) {
@@ -189,7 +193,6 @@ void BatchRun::label(const LabelCall &call)
         return;
     }
     showLabelNow(call);
-    keepAlive();
 }
 
 void BatchRun::showLabelNow(const LabelCall &call)
@@ -266,7 +269,7 @@ void BatchRun::keepAlive()
         return;
     m_nextTick = now + kTickMs;
     if (!m_progress) {
-        if (now < kProgressDelayMs)
+        if (now < m_window.m_progressDelay)
             return;
         m_progress = new QProgressDialog(&m_window);
         m_progress->setObjectName(QStringLiteral("batch_progress"));

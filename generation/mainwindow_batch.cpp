@@ -9,6 +9,8 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <utility>
+
 void MainWindow::on_btn_start_clicked()
 {
     if (m_batch)
@@ -62,6 +64,21 @@ void MainWindow::setPictureRoot(const QString &root)
 void MainWindow::setExportThreads(int threads)
 {
     m_exportThreads = threads;
+}
+
+void MainWindow::setProgressDelay(int milliseconds)
+{
+    m_progressDelay = milliseconds;
+}
+
+void MainWindow::setReadBack(bool on)
+{
+    m_readBack = on;
+}
+
+void MainWindow::setPictureWrittenHook(std::function<void(const QString &, qint64)> hook)
+{
+    m_writtenHook = std::move(hook);
 }
 
 bool MainWindow::isBatchRunning() const

@@ -1,1 +1,126 @@
-// placeholder
+#include "qrsymbol.h"
+
+#include <QBrush>
+#include <QByteArray>
+#include <QPainter>
+#include <QRect>
+#include <QRectF>
+#include <QTransform>
+#include <QVarLengthArray>
+
+#include <cmath>
+
+#include <qrencode.h>
+
+struct QrSymbol::Data
+{
+    std::unique_ptr<QRcode, decltype(&QRcode_free)> code{nullptr, &QRcode_free};
+    QVector<Run> runs;
+};
+
+namespace {
+
+QVector<QrSymbol::Run> findDarkRuns(const QRcode &code)
+{
+    QVector<QrSymbol::Run> runs;
+    const int n = code.width;
+    for (int row = 0; row < n; ++row) {
+        const unsigned char *modules = code.data + row * n;
+        int column = 0;
+        while (column < n) {
+            if (!(modules[column] & 1)) {
+                ++column;
+                continue;
+            }
+            const int start = column;
+            while (column < n && (modules[column] & 1))
+                ++column;
+            runs.append({row, start, column - start});
+        }
+    }
+    return runs;
+}
+
+// Whether whole-pixel rectangles reach the device still on whole pixels and unsmoothed: an
+// aliased painter moved by whole pixels at most. The raster engine fills such rectangles
+// directly instead of rasterizing them, many times faster and with the same pixels.
+bool fillsWholePixels(const QPainter &painter)
+{
+    if (painter.testRenderHint(QPainter::Antialiasing))
+        return false;
+    const QTransform toDevice = painter.deviceTransform();
+    return toDevice.type() <= QTransform::TxTranslate && std::floor(toDevice.dx()) == toDevice.dx()
+        && std::floor(toDevice.dy()) == toDevice.dy();
+}
+
+template <typename Rect>
+void fillRuns(QPainter *painter, const QVector<QrSymbol::Run> &runs, int ox, int oy, int mw, int mh)
+{
+    QVarLengthArray<Rect, 1024> rects;
+    rects.reserve(runs.size());
+    for (const QrSymbol::Run &run : runs)
+        rects.append(Rect(ox + run.column * mw, oy + run.row * mh, run.length * mw, mh));
+    painter->drawRects(rects.constData(), rects.size());
+}
+
+} // namespace
+
+QrSymbol QrSymbol::encode(const QString &text)
+{
+    // constData() is NUL-terminated, so the encoder stops at the first NUL of the text.
+    const QByteArray utf8 = text.toUtf8();
+    QRcode *raw = QRcode_encodeString(utf8.constData(), 1, QR_ECLEVEL_L, QR_MODE_8, 1);
+    QrSymbol symbol;
+    if (!raw)
+        return symbol;
+    auto data = std::make_shared<Data>();
+    data->code.reset(raw);
+    data->runs = findDarkRuns(*raw);
+    symbol.d = std::move(data);
+    return symbol;
+}
+
+bool QrSymbol::isNull() const
+{
+    return !d;
+}
+
+int QrSymbol::width() const
+{
+    return d ? d->code->width : 0;
+}
+
+bool QrSymbol::isDark(int row, int column) const
+{
+    const int n = width();
+    if (row < 0 || row >= n || column < 0 || column >= n)
+        return false;
+    return d->code->data[row * n + column] & 1;
+}
+
+const QVector<QrSymbol::Run> &QrSymbol::darkRuns() const
+{
+    static const QVector<Run> none;
+    return d ? d->runs : none;
+}
+
+void paintQrSymbol(QPainter *painter, const QrSymbol &symbol, int width, int height)
+{
+    painter->setBrush(QBrush(Qt::black, Qt::SolidPattern));
+    const int n = symbol.width() > 0 ? symbol.width() : 1;
+    const int mw = width / n;
+    const int mh = height / n;
+    // A module of size 0 fills nothing, whichever way it is drawn.
+    if (mw <= 0 || mh <= 0)
+        return;
+    const int ox = int((width - mw * n) * 0.5);
+    const int oy = int((height - mh * n) * 0.5);
+
+    // Every edge lies on a whole pixel, so without antialiasing a run covers exactly the pixels
+    // of its modules filled one by one. A scaled painter (a high-dpi grab) keeps floating-point
+    // rectangles, which it rasterizes the way a fill per module would be.
+    if (fillsWholePixels(*painter))
+        fillRuns<QRect>(painter, symbol.darkRuns(), ox, oy, mw, mh);
+    else
+        fillRuns<QRectF>(painter, symbol.darkRuns(), ox, oy, mw, mh);
+}

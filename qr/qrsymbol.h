@@ -1,1 +1,53 @@
 #pragma once
+
+#include <QString>
+#include <QVector>
+
+#include <memory>
+
+class QPainter;
+
+// One encoded QR symbol: a square matrix of dark and light modules, without quiet zone.
+// A small value type: copies share the encoder's record, and the last copy frees it, so the
+// encoder library stays an implementation detail of qrsymbol.cpp.
+class QrSymbol
+{
+public:
+    // Adjacent dark modules of one row, painted as one rectangle.
+    struct Run
+    {
+        int row;
+        int column;
+        int length;
+    };
+
+    // A null symbol: what a failed encoding gives.
+    QrSymbol() = default;
+
+    // Encodes the UTF-8 bytes of text, up to its first NUL, at error-correction level L in the
+    // smallest version that holds them. Bytes outside the numeric and alphanumeric sets go into
+    // 8-bit segments and letters keep their case. Null when the bytes are empty, when no version
+    // holds them (more than 2953 bytes of 8-bit data) or when memory runs out.
+    static QrSymbol encode(const QString &text);
+
+    bool isNull() const;
+    // Modules per side: 21 for version 1, four more per version; 0 when null.
+    int width() const;
+    // Whether the module in that row and column is dark; false outside the matrix.
+    bool isDark(int row, int column) const;
+    // Every dark module exactly once, grouped into maximal runs, rows from the top and runs
+    // from the left. Worked out once per encoding, so that repaints only walk this list.
+    const QVector<Run> &darkRuns() const;
+
+private:
+    struct Data;
+    std::shared_ptr<const Data> d;
+};
+
+// Fills the dark modules of symbol in solid black into a width x height area whose top left
+// corner is the painter's origin; light modules are left alone. The pen is not touched (callers
+// set none). Integer module sizes width / n and height / n, stretched independently on the two
+// axes, the leftover split in two with the odd pixel at the right and bottom; an area narrower
+// or lower than n modules gets modules of size 0 and no fill. The pixels are those of one
+// aliased fill per dark module, got with one fill per run.
+void paintQrSymbol(QPainter *painter, const QrSymbol &symbol, int width, int height);

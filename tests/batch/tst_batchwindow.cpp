@@ -1,0 +1,464 @@
+// Whole batches driven through the window: the pictures on disk, read back with a real
+// decoder, the list, the debug lines, and the refusals and failures the operator is told of.
+
+#include "windowdriver.h"
+
+#include "qrdecode.h"
+#include "qrsymbol.h"
+#include "qrwidget.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMap>
+#include <QTest>
+
+#include <atomic>
+
+using Pictures = QMap<QString, QString>; // file below "二维码/" -> code text it must carry
+
+class TestBatchWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void exportsExpectedPictures_data();
+    void exportsExpectedPictures();
+    void secondBatchReplacesPictures();
+    void refusalLeavesEverythingAsItWas_data();
+    void refusalLeavesEverythingAsItWas();
+    void notRefused_data();
+    void notRefused();
+    void folderFailureStopsAndKeepsEarlierPictures();
+    void spoiledPictureStopsTheBatch_data();
+    void spoiledPictureStopsTheBatch();
+    void picturesOffGiveTheSameListAndPreview_data();
+    void picturesOffGiveTheSameListAndPreview();
+    void listHoldsPrefixVerbatim();
+    void picturesIdenticalWhateverTheThreads();
+    void everyQrVersionReadsBack_data();
+    void everyQrVersionReadsBack();
+};
+
+namespace {
+
+QString quoted(const QString &text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+// Every picture exists, has the canvas's size and reads back as its code text; nothing else
+// was written.
+void verifyPictures(const WindowDriver &d, const Pictures &expected, const QSize &size)
+{
+    QCOMPARE(d.pictureFiles(), expected.keys());
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        const QImage picture(d.pictureFolder() + it.key());
+        QCOMPARE(picture.size(), size);
+        const QrReading reading = decodeQr(picture);
+        QVERIFY2(reading.found, qPrintable(it.key()));
+        QCOMPARE(QString::fromUtf8(reading.bytes), it.value());
+    }
+}
+
+const QSize borderlessSize(301, 351);
+const QSize framedSize(631, 401);
+
+} // namespace
+
+void TestBatchWindow::exportsExpectedPictures_data()
+{
+    QTest::addColumn<bool>("borderless");
+    QTest::addColumn<bool>("tower");
+    QTest::addColumn<bool>("portCodes");
+    QTest::addColumn<Pictures>("pictures");
+    QTest::addColumn<QStringList>("debugFiles"); // in order; a folder line precedes each new folder
+    QTest::addColumn<QStringList>("lines");
+
+    const Pictures hexPorts{{"123/12301.jpg", "P7b000011:00"},
+                            {"123/12302.jpg", "P7b000011:01"},
+                            {"123/123.jpg", "P7b000011:ff"}};
+    const QStringList hexPortFiles{"+123/12301.jpg", "123/12302.jpg", "123/123.jpg"};
+    const QStringList hexPortLines{"P7b000011:ff,00000123ff", "P7b000011:00,0000012301",
+                                   "P7b000011:01,0000012302"};
+    QTest::newRow("hex port codes, borderless") << true << false << true << hexPorts << hexPortFiles << hexPortLines;
+    QTest::newRow("hex port codes, framed") << false << false << true << hexPorts << hexPortFiles << hexPortLines;
+
+    // The tower number holds the port index, so every port gets a folder of its own; with
+    // check_num on the printed number also ends in the port number.
+    QTest::newRow("tower codes, borderless")
+        << true << true << true
+        << Pictures{{"WKLB00012300/WKLB0001230001.jpg", "P00012300"}, {"WKLB00012301/WKLB0001230102.jpg", "P00012301"}}
+        << QStringList{"+WKLB00012300/WKLB0001230001.jpg", "+WKLB00012301/WKLB0001230102.jpg"}
+        << QStringList{"P00012300,WKLB00012300", "P00012301,WKLB00012301"};
+    QTest::newRow("hex device code, framed")
+        << false << false << false << Pictures{{"123/123.jpg", "P7b000011:02"}} << QStringList{"+123/123.jpg"}
+        << QStringList{"P7b000011:02,00000123"};
+}
+
+void TestBatchWindow::exportsExpectedPictures()
+{
+    QFETCH(bool, borderless);
+    QFETCH(bool, tower);
+    QFETCH(bool, portCodes);
+    QFETCH(Pictures, pictures);
+    QFETCH(QStringList, debugFiles);
+    QFETCH(QStringList, lines);
+
+    WindowDriver d;
+    d.setWorkedExample();
+    d.setChecked("check_velmar_use", borderless);
+    d.setChecked("check_vmkj", tower);
+    d.setChecked("check_num", portCodes);
+    MessageBoxWatcher messages;
+    DebugCapture debug;
+    d.clickStart();
+
+    QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
+    QCOMPARE(d.listLines(), lines);
+    verifyPictures(d, pictures, borderless ? borderlessSize : framedSize);
+
+    QStringList expectedDebug;
+    for (QString file : debugFiles) {
+        if (file.startsWith('+')) {
+            file.remove(0, 1);
+            expectedDebug << QStringLiteral("新建目录是否成功 true");
+        }
+        expectedDebug << quoted(d.pictureFolder() + file);
+    }
+    QCOMPARE(debug.lines(), expectedDebug);
+}
+
+void TestBatchWindow::secondBatchReplacesPictures()
+{
+    WindowDriver d;
+    d.setWorkedExample();
+    MessageBoxWatcher messages;
+    d.clickStart();
+    const QString first = d.pictureFolder() + "123/12301.jpg";
+    QVERIFY(QFile::exists(first));
+
+    QFile spoiled(first);
+    QVERIFY(spoiled.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    spoiled.write("not a picture");
+    spoiled.close();
+
+    d.setText("combo_url", QStringLiteral("Q"));
+    DebugCapture debug;
+    d.clickStart();
+    QVERIFY(messages.texts.isEmpty());
+    verifyPictures(d,
+                   {{"123/12301.jpg", "Q7b000011:00"}, {"123/12302.jpg", "Q7b000011:01"}, {"123/123.jpg", "Q7b000011:ff"}},
+                   borderlessSize);
+    // The folder is there already: no folder line this time.
+    QCOMPARE(debug.lines().filter(QStringLiteral("新建目录是否成功")), QStringList());
+    QCOMPARE(d.listLines().first(), QStringLiteral("Q7b000011:ff,00000123ff"));
+}
+
+void TestBatchWindow::refusalLeavesEverythingAsItWas_data()
+{
+    QTest::addColumn<bool>("tower");
+    QTest::addColumn<bool>("portCodes");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("devices");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("vendor");
+    QTest::addColumn<QString>("named"); // what the warning must name
+
+    const QString p = QStringLiteral("P");
+    QTest::newRow("hex port codes reach 2^24") << false << true << 16777215 << 2 << p << "WKLB" << "16777216";
+    QTest::newRow("hex device code reaches 2^24") << false << false << 16777000 << 500 << p << "WKLB" << "16777499";
+    QTest::newRow("vendor code with a slash") << true << true << 123 << 1 << p << "WK/LB" << "WK/LB";
+    QTest::newRow("vendor code with a backslash") << true << true << 123 << 1 << p << "..\\x" << "..\\x";
+    QTest::newRow("vendor code with a colon") << true << true << 123 << 1 << p << "C:" << "C:";
+    QTest::newRow("code text no symbol holds") << false << true << 123 << 1 << QString(2950, 'a') << "WKLB" << "2953";
+}
+
+void TestBatchWindow::refusalLeavesEverythingAsItWas()
+{
+    QFETCH(bool, tower);
+    QFETCH(bool, portCodes);
+    QFETCH(int, start);
+    QFETCH(int, devices);
+    QFETCH(QString, prefix);
+    QFETCH(QString, vendor);
+    QFETCH(QString, named);
+
+    WindowDriver d;
+    d.list()->setPlainText(QStringLiteral("an earlier line"));
+    const QString number = d.label("label_phyid_2")->text();
+    const QString code = d.qr("widget_qr_2")->string();
+
+    d.setWorkedExample(prefix);
+    d.setText("combo_vmk", vendor);
+    d.setChecked("check_vmkj", tower);
+    d.setChecked("check_num", portCodes);
+    d.spin("spin_start_value")->setValue(start);
+    d.spin("spin_devs")->setValue(devices);
+    MessageBoxWatcher messages;
+    DebugCapture debug;
+    d.clickStart();
+
+    QCOMPARE(messages.texts.size(), 1);
+    QVERIFY2(messages.texts.first().contains(named), qPrintable(messages.texts.first()));
+    QCOMPARE(d.listLines(), QStringList{"an earlier line"});
+    QCOMPARE(d.label("label_phyid_2")->text(), number);
+    QCOMPARE(d.qr("widget_qr_2")->string(), code);
+    QVERIFY(!QDir(d.pictureFolder()).exists());
+    QCOMPARE(debug.lines(), QStringList());
+}
+
+void TestBatchWindow::notRefused_data()
+{
+    QTest::addColumn<bool>("tower");
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("vendor");
+    QTest::addColumn<int>("lines");
+
+    // Tower codes are decimal: two devices beyond 2^24 stay distinct.
+    QTest::newRow("tower codes beyond 2^24") << true << true << 16777215 << "P" << "WKLB" << 4;
+    // Nothing is written, so the vendor code names no file.
+    QTest::newRow("odd vendor code without pictures") << true << false << 123 << "P" << "WK/LB" << 4;
+    QTest::newRow("long prefix without pictures") << false << false << 123 << QString(3000, 'a') << "WKLB" << 6;
+    QTest::newRow("hex codes up to 16777215") << false << true << 16777214 << "P" << "WKLB" << 6;
+}
+
+void TestBatchWindow::notRefused()
+{
+    QFETCH(bool, tower);
+    QFETCH(bool, save);
+    QFETCH(int, start);
+    QFETCH(QString, prefix);
+    QFETCH(QString, vendor);
+    QFETCH(int, lines);
+
+    WindowDriver d;
+    d.setWorkedExample(prefix);
+    d.setText("combo_vmk", vendor);
+    d.setChecked("check_vmkj", tower);
+    d.setChecked("check_save_qr", save);
+    d.spin("spin_start_value")->setValue(start);
+    d.spin("spin_devs")->setValue(2);
+    MessageBoxWatcher messages;
+    d.clickStart();
+    QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
+    QCOMPARE(d.listLines().size(), lines);
+    QCOMPARE(d.pictureFiles().isEmpty(), !save);
+}
+
+void TestBatchWindow::folderFailureStopsAndKeepsEarlierPictures()
+{
+    WindowDriver d;
+    d.setWorkedExample();
+    d.spin("spin_devs")->setValue(3);
+    // A regular file where the second device's folder must go.
+    QVERIFY(QDir().mkpath(d.pictureFolder()));
+    QFile blocker(d.pictureFolder() + "124");
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    MessageBoxWatcher messages;
+    DebugCapture debug;
+    d.clickStart();
+
+    QCOMPARE(messages.texts.size(), 1);
+    QVERIFY2(messages.texts.first().contains(d.pictureFolder() + "124"), qPrintable(messages.texts.first()));
+    Pictures kept{{"123/12301.jpg", "P7b000011:00"},
+                  {"123/12302.jpg", "P7b000011:01"},
+                  {"123/123.jpg", "P7b000011:ff"},
+                  {"124", QString()}};
+    QCOMPARE(d.pictureFiles(), kept.keys());
+    kept.remove("124");
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+        QCOMPARE(QString::fromUtf8(decodeQr(QImage(d.pictureFolder() + it.key())).bytes), it.value());
+    QVERIFY(debug.lines().contains(QStringLiteral("新建目录是否成功 false")));
+    // The lines made before the failing label stay; the third device was never started.
+    const QStringList lines = d.listLines();
+    QCOMPARE(lines.mid(0, 3), (QStringList{"P7b000011:ff,00000123ff", "P7b000011:00,0000012301",
+                                           "P7b000011:01,0000012302"}));
+    QVERIFY(lines.filter("7d000011").isEmpty());
+}
+
+void TestBatchWindow::spoiledPictureStopsTheBatch_data()
+{
+    QTest::addColumn<QString>("replacement"); // code text of the picture put in its place; empty: blank
+    QTest::newRow("unreadable") << QString();
+    QTest::newRow("another text") << QStringLiteral("P7b000011:99");
+}
+
+void TestBatchWindow::spoiledPictureStopsTheBatch()
+{
+    QFETCH(QString, replacement);
+
+    WindowDriver d;
+    d.setWorkedExample();
+    d.spin("spin_devs")->setValue(50);
+    d.spin("spin_endpoints")->setValue(10);
+
+    // The same picture the label would have, but carrying another text, or none at all.
+    QImage wrong(301, 351, QImage::Format_RGB32);
+    wrong.fill(Qt::white);
+    if (!replacement.isEmpty()) {
+        QRWidget qr;
+        qr.resize(280, 280);
+        qr.setString(replacement);
+        qr.render(&wrong, QPoint(10, 10));
+    }
+    QString spoiledPath;
+    d.window.setPictureWrittenHook([&](const QString &path, qint64 sequence) {
+        if (sequence == 1) {
+            spoiledPath = path;
+            wrong.save(path, "JPG");
+        }
+    });
+
+    MessageBoxWatcher messages;
+    DebugCapture debug;
+    d.clickStart();
+
+    QCOMPARE(spoiledPath, d.pictureFolder() + "123/12302.jpg");
+    QCOMPARE(messages.texts.size(), 1);
+    const QString message = messages.texts.first();
+    QVERIFY2(message.contains(spoiledPath), qPrintable(message));
+    QVERIFY2(message.contains("P7b000011:01"), qPrintable(message));
+    if (!replacement.isEmpty())
+        QVERIFY2(message.contains(replacement), qPrintable(message));
+    QVERIFY2(!debug.lines().filter(spoiledPath).filter("P7b000011:01").isEmpty(), qPrintable(debug.lines().join('\n')));
+    // The batch stopped soon after: far from all 550 labels were made.
+    QVERIFY(d.pictureFiles().size() < 100);
+    QVERIFY(d.listLines().size() < 100);
+}
+
+void TestBatchWindow::picturesOffGiveTheSameListAndPreview_data()
+{
+    QTest::addColumn<bool>("borderless");
+    QTest::addColumn<bool>("tower");
+    QTest::addColumn<bool>("portCodes");
+    for (bool borderless : {true, false}) {
+        const char *layout = borderless ? "borderless" : "framed";
+        QTest::addRow("hex port codes, %s", layout) << borderless << false << true;
+        QTest::addRow("hex device code, %s", layout) << borderless << false << false;
+        QTest::addRow("tower codes, %s", layout) << borderless << true << true;
+    }
+}
+
+void TestBatchWindow::picturesOffGiveTheSameListAndPreview()
+{
+    QFETCH(bool, borderless);
+    QFETCH(bool, tower);
+    QFETCH(bool, portCodes);
+
+    auto run = [&](bool save) {
+        WindowDriver d;
+        d.setWorkedExample();
+        d.spin("spin_devs")->setValue(3);
+        d.setChecked("check_velmar_use", borderless);
+        d.setChecked("check_vmkj", tower);
+        d.setChecked("check_num", portCodes);
+        d.setChecked("check_save_qr", save);
+        MessageBoxWatcher messages;
+        d.clickStart();
+        return QStringList{d.listLines().join('|'), d.label("label_num")->text(), d.label("label_phyid")->text(),
+                           d.label("label_phyid_2")->text(), d.qr("widget_qr")->string(),
+                           d.qr("widget_qr_2")->string(), messages.texts.join('|')};
+    };
+    QCOMPARE(run(false), run(true));
+}
+
+void TestBatchWindow::listHoldsPrefixVerbatim()
+{
+    WindowDriver d;
+    d.setWorkedExample(QStringLiteral("<b>P</b>&amp;"));
+    d.setChecked("check_save_qr", false);
+    d.clickStart();
+    QCOMPARE(d.listLines(), (QStringList{"<b>P</b>&amp;7b000011:ff,00000123ff", "<b>P</b>&amp;7b000011:00,0000012301",
+                                         "<b>P</b>&amp;7b000011:01,0000012302"}));
+}
+
+void TestBatchWindow::picturesIdenticalWhateverTheThreads()
+{
+    QMap<QString, QByteArray> reference;
+    for (int threads : {1, 2, 4}) {
+        QMap<QString, QByteArray> pictures;
+        for (bool borderless : {true, false}) {
+            WindowDriver d;
+            d.window.setExportThreads(threads);
+            d.setWorkedExample();
+            d.spin("spin_devs")->setValue(4);
+            d.spin("spin_endpoints")->setValue(3);
+            d.setChecked("check_velmar_use", borderless);
+            MessageBoxWatcher messages;
+            d.clickStart();
+            QVERIFY(messages.texts.isEmpty());
+            const QStringList files = d.pictureFiles();
+            QCOMPARE(files.size(), 16);
+            for (const QString &file : files)
+                pictures.insert(QString::number(borderless) + file, fileBytes(d.pictureFolder() + file));
+        }
+        if (reference.isEmpty())
+            reference = pictures;
+        else
+            QVERIFY2(pictures == reference, qPrintable(QString("%1 threads").arg(threads)));
+    }
+}
+
+void TestBatchWindow::everyQrVersionReadsBack_data()
+{
+    QTest::addColumn<bool>("borderless");
+    QTest::addColumn<int>("version");
+    QTest::addColumn<QString>("prefix");
+
+    // For each version the longest prefix whose FF code still fits it, so that the symbol is as
+    // dense as that version gets.
+    const QString tail = QStringLiteral("7b000011:ff");
+    auto modulesFor = [&](int length) {
+        return QrSymbol::encode(QString(length, 'a') + tail).width();
+    };
+    for (int version = 1; version <= 40; ++version) {
+        const int modules = 17 + 4 * version;
+        int low = 0, high = 3000; // longest length with at most `modules` modules
+        while (low < high) {
+            const int mid = (low + high + 1) / 2;
+            const int w = modulesFor(mid);
+            if (w != 0 && w <= modules)
+                low = mid;
+            else
+                high = mid - 1;
+        }
+        const QString prefix(low, 'a');
+        QCOMPARE(modulesFor(low), modules);
+        for (bool borderless : {true, false})
+            QTest::addRow("version %d, %s", version, borderless ? "borderless" : "framed")
+                << borderless << version << prefix;
+    }
+}
+
+void TestBatchWindow::everyQrVersionReadsBack()
+{
+    QFETCH(bool, borderless);
+    QFETCH(int, version);
+    QFETCH(QString, prefix);
+
+    WindowDriver d;
+    d.setWorkedExample(prefix);
+    d.spin("spin_endpoints")->setValue(0); // the FF label alone
+    d.setChecked("check_velmar_use", borderless);
+    MessageBoxWatcher messages;
+    d.clickStart();
+    QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
+    QCOMPARE(d.qr(borderless ? "widget_qr_2" : "widget_qr")->moduleCount(), 17 + 4 * version);
+    verifyPictures(d, {{"123/123.jpg", prefix + "7b000011:ff"}}, borderless ? borderlessSize : framedSize);
+}
+
+QTEST_MAIN(TestBatchWindow)
+#include "tst_batchwindow.moc"
