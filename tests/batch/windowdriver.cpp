@@ -2,6 +2,7 @@
 
 #include "qrwidget.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -57,7 +58,11 @@ MessageBoxWatcher::MessageBoxWatcher()
     QObject::connect(&m_timer, &QTimer::timeout, [this] {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
             texts << box->text();
-            box->accept();
+            // A question (replace an existing file?) is answered yes; a note is closed.
+            if (QAbstractButton *yes = box->button(QMessageBox::Yes))
+                yes->click();
+            else
+                box->accept();
         }
     });
     m_timer.start();

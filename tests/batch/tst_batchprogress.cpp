@@ -1,0 +1,191 @@
+// Long batches: the progress dialog, Cancel, closing the window during a batch, and the
+// settings a batch keeps from its start.
+
+#include "windowdriver.h"
+
+#include "qrdecode.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+
+class TestBatchProgress : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cancelStopsAfterTheLabelInHand();
+    void normalBatchEndsWithoutMessage();
+    void settingsReadAtStartHoldThroughout();
+    void closingTheWindowCancelsTheBatch();
+};
+
+namespace {
+
+// Tower codes: one list line per label and one folder per label, so lines and files pair up.
+void setTowerBatch(WindowDriver &d, int devices)
+{
+    d.setWorkedExample();
+    d.setChecked("check_vmkj", true);
+    d.spin("spin_devs")->setValue(devices);
+    d.spin("spin_endpoints")->setValue(10);
+    d.window.setProgressDelay(0);
+}
+
+QString towerDigits(int device, int port)
+{
+    return QString::asprintf("%06d%02d", device, port);
+}
+
+QStringList towerLines(int devices)
+{
+    QStringList lines;
+    for (int n = 123; n < 123 + devices; ++n)
+        for (int i = 0; i < 10; ++i)
+            lines << "P" + towerDigits(n, i) + ",WKLB" + towerDigits(n, i);
+    return lines;
+}
+
+QProgressDialog *progressDialog()
+{
+    return qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+}
+
+// Every picture on disk is whole (it reads back as its code) and belongs to a listed line.
+void verifyPicturesMatchLines(const WindowDriver &d, const QStringList &lines)
+{
+    QStringList expected;
+    for (const QString &line : lines) {
+        const QString number = line.section(',', 1);
+        const QString file = number + "/" + number + QString::asprintf("%02d", number.right(2).toInt() + 1) + ".jpg";
+        expected << file;
+        const QrReading reading = decodeQr(QImage(d.pictureFolder() + file));
+        QVERIFY2(reading.found, qPrintable(file));
+        QCOMPARE(QString::fromUtf8(reading.bytes), line.section(',', 0, 0));
+    }
+    expected.sort();
+    QCOMPARE(d.pictureFiles(), expected);
+}
+
+} // namespace
+
+void TestBatchProgress::cancelStopsAfterTheLabelInHand()
+{
+    WindowDriver d;
+    setTowerBatch(d, 100);
+    bool sawProgress = false;
+    QTimer canceller;
+    QObject::connect(&canceller, &QTimer::timeout, [&] {
+        QProgressDialog *progress = progressDialog();
+        if (!progress)
+            return;
+        sawProgress = true;
+        if (d.pictureFiles().size() >= 25) {
+            canceller.stop();
+            QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
+        }
+    });
+    canceller.start(5);
+    MessageBoxWatcher messages;
+    d.clickStart();
+
+    QVERIFY(sawProgress);
+    const QStringList lines = d.listLines();
+    QVERIFY(lines.size() >= 25);
+    QVERIFY(lines.size() < 1000);
+    QCOMPARE(lines, towerLines(100).mid(0, lines.size()));
+    verifyPicturesMatchLines(d, lines);
+
+    QCOMPARE(messages.texts.size(), 1);
+    const QString message = messages.texts.first();
+    QVERIFY2(message.contains(QStringLiteral("取消")), qPrintable(message));
+    // It names the device in hand: the one of the last line, or the next one if that device was
+    // finished when Cancel came.
+    const int lastDevice = lines.last().mid(1, 6).toInt();
+    QVERIFY2(message.contains(QString::number(lastDevice)) || message.contains(QString::number(lastDevice + 1)),
+             qPrintable(message));
+    QVERIFY(!progressDialog());
+}
+
+void TestBatchProgress::normalBatchEndsWithoutMessage()
+{
+    WindowDriver d;
+    setTowerBatch(d, 8);
+    bool sawProgress = false;
+    QTimer looker;
+    QObject::connect(&looker, &QTimer::timeout, [&] { sawProgress = sawProgress || progressDialog(); });
+    looker.start(1);
+    MessageBoxWatcher messages;
+    d.clickStart();
+
+    QVERIFY(sawProgress);
+    QCOMPARE(messages.texts, QStringList());
+    QCOMPARE(d.listLines(), towerLines(8));
+    verifyPicturesMatchLines(d, towerLines(8));
+    QVERIFY(!progressDialog());
+}
+
+void TestBatchProgress::settingsReadAtStartHoldThroughout()
+{
+    WindowDriver d;
+    setTowerBatch(d, 40);
+    d.setChecked("check_velmar_use", true);
+    bool changed = false;
+    QTimer changer;
+    QObject::connect(&changer, &QTimer::timeout, [&] {
+        if (changed || !progressDialog() || d.pictureFiles().isEmpty())
+            return;
+        changed = true;
+        // Whatever reaches the form while the batch runs must not change the batch.
+        d.setChecked("check_velmar_use", false);
+        d.setChecked("check_num", false);
+        d.setChecked("check_vmkj", false);
+        d.setChecked("check_save_qr", false);
+        d.spin("spin_endpoints")->setValue(1);
+        d.spin("spin_devs")->setValue(1);
+        d.setText("combo_url", QStringLiteral("X"));
+        d.setText("combo_vmk", QStringLiteral("QMTR"));
+    });
+    changer.start(1);
+    MessageBoxWatcher messages;
+    d.clickStart();
+
+    QVERIFY(changed);
+    QCOMPARE(messages.texts, QStringList());
+    QCOMPARE(d.listLines(), towerLines(40));
+    verifyPicturesMatchLines(d, towerLines(40));
+    for (const QString &file : d.pictureFiles())
+        QCOMPARE(QImage(d.pictureFolder() + file).size(), QSize(301, 351));
+}
+
+void TestBatchProgress::closingTheWindowCancelsTheBatch()
+{
+    WindowDriver d;
+    setTowerBatch(d, 100);
+    bool closed = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (!closed && progressDialog() && d.pictureFiles().size() >= 10) {
+            closed = true;
+            d.window.close();
+        }
+    });
+    closer.start(5);
+    MessageBoxWatcher messages;
+    d.clickStart();
+
+    QVERIFY(closed);
+    QTRY_VERIFY(!d.window.isVisible());
+    QVERIFY(!d.window.isBatchRunning());
+    QCOMPARE(messages.texts, QStringList());
+    const QStringList lines = d.listLines();
+    QVERIFY(lines.size() < 1000);
+    QCOMPARE(lines, towerLines(100).mid(0, lines.size()));
+    verifyPicturesMatchLines(d, lines);
+}
+
+QTEST_MAIN(TestBatchProgress)
+#include "tst_batchprogress.moc"

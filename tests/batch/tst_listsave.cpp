@@ -1,0 +1,183 @@
+// Saving the list box as a text file through the save dialog, as the operator does it.
+
+#include "windowdriver.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTest>
+
+class TestListSave : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void emptyListOpensNoDialog();
+    void savesTheLinesAsUtf8();
+    void replacesAnExistingFileWhole();
+    void cancelledDialogWritesNothing();
+    void failureIsReported_data();
+    void failureIsReported();
+};
+
+namespace {
+
+// Answers the save dialog when it opens: notes the name it suggests and picks `path`, or
+// cancels when `path` is empty.
+class SaveDialogDriver
+{
+public:
+    explicit SaveDialogDriver(const QString &path)
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, path] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            ++opened;
+            caption = dialog->windowTitle();
+            filters = dialog->nameFilters();
+            directory = dialog->directory().absolutePath();
+            QLineEdit *name = dialog->findChild<QLineEdit *>("fileNameEdit");
+            QVERIFY(name);
+            suggested = name->text();
+            if (path.isEmpty()) {
+                dialog->reject();
+            } else {
+                // As the operator types a full path into the name field and presses Save.
+                name->setText(path);
+                QMetaObject::invokeMethod(dialog, "accept");
+            }
+        });
+        m_timer.start();
+    }
+
+    int opened = 0;
+    QString caption;
+    QStringList filters;
+    QString directory;
+    QString suggested;
+
+private:
+    QTimer m_timer;
+};
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+void clickSave(WindowDriver &d)
+{
+    QTest::mouseClick(d.widget<QPushButton>("btn_save"), Qt::LeftButton);
+}
+
+const QString threeLines = QStringLiteral("P7b000011:ff,00000123ff\n编号:1300146501\nP7b000011:01,0000012302");
+
+} // namespace
+
+void TestListSave::emptyListOpensNoDialog()
+{
+    WindowDriver d;
+    SaveDialogDriver dialog{QString()};
+    DebugCapture debug;
+    clickSave(d);
+    d.list()->setPlainText(QStringLiteral("a line"));
+    QTest::mouseClick(d.widget<QPushButton>("btn_clean"), Qt::LeftButton);
+    clickSave(d);
+    QCOMPARE(dialog.opened, 0);
+    QCOMPARE(debug.lines(), QStringList());
+}
+
+void TestListSave::savesTheLinesAsUtf8()
+{
+    WindowDriver d;
+    d.list()->setPlainText(threeLines);
+    const QString path = d.root.filePath("list.txt");
+    SaveDialogDriver dialog(path);
+    MessageBoxWatcher messages;
+    DebugCapture debug;
+    const QDateTime before = QDateTime::currentDateTime();
+    clickSave(d);
+    const QDateTime after = QDateTime::currentDateTime();
+
+    QCOMPARE(dialog.opened, 1);
+    QCOMPARE(dialog.caption, QStringLiteral("Save"));
+    QCOMPARE(dialog.filters, QStringList{QStringLiteral("所有文件 (*.*)")});
+    QCOMPARE(dialog.directory, QDir::currentPath());
+    QVERIFY2(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d\\.txt$").match(dialog.suggested).hasMatch(),
+             qPrintable(dialog.suggested));
+    const QDateTime suggestedTime = QDateTime::fromString(dialog.suggested.chopped(4), "yyyy-MM-dd_hh-mm-ss");
+    QVERIFY(suggestedTime >= before.addSecs(-1) && suggestedTime <= after);
+
+    QCOMPARE(readAll(path), threeLines.toUtf8());
+    QCOMPARE(debug.lines(), QStringList{'"' + path + '"'});
+    QCOMPARE(messages.texts, QStringList());
+}
+
+void TestListSave::replacesAnExistingFileWhole()
+{
+    WindowDriver d;
+    const QString path = d.root.filePath("list.txt");
+    writeFile(path, QByteArray(10000, 'x'));
+    d.list()->setPlainText(threeLines);
+    SaveDialogDriver dialog(path);
+    MessageBoxWatcher messages; // answers the dialog's question whether to replace the file
+    clickSave(d);
+    QCOMPARE(readAll(path), threeLines.toUtf8());
+}
+
+void TestListSave::cancelledDialogWritesNothing()
+{
+    WindowDriver d;
+    d.list()->setPlainText(threeLines);
+    SaveDialogDriver dialog{QString()};
+    DebugCapture debug;
+    clickSave(d);
+    QCOMPARE(dialog.opened, 1);
+    QCOMPARE(debug.lines(), QStringList());
+    QCOMPARE(QDir(d.root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TestListSave::failureIsReported_data()
+{
+    QTest::addColumn<QString>("relativePath");
+    QTest::newRow("folder that does not exist") << QStringLiteral("missing/list.txt");
+    QTest::newRow("under a regular file") << QStringLiteral("plain/list.txt");
+}
+
+void TestListSave::failureIsReported()
+{
+    QFETCH(QString, relativePath);
+
+    WindowDriver d;
+    writeFile(d.root.filePath("plain"), "kept as it was");
+    const QString path = d.root.filePath(relativePath);
+    d.list()->setPlainText(threeLines);
+    SaveDialogDriver dialog(path);
+    MessageBoxWatcher messages;
+    DebugCapture debug;
+    clickSave(d);
+
+    QCOMPARE(messages.texts.size(), 1);
+    const QString message = messages.texts.first();
+    QVERIFY2(message.startsWith(QStringLiteral("The file %1 could not be opened: ").arg(path)), qPrintable(message));
+    QCOMPARE(debug.lines(), (QStringList{'"' + path + '"', '"' + message + '"'}));
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(readAll(d.root.filePath("plain")), QByteArray("kept as it was"));
+}
+
+QTEST_MAIN(TestListSave)
+#include "tst_listsave.moc"
