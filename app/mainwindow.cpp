@@ -1,1 +1,86 @@
-// placeholder
+// The window's construction and its small handlers: label layout, number font, number
+// scaling, company name and clearing the list. The batch, label and list-file operations
+// live beside the generation code.
+
+#include "mainwindow.h"
+
+#include "labelfonts.h"
+#include "mainwindowui.h"
+
+#include <QCheckBox>
+#include <QFont>
+#include <QFontDialog>
+#include <QLabel>
+#include <QSplitter>
+#include <QTextBrowser>
+#include <QWidget>
+
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent)
+    , ui(new MainWindowUi())
+{
+    static const bool fontsReady = (installLabelFontSubstitutes(), true);
+    Q_UNUSED(fontsReady)
+    ui->setupUi(this);
+
+    // The label box and the settings box keep their height; the list box and the
+    // operations box take whatever the window gains or loses.
+    ui->splitter->setStretchFactor(0, 0);
+    ui->splitter->setStretchFactor(1, 1);
+    ui->splitter_2->setStretchFactor(0, 0);
+    ui->splitter_2->setStretchFactor(1, 1);
+
+    // Both canvases overlap; only the layout in use stays visible.
+    if (ui->check_velmar_use->isChecked())
+        ui->widget_print->hide();
+    else
+        ui->widget_print_2->hide();
+
+    if (ui->check_auto_size->isChecked()) {
+        ui->label_phyid->setScaledContents(true);
+        ui->label_phyid_2->setScaledContents(true);
+    }
+}
+
+MainWindow::~MainWindow()
+{
+    delete ui;
+}
+
+void MainWindow::on_btn_clean_clicked()
+{
+    ui->textBrowser->clear();
+}
+
+void MainWindow::on_edit_name_textChanged(const QString &arg1)
+{
+    ui->label_name->setText(arg1);
+}
+
+void MainWindow::on_check_velmar_use_toggled(bool checked)
+{
+    if (checked) {
+        ui->widget_print->hide();
+        ui->widget_print_2->show();
+    } else {
+        ui->widget_print_2->hide();
+        ui->widget_print->show();
+    }
+}
+
+void MainWindow::on_btn_font_clicked()
+{
+    bool ok = false;
+    const QFont font = QFontDialog::getFont(&ok, ui->label_phyid->font(), this, QString());
+    if (!ok)
+        return;
+    // Both layouts print the same number, so they share its font.
+    ui->label_phyid->setFont(font);
+    ui->label_phyid_2->setFont(font);
+}
+
+void MainWindow::on_check_auto_size_toggled(bool checked)
+{
+    ui->label_phyid->setScaledContents(checked);
+    ui->label_phyid_2->setScaledContents(checked);
+}

@@ -1,1 +1,317 @@
-// placeholder
+#include "mainwindowui.h"
+
+#include "qrwidget.h"
+#include "urlpresets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFont>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QString>
+#include <QStringList>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace {
+
+// The label canvases are white pictures; their frame lines let that white show through.
+const char canvasStyle[] = "background-color: rgb(255, 255, 255);";
+const char lineStyle[] = "background-color: rgba(255, 255, 255, 0);";
+
+// Label fonts set family, size and weight only; everything else comes from the window font.
+QFont labelFont(const char *family, int pointSize)
+{
+    QFont font;
+    font.setFamily(QString::fromUtf8(family));
+    font.setPointSize(pointSize);
+    font.setBold(false);
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
+// A 2-pixel black line through the middle of the frame's rectangle, along its long side.
+void setUpLine(QFrame *line, const char *name, const QRect &geometry, QFrame::Shape shape)
+{
+    line->setObjectName(QString::fromUtf8(name));
+    line->setGeometry(geometry);
+    line->setStyleSheet(QString::fromUtf8(lineStyle));
+    line->setFrameShadow(QFrame::Plain);
+    line->setLineWidth(2);
+    line->setMidLineWidth(0);
+    line->setFrameShape(shape);
+}
+
+// Every user-visible text goes through the translation call of the window's context.
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("MainWindow", text, nullptr, -1);
+}
+
+} // namespace
+
+void MainWindowUi::setupUi(QMainWindow *window)
+{
+    if (window->objectName().isEmpty())
+        window->setObjectName(QString::fromUtf8("MainWindow"));
+    window->resize(1181, 726);
+    QFont windowFont;
+    windowFont.setPointSize(12);
+    window->setFont(windowFont);
+
+    centralWidget = new QWidget(window);
+    centralWidget->setObjectName(QString::fromUtf8("centralWidget"));
+    verticalLayout = new QVBoxLayout(centralWidget);
+    verticalLayout->setSpacing(6);
+    verticalLayout->setContentsMargins(11, 11, 11, 11);
+    verticalLayout->setObjectName(QString::fromUtf8("verticalLayout"));
+
+    splitter_3 = new QSplitter(centralWidget);
+    splitter_3->setObjectName(QString::fromUtf8("splitter_3"));
+    splitter_3->setOrientation(Qt::Horizontal);
+    splitter_2 = new QSplitter(splitter_3);
+    splitter_2->setObjectName(QString::fromUtf8("splitter_2"));
+    splitter_2->setOrientation(Qt::Vertical);
+
+    group_set = new QGroupBox(splitter_2);
+    group_set->setObjectName(QString::fromUtf8("group_set"));
+    // Fixed width: the settings column never takes part of a horizontal resize.
+    group_set->setMinimumSize(QSize(380, 560));
+    group_set->setMaximumSize(QSize(380, 16777215));
+
+    combo_url = new QComboBox(group_set);
+    combo_url->setObjectName(QString::fromUtf8("combo_url"));
+    combo_url->setGeometry(QRect(20, 60, 341, 31));
+    combo_url->setEditable(true);
+    label = new QLabel(group_set);
+    label->setObjectName(QString::fromUtf8("label"));
+    label->setGeometry(QRect(20, 30, 51, 31));
+    // Maximum before value: the default maximum of 99 would clamp the start values.
+    spin_start_value = new QSpinBox(group_set);
+    spin_start_value->setObjectName(QString::fromUtf8("spin_start_value"));
+    spin_start_value->setGeometry(QRect(110, 110, 101, 31));
+    spin_start_value->setMaximum(99999999);
+    spin_start_value->setValue(13000001);
+    label_2 = new QLabel(group_set);
+    label_2->setObjectName(QString::fromUtf8("label_2"));
+    label_2->setGeometry(QRect(20, 110, 61, 31));
+    spin_be = new QSpinBox(group_set);
+    spin_be->setObjectName(QString::fromUtf8("spin_be"));
+    spin_be->setGeometry(QRect(110, 160, 51, 31));
+    spin_be->setMaximum(255);
+    spin_be->setValue(5);
+    label_3 = new QLabel(group_set);
+    label_3->setObjectName(QString::fromUtf8("label_3"));
+    label_3->setGeometry(QRect(20, 160, 91, 31));
+    combo_pin = new QComboBox(group_set);
+    combo_pin->setObjectName(QString::fromUtf8("combo_pin"));
+    combo_pin->setGeometry(QRect(110, 260, 41, 31));
+    combo_pin->setEditable(true);
+    label_4 = new QLabel(group_set);
+    label_4->setObjectName(QString::fromUtf8("label_4"));
+    label_4->setGeometry(QRect(20, 260, 71, 31));
+    spin_endpoints = new QSpinBox(group_set);
+    spin_endpoints->setObjectName(QString::fromUtf8("spin_endpoints"));
+    spin_endpoints->setGeometry(QRect(110, 210, 51, 31));
+    spin_endpoints->setMaximum(255);
+    spin_endpoints->setValue(10);
+    label_5 = new QLabel(group_set);
+    label_5->setObjectName(QString::fromUtf8("label_5"));
+    label_5->setGeometry(QRect(20, 210, 81, 31));
+    spin_devs = new QSpinBox(group_set);
+    spin_devs->setObjectName(QString::fromUtf8("spin_devs"));
+    spin_devs->setGeometry(QRect(110, 310, 101, 31));
+    spin_devs->setMaximum(99999999);
+    spin_devs->setValue(1);
+    label_6 = new QLabel(group_set);
+    label_6->setObjectName(QString::fromUtf8("label_6"));
+    label_6->setGeometry(QRect(20, 310, 81, 31));
+    check_dec = new QCheckBox(group_set);
+    check_dec->setObjectName(QString::fromUtf8("check_dec"));
+    check_dec->setGeometry(QRect(170, 260, 141, 31));
+    check_dec->setChecked(true);
+    check_num = new QCheckBox(group_set);
+    check_num->setObjectName(QString::fromUtf8("check_num"));
+    check_num->setGeometry(QRect(170, 210, 141, 31));
+    check_num->setChecked(true);
+    check_vmkj = new QCheckBox(group_set);
+    check_vmkj->setObjectName(QString::fromUtf8("check_vmkj"));
+    check_vmkj->setGeometry(QRect(230, 110, 121, 31));
+    check_vmkj->setChecked(false);
+    combo_vmk = new QComboBox(group_set);
+    combo_vmk->setObjectName(QString::fromUtf8("combo_vmk"));
+    combo_vmk->setGeometry(QRect(230, 140, 101, 31));
+    combo_vmk->setEditable(true);
+    edit_name = new QLineEdit(group_set);
+    edit_name->setObjectName(QString::fromUtf8("edit_name"));
+    edit_name->setGeometry(QRect(110, 370, 231, 31));
+    label_7 = new QLabel(group_set);
+    label_7->setObjectName(QString::fromUtf8("label_7"));
+    label_7->setGeometry(QRect(20, 370, 81, 31));
+    check_save_qr = new QCheckBox(group_set);
+    check_save_qr->setObjectName(QString::fromUtf8("check_save_qr"));
+    check_save_qr->setGeometry(QRect(20, 420, 181, 31));
+    check_save_qr->setChecked(true);
+    check_velmar_use = new QCheckBox(group_set);
+    check_velmar_use->setObjectName(QString::fromUtf8("check_velmar_use"));
+    check_velmar_use->setGeometry(QRect(200, 420, 121, 31));
+    check_velmar_use->setChecked(true);
+    btn_font = new QPushButton(group_set);
+    btn_font->setObjectName(QString::fromUtf8("btn_font"));
+    btn_font->setGeometry(QRect(220, 310, 141, 31));
+    check_auto_size = new QCheckBox(group_set);
+    check_auto_size->setObjectName(QString::fromUtf8("check_auto_size"));
+    check_auto_size->setGeometry(QRect(230, 170, 141, 31));
+    check_auto_size->setChecked(true);
+    check_ff_data = new QCheckBox(group_set);
+    check_ff_data->setObjectName(QString::fromUtf8("check_ff_data"));
+    check_ff_data->setGeometry(QRect(20, 460, 181, 31));
+    check_ff_data->setChecked(true);
+    check_ff_qr = new QCheckBox(group_set);
+    check_ff_qr->setObjectName(QString::fromUtf8("check_ff_qr"));
+    check_ff_qr->setGeometry(QRect(200, 460, 151, 31));
+    check_ff_qr->setChecked(true);
+    splitter_2->addWidget(group_set);
+
+    group_gen = new QGroupBox(splitter_2);
+    group_gen->setObjectName(QString::fromUtf8("group_gen"));
+    group_gen->setMinimumSize(QSize(0, 91));
+    btn_start = new QPushButton(group_gen);
+    btn_start->setObjectName(QString::fromUtf8("btn_start"));
+    btn_start->setGeometry(QRect(40, 30, 151, 41));
+    btn_save = new QPushButton(group_gen);
+    btn_save->setObjectName(QString::fromUtf8("btn_save"));
+    btn_save->setGeometry(QRect(40, 80, 151, 41));
+    btn_clean = new QPushButton(group_gen);
+    btn_clean->setObjectName(QString::fromUtf8("btn_clean"));
+    btn_clean->setGeometry(QRect(210, 30, 151, 41));
+    splitter_2->addWidget(group_gen);
+    splitter_3->addWidget(splitter_2);
+
+    splitter = new QSplitter(splitter_3);
+    splitter->setObjectName(QString::fromUtf8("splitter"));
+    splitter->setOrientation(Qt::Vertical);
+    group_print = new QGroupBox(splitter);
+    group_print->setObjectName(QString::fromUtf8("group_print"));
+    group_print->setMinimumSize(QSize(778, 462));
+    QFont printFont;
+    printFont.setBold(false);
+    printFont.setWeight(QFont::Normal);
+    group_print->setFont(printFont);
+
+    // Both canvases sit at the same place; the window hides the one not in use.
+    widget_print = new QWidget(group_print);
+    widget_print->setObjectName(QString::fromUtf8("widget_print"));
+    widget_print->setGeometry(QRect(10, 30, 631, 401));
+    widget_print->setEnabled(true);
+    widget_print->setStyleSheet(QString::fromUtf8(canvasStyle));
+    widget_qr = new QRWidget(widget_print);
+    widget_qr->setObjectName(QString::fromUtf8("widget_qr"));
+    widget_qr->setGeometry(QRect(330, 20, 280, 280));
+    line_4 = new QFrame(widget_print);
+    setUpLine(line_4, "line_4", QRect(9, 0, 612, 20), QFrame::HLine);
+    line_5 = new QFrame(widget_print);
+    setUpLine(line_5, "line_5", QRect(0, 10, 21, 381), QFrame::VLine);
+    line_6 = new QFrame(widget_print);
+    setUpLine(line_6, "line_6", QRect(10, 380, 611, 20), QFrame::HLine);
+    line_7 = new QFrame(widget_print);
+    setUpLine(line_7, "line_7", QRect(610, 10, 21, 381), QFrame::VLine);
+    line_8 = new QFrame(widget_print);
+    setUpLine(line_8, "line_8", QRect(10, 300, 611, 20), QFrame::HLine);
+    line_9 = new QFrame(widget_print);
+    setUpLine(line_9, "line_9", QRect(306, 10, 21, 381), QFrame::VLine);
+    label_num = new QLabel(widget_print);
+    label_num->setObjectName(QString::fromUtf8("label_num"));
+    label_num->setGeometry(QRect(20, 20, 280, 280));
+    label_num->setFont(labelFont("Arial", 180));
+    label_num->setAlignment(Qt::AlignCenter);
+    label_name = new QLabel(widget_print);
+    label_name->setObjectName(QString::fromUtf8("label_name"));
+    label_name->setGeometry(QRect(20, 320, 281, 61));
+    label_name->setFont(labelFont("Inziu Iosevka SC", 28));
+    label_name->setAlignment(Qt::AlignCenter);
+    label_phyid = new QLabel(widget_print);
+    label_phyid->setObjectName(QString::fromUtf8("label_phyid"));
+    label_phyid->setGeometry(QRect(330, 320, 281, 61));
+    label_phyid->setFont(labelFont("幼圆", 28));
+    label_phyid->setAlignment(Qt::AlignCenter);
+
+    widget_print_2 = new QWidget(group_print);
+    widget_print_2->setObjectName(QString::fromUtf8("widget_print_2"));
+    widget_print_2->setGeometry(QRect(10, 30, 301, 351));
+    widget_print_2->setEnabled(true);
+    widget_print_2->setStyleSheet(QString::fromUtf8(canvasStyle));
+    widget_qr_2 = new QRWidget(widget_print_2);
+    widget_qr_2->setObjectName(QString::fromUtf8("widget_qr_2"));
+    widget_qr_2->setGeometry(QRect(10, 10, 280, 280));
+    label_phyid_2 = new QLabel(widget_print_2);
+    label_phyid_2->setObjectName(QString::fromUtf8("label_phyid_2"));
+    label_phyid_2->setGeometry(QRect(10, 290, 281, 51));
+    label_phyid_2->setFont(labelFont("幼圆", 40));
+    label_phyid_2->setAlignment(Qt::AlignCenter);
+    splitter->addWidget(group_print);
+
+    textBrowser = new QTextBrowser(splitter);
+    textBrowser->setObjectName(QString::fromUtf8("textBrowser"));
+    splitter->addWidget(textBrowser);
+    splitter_3->addWidget(splitter);
+
+    verticalLayout->addWidget(splitter_3);
+
+    window->setCentralWidget(centralWidget);
+
+    retranslateUi(window);
+
+    // Last, so that none of the presets above reaches a slot.
+    QMetaObject::connectSlotsByName(window);
+}
+
+void MainWindowUi::retranslateUi(QMainWindow *window)
+{
+    window->setWindowTitle(tr("ZentavoV0.38"));
+    group_set->setTitle(tr("设置"));
+    combo_url->clear();
+    QStringList urls;
+    for (const QString &url : urlpresets::presetTexts())
+        urls << tr(url.toUtf8().constData());
+    combo_url->insertItems(0, urls);
+    label->setText(tr("域名:"));
+    label_2->setText(tr("开始值:"));
+    label_3->setText(tr("设备识别码:"));
+    combo_pin->clear();
+    combo_pin->insertItems(0, QStringList() << tr("/") << tr(":"));
+    label_4->setText(tr("隔离符号:"));
+    label_5->setText(tr("端口数量:"));
+    label_6->setText(tr("设备数量:"));
+    check_dec->setText(tr("是否需要十进制"));
+    check_num->setText(tr("是否需要端口号"));
+    check_vmkj->setText(tr("铁塔二维码"));
+    combo_vmk->clear();
+    combo_vmk->insertItems(0, QStringList() << tr("WKLB") << tr("QMTR"));
+    edit_name->setText(tr("Norvane"));
+    label_7->setText(tr("公司名:"));
+    check_save_qr->setText(tr("是否保存二维码图片"));
+    check_velmar_use->setText(tr("无边框二维码"));
+    btn_font->setText(tr("更换编号字体"));
+    check_auto_size->setText(tr("编号大小自适应"));
+    check_ff_data->setText(tr("是否增加FF数据"));
+    check_ff_qr->setText(tr("FF二维码是否带FF"));
+    group_gen->setTitle(tr("操作"));
+    btn_start->setText(tr("开始生成"));
+    btn_save->setText(tr("保存"));
+    btn_clean->setText(tr("清空"));
+    group_print->setTitle(tr("二维码图片"));
+    label_num->setText(tr("16"));
+    label_name->setText(tr("Norvane"));
+    label_phyid->setText(tr("编号:1300146501"));
+    label_phyid_2->setText(tr("1300146501"));
+}

@@ -6,8 +6,9 @@ set -euo pipefail
 packages=(
     cmake g++ make pkg-config
     qtbase5-dev libqrencode-dev libzxing-dev
-    # Label fonts: the metric twin of Arial and a CJK face for the Chinese texts.
-    fonts-liberation2 fonts-wqy-microhei
+    # Label fonts: the metric twin of Arial, narrow digits for the printed number and a CJK face
+    # for the Chinese texts.
+    fonts-liberation2 fonts-liberation fonts-noto-cjk
     # Screenshots under a virtual display, and the reference encoder of the benchmark.
     xvfb xauth imagemagick zint
 )
