@@ -1,1 +1,291 @@
-// placeholder
+#include "labelexport.h"
+
+#include "cpucount.h"
+#include "qrdecode.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+
+namespace {
+
+// Pictures waiting per worker: enough to keep every worker busy while the window thread grabs
+// the next label, few enough that a batch of thousands holds only a handful of images.
+constexpr size_t pendingPerWorker = 3;
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("MainWindow", text);
+}
+
+QString shownText(const QByteArray &bytes)
+{
+    return QString::fromUtf8(bytes);
+}
+
+// Says in plain words why a file could not be put at `path`, looking at the folders on the way
+// there; the file device's error kind covers what the folders do not explain.
+QString writeFailureReason(const QString &path, QFileDevice::FileError error)
+{
+    const QFileInfo target(path);
+    if (target.isDir())
+        return tr("“%1”是一个文件夹,不是文件").arg(path);
+
+    const QString folder = target.absolutePath();
+    QFileInfo existing(folder);
+    while (!existing.exists()) {
+        const QFileInfo parent(existing.absolutePath());
+        if (parent.absoluteFilePath() == existing.absoluteFilePath())
+            break;
+        existing = parent;
+    }
+    if (existing.exists() && !existing.isDir())
+        return tr("“%1”是一个文件,不是文件夹").arg(existing.filePath());
+    if (existing.absoluteFilePath() != QFileInfo(folder).absoluteFilePath())
+        return tr("文件夹“%1”不存在").arg(folder);
+    if (!existing.isWritable())
+        return tr("没有在文件夹“%1”中写入的权限").arg(folder);
+
+    switch (error) {
+    case QFileDevice::WriteError:
+    case QFileDevice::ResourceError:
+        return tr("写入时出错,磁盘可能已满");
+    case QFileDevice::RenameError:
+        return tr("新图片无法替换原有的同名文件");
+    default:
+        return tr("文件无法新建");
+    }
+}
+
+LabelExportFailure writeFailure(const QString &path, const QString &reason, const QString &systemError)
+{
+    LabelExportFailure failure;
+    failure.kind = LabelExportFailure::WriteFailed;
+    failure.path = path;
+    failure.reason = reason;
+    failure.systemError = systemError;
+    return failure;
+}
+
+// Moves the finished temporary file over `to`, replacing a file of that name in one step.
+bool renameOver(const QString &from, const QString &to, QString *systemError)
+{
+#ifdef Q_OS_UNIX
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    *systemError = qt_error_string(errno);
+    return false;
+#else
+    // No atomic replace here: the older file goes first, so a failure leaves no file, never a
+    // half-written one.
+    if (QFile::exists(to) && !QFile::remove(to)) {
+        *systemError = QFile(to).errorString();
+        return false;
+    }
+    QFile file(from);
+    if (file.rename(to))
+        return true;
+    *systemError = file.errorString();
+    return false;
+#endif
+}
+
+// Writes `image` as JPEG into a temporary file beside `path`, renamed into place only once every
+// byte is written: a failed write never leaves a half-written picture under the final name, and a
+// picture of an earlier batch is replaced in one step. Unlike QSaveFile, nothing is synced to disk
+// per file, which would cost more than the encoding itself on a long batch (the pictures are
+// written like any other file, as QPixmap::save would).
+LabelExportFailure writePicture(const QImage &image, const QString &path)
+{
+    static std::atomic<quint64> serial{0};
+    const QFileInfo target(path);
+    const QString temporary = target.absolutePath() + QLatin1String("/.") + target.fileName()
+        + QStringLiteral(".%1-%2.part").arg(QCoreApplication::applicationPid()).arg(++serial);
+
+    QFile file(temporary);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return writeFailure(path, writeFailureReason(path, file.error()), file.errorString());
+
+    // The same writer and settings as QPixmap::save(path, "JPG", -1), so the bytes match it.
+    QImageWriter writer(&file, "JPG");
+    writer.setQuality(-1);
+    const bool encoded = writer.write(image);
+    file.close(); // flushes: a full disk shows here
+    const QFileDevice::FileError fileError = file.error();
+    if (!encoded || fileError != QFileDevice::NoError) {
+        const QString systemError = encoded ? file.errorString() : writer.errorString();
+        const QImageWriter::ImageWriterError writerError = writer.error();
+        file.remove();
+        if (!encoded && writerError == QImageWriter::UnsupportedFormatError)
+            return writeFailure(path, tr("没有可用的 JPG 图片编码器"), systemError);
+        if (!encoded && writerError == QImageWriter::InvalidImageError)
+            return writeFailure(path, tr("图片是空的"), systemError);
+        return writeFailure(path, writeFailureReason(path, QFileDevice::WriteError), systemError);
+    }
+
+    QString systemError;
+    if (!renameOver(temporary, path, &systemError)) {
+        QFile::remove(temporary);
+        return writeFailure(path, writeFailureReason(path, QFileDevice::RenameError), systemError);
+    }
+    return {};
+}
+
+// Loads the file just written and checks that its symbol carries exactly `expected`.
+LabelExportFailure checkPicture(const QString &path, const QByteArray &expected)
+{
+    LabelExportFailure failure;
+    failure.path = path;
+    failure.expected = expected;
+
+    const QImage image(path, "JPG");
+    if (image.isNull()) {
+        failure.kind = LabelExportFailure::Unreadable;
+        failure.reason = tr("文件无法作为图片打开");
+        return failure;
+    }
+    const QrReading reading = decodeQr(image);
+    if (!reading.found) {
+        failure.kind = LabelExportFailure::Unreadable;
+        failure.reason = tr("读不出其中的二维码");
+        return failure;
+    }
+    if (reading.bytes != expected) {
+        failure.kind = LabelExportFailure::Mismatch;
+        failure.read = reading.bytes;
+        return failure;
+    }
+    return {};
+}
+
+} // namespace
+
+QString LabelExportFailure::message() const
+{
+    switch (kind) {
+    case None:
+        return QString();
+    case WriteFailed:
+        return tr("无法保存图片文件“%1”:%2。").arg(path, reason);
+    case Unreadable:
+        return tr("图片文件“%1”有误:%2。二维码应为“%3”。").arg(path, reason, shownText(expected));
+    case Mismatch:
+        return tr("图片文件“%1”中的二维码内容不对:应为“%2”,读出的是“%3”。")
+            .arg(path, shownText(expected), shownText(read));
+    }
+    return QString();
+}
+
+QString LabelExportFailure::debugLine() const
+{
+    QString line = message();
+    line.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return line;
+}
+
+LabelExportPool::LabelExportPool(int threads, bool verify)
+    : m_verify(verify)
+{
+    const int count = threads > 0 ? threads : usableCoreCount();
+    m_capacity = pendingPerWorker * size_t(count);
+    m_workers.reserve(size_t(count));
+    for (int i = 0; i < count; ++i)
+        m_workers.emplace_back(&LabelExportPool::work, this);
+}
+
+LabelExportPool::~LabelExportPool()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+    }
+    m_jobReady.notify_all();
+    for (std::thread &worker : m_workers)
+        worker.join();
+}
+
+bool LabelExportPool::submit(const QImage &image, const QString &path, const QByteArray &expected,
+                             qint64 sequence)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_roomFree.wait(lock, [this] { return m_queue.size() < m_capacity || m_firstFailure.isFailure(); });
+    if (m_firstFailure.isFailure())
+        return false;
+    m_queue.push_back(Job{image, path, expected, sequence});
+    lock.unlock();
+    m_jobReady.notify_one();
+    return true;
+}
+
+LabelExportFailure LabelExportPool::finish()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_allDone.wait(lock, [this] { return m_queue.empty() && m_busy == 0; });
+    return m_firstFailure;
+}
+
+qint64 LabelExportPool::writtenCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_written;
+}
+
+void LabelExportPool::work()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        m_jobReady.wait(lock, [this] { return !m_queue.empty() || m_stopping; });
+        if (m_queue.empty())
+            return; // stopping, and nothing is left to write
+        const Job job = std::move(m_queue.front());
+        m_queue.pop_front();
+        ++m_busy;
+        lock.unlock();
+        m_roomFree.notify_one();
+
+        const LabelExportFailure failure = exportOne(job);
+
+        lock.lock();
+        --m_busy;
+        if (failure.isFailure())
+            record(failure);
+        if (m_queue.empty() && m_busy == 0)
+            m_allDone.notify_all();
+    }
+}
+
+LabelExportFailure LabelExportPool::exportOne(const Job &job)
+{
+    LabelExportFailure failure = writePicture(job.image, job.path);
+    if (!failure.isFailure()) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            ++m_written;
+        }
+        if (m_writtenHook)
+            m_writtenHook(job.path, job.sequence);
+        if (m_verify)
+            failure = checkPicture(job.path, job.expected);
+    }
+    if (failure.isFailure()) {
+        failure.sequence = job.sequence;
+        failure.expected = job.expected;
+    }
+    return failure;
+}
+
+// Keeps the failure that comes first in the batch; called with the mutex held.
+void LabelExportPool::record(const LabelExportFailure &failure)
+{
+    const bool first = !m_firstFailure.isFailure();
+    if (first || failure.sequence < m_firstFailure.sequence)
+        m_firstFailure = failure;
+    if (first)
+        m_roomFree.notify_all(); // a submit() waiting for room returns false at once
+}

@@ -1,1 +1,106 @@
 #pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// What went wrong with one label picture of a batch. A default-constructed value means "nothing".
+struct LabelExportFailure
+{
+    enum Kind {
+        None,
+        WriteFailed, // the file could not be written (reason says why)
+        Unreadable,  // the written file holds no QR symbol that can be read
+        Mismatch     // the symbol read back carries another text than the label's code
+    };
+
+    Kind kind = None;
+    qint64 sequence = -1;   // the picture's place in the batch
+    QString path;           // the picture file
+    QByteArray expected;    // code text the label should carry, UTF-8
+    QByteArray read;        // what the symbol carried (Mismatch)
+    QString reason;         // why writing failed, in plain Chinese words (WriteFailed)
+    QString systemError;    // the writer's or file system's own error text (WriteFailed), untranslated
+
+    bool isFailure() const { return kind != None; }
+    // For the user: one Chinese sentence naming the file and what went wrong.
+    QString message() const;
+    // The same on one line, for the debug channel.
+    QString debugLine() const;
+};
+
+// Encodes and writes label pictures on worker threads and reads each one back.
+//
+// The window thread grabs a label into a QImage and hands it over with submit(); a worker
+// encodes it as JPEG with Qt's writer (format "JPG", quality -1, so the bytes are exactly those
+// QPixmap::save would write), writes it to a temporary file beside the target and renames it into
+// place (replacing an older file of that name), then loads the file again and decodes its QR
+// symbol, which must carry the expected bytes exactly. The queue is bounded, so submit() blocks
+// while the workers are behind and memory stays flat over long batches.
+class LabelExportPool
+{
+public:
+    // threads <= 0: one worker per core the process may use. verify false: pictures are written
+    // without being read back.
+    explicit LabelExportPool(int threads = 0, bool verify = true);
+    // Finishes every queued picture, then stops the workers.
+    ~LabelExportPool();
+
+    LabelExportPool(const LabelExportPool &) = delete;
+    LabelExportPool &operator=(const LabelExportPool &) = delete;
+
+    int threadCount() const { return int(m_workers.size()); }
+    bool verifies() const { return m_verify; }
+
+    // Queues one picture. Returns false, and queues nothing, once any picture of the batch has
+    // failed: the caller should start no further label. May block while the queue is full.
+    bool submit(const QImage &image, const QString &path, const QByteArray &expected, qint64 sequence);
+
+    // Waits until every queued picture is written (and checked), then gives the failure that
+    // comes first in batch order, or a value without failure.
+    LabelExportFailure finish();
+
+    // Pictures written to their final name so far.
+    qint64 writtenCount() const;
+
+    // Test seam: called on the worker thread after a file is in place and before it is read back.
+    // Set it before the first submit().
+    using WrittenHook = std::function<void(const QString &path, qint64 sequence)>;
+    void setWrittenHook(WrittenHook hook) { m_writtenHook = std::move(hook); }
+
+private:
+    struct Job
+    {
+        QImage image;
+        QString path;
+        QByteArray expected;
+        qint64 sequence;
+    };
+
+    void work();
+    LabelExportFailure exportOne(const Job &job);
+    void record(const LabelExportFailure &failure);
+
+    const bool m_verify;
+    size_t m_capacity = 0;
+    WrittenHook m_writtenHook;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_jobReady;  // a job was queued, or the pool stops
+    std::condition_variable m_roomFree;  // a job was taken, or a failure is known
+    std::condition_variable m_allDone;   // the queue is empty and no worker is busy
+    std::deque<Job> m_queue;
+    int m_busy = 0;
+    bool m_stopping = false;
+    qint64 m_written = 0;
+    LabelExportFailure m_firstFailure;
+
+    std::vector<std::thread> m_workers;
+};

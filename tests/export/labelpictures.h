@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+// Label pictures like those the window grabs, drawn with the real QR widget.
+
+// 301 x 351 borderless label: the symbol (280 x 280 at 10,10) and the printed number below it.
+QImage borderlessLabel(const QString &code, const QString &number = QStringLiteral("13001465"));
+
+// 631 x 401 framed label: frame lines, the symbol on the left and texts beside it.
+QImage framedLabel(const QString &code, const QString &number = QStringLiteral("1300146501"));
+
+// A white picture of the borderless size without any symbol.
+QImage blankLabel();
