@@ -3,10 +3,12 @@
 #include "mainwindow.h"
 #include "mainwindowui.h"
 #include "qrsymbol.h"
+#include "qrwidget.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QLabel>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QProgressDialog>
@@ -20,9 +22,6 @@
 
 namespace {
 
-// Lines gathered before they go into the list box in one insertion: large enough that the
-// document's per-insertion work vanishes, small enough that the pending text stays a few MB.
-constexpr int kLinesPerPiece = 100000;
 // How often a running batch looks at the progress dialog and lets the window breathe.
 constexpr qint64 kTickMs = 50;
 
@@ -135,6 +134,8 @@ BatchOutcome BatchRun::run()
             showLabelNow(m_lastCall[kind]);
     }
 
+    applyDeferredFramedLabel();
+
     if (m_pool) {
         const LabelExportFailure failure = m_pool->finish();
         m_outcome.picturesWritten = m_pool->writtenCount();
@@ -162,6 +163,14 @@ BatchOutcome BatchRun::run()
         m_progress = nullptr;
     }
     return m_outcome;
+}
+
+void BatchRun::applyDeferredFramedLabel()
+{
+    if (m_haveFramedCode)
+        m_window.ui->widget_qr->setString(m_framedCode);
+    if (m_haveFramedPortText)
+        m_window.ui->label_num->setText(m_framedPortText);
 }
 
 void BatchRun::cancel()
@@ -210,8 +219,7 @@ void BatchRun::listLine(const QString &line)
     if (m_pendingCount > 0)
         m_pendingLines += QLatin1Char('\n');
     m_pendingLines += line;
-    if (++m_pendingCount >= kLinesPerPiece)
-        flushLines();
+    ++m_pendingCount;
 }
 
 void BatchRun::flushLines()
@@ -219,16 +227,23 @@ void BatchRun::flushLines()
     if (m_pendingCount == 0)
         return;
     // The lines go in as plain text, one paragraph each: a prefix that looks like markup must
-    // still be listed as the code text it is.
-    QTextDocument *document = m_window.ui->textBrowser->document();
-    QTextCursor cursor(document);
-    cursor.movePosition(QTextCursor::End);
-    cursor.beginEditBlock();
-    if (!document->isEmpty())
+    // still be listed as the code text it is. Into the empty list (as every batch leaves it) they
+    // go in one setPlainText, which the list box lays out lazily; an insertion into a non-empty
+    // document would be laid out at once, line by line.
+    QTextBrowser *list = m_window.ui->textBrowser;
+    QTextDocument *document = list->document();
+    if (document->isEmpty()) {
+        list->setPlainText(m_pendingLines);
+    } else {
+        QTextCursor cursor(document);
+        cursor.movePosition(QTextCursor::End);
+        cursor.beginEditBlock();
         cursor.insertBlock();
-    cursor.insertText(m_pendingLines);
-    cursor.endEditBlock();
+        cursor.insertText(m_pendingLines);
+        cursor.endEditBlock();
+    }
     m_pendingLines.clear();
+    m_pendingLines.squeeze();
     m_pendingCount = 0;
 }
 

@@ -44,7 +44,9 @@ struct BatchOutcome
 
 // Drives one batch through the window: composes it device by device, puts each label on the
 // preview, hands the picture of each exported label to the export pool and gathers the list
-// lines, which reach the list box in large pieces.
+// lines, which reach the list box in one insertion when the batch ends. (The list box lays out
+// its document while events run; text inserted piece by piece during a long batch would be laid
+// out again and again.)
 class BatchRun : public BatchSink
 {
 public:
@@ -61,11 +63,18 @@ public:
                      const QString &code);
     const QString &pictureRoot() const { return m_pictureRoot; }
 
+    // While the borderless label is exported, the framed label is neither shown nor grabbed: its
+    // QR symbol and port number need only their last values, which they get when the batch ends.
+    bool defersFramedLabel() const { return m_options.savePictures && m_options.borderless; }
+    void deferFramedCode(const QString &code) { m_framedCode = code; m_haveFramedCode = true; }
+    void deferFramedPortText(const QString &text) { m_framedPortText = text; m_haveFramedPortText = true; }
+
     void label(const LabelCall &call) override;
     void listLine(const QString &line) override;
 
 private:
     void flushLines();
+    void applyDeferredFramedLabel();
     void showLabelNow(const LabelCall &call);
     void stop(BatchOutcome::End end, const QString &message);
     void keepAlive();
@@ -86,6 +95,11 @@ private:
     bool m_haveLast[2] = {false, false};
     int m_lastKindOrder[2] = {-1, -1};
     int m_callOrder = 0;
+
+    QString m_framedCode;
+    bool m_haveFramedCode = false;
+    QString m_framedPortText;
+    bool m_haveFramedPortText = false;
 
     QString m_pendingLines;
     int m_pendingCount = 0;

@@ -16,8 +16,13 @@ void MainWindow::showLabel(QString code, QString number, int port)
     const LabelOptions options = m_batch ? m_batch->options() : readLabelOptions(*ui);
     const LabelTexts texts = labelTexts(LabelKind::Decimal, number, port, options.decimalSuffix,
                                         m_batch ? m_batch->pictureRoot() : pictureRoot());
-    ui->widget_qr->setString(code);
-    ui->label_num->setText(texts.portText);
+    if (m_batch && m_batch->defersFramedLabel()) {
+        m_batch->deferFramedCode(code);
+        m_batch->deferFramedPortText(texts.portText);
+    } else {
+        ui->widget_qr->setString(code);
+        ui->label_num->setText(texts.portText);
+    }
     if (options.borderless) {
         ui->widget_qr_2->setString(code);
         ui->label_phyid_2->setText(texts.phyid2);
@@ -36,7 +41,10 @@ void MainWindow::showLabelHex(QString code, QString number, int port)
     const LabelOptions options = m_batch ? m_batch->options() : readLabelOptions(*ui);
     const LabelTexts texts = labelTexts(LabelKind::Hex, number, port, options.hexSuffix,
                                         m_batch ? m_batch->pictureRoot() : pictureRoot());
-    ui->label_num->setText(texts.portText);
+    if (m_batch && m_batch->defersFramedLabel())
+        m_batch->deferFramedPortText(texts.portText);
+    else
+        ui->label_num->setText(texts.portText);
     QRWidget *qr = options.borderless ? ui->widget_qr_2 : ui->widget_qr;
     qr->setString(code);
     if (options.borderless)
