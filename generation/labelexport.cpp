@@ -136,30 +136,68 @@ LabelExportFailure writePicture(const QImage &image, const QString &path)
     return {};
 }
 
-// Loads the file just written and checks that its symbol carries exactly `expected`.
-LabelExportFailure checkPicture(const QString &path, const QByteArray &expected)
+LabelExportFailure unreadable(const QString &reason)
 {
     LabelExportFailure failure;
-    failure.path = path;
-    failure.expected = expected;
+    failure.kind = LabelExportFailure::Unreadable;
+    failure.reason = reason;
+    return failure;
+}
 
-    const QImage image(path, "JPG");
-    if (image.isNull()) {
-        failure.kind = LabelExportFailure::Unreadable;
-        failure.reason = tr("文件无法作为图片打开");
-        return failure;
+// Lowers the shared reduction to `to`, unless another worker has lowered it further already.
+void lowerReduction(std::atomic<int> &reduction, int to)
+{
+    int current = reduction.load(std::memory_order_relaxed);
+    while (current > to
+           && !reduction.compare_exchange_weak(current, to, std::memory_order_relaxed)) {
     }
-    const QrReading reading = decodeQr(image);
-    if (!reading.found) {
-        failure.kind = LabelExportFailure::Unreadable;
-        failure.reason = tr("读不出其中的二维码");
-        return failure;
+}
+
+// Reads the file just written back from disk and checks that its symbol carries exactly
+// `expected`. The bytes are decoded as they are on disk, once into memory, straight to grey.
+//
+// Reduced decodes come first, from `reduction` (4, 2 or 1: full size only) down to half size:
+// libjpeg scales while decoding, and ZXing reads a quarter or a sixteenth of the pixels in far
+// less time. Only the expected bytes read from one of them settle the check; anything else (no
+// symbol, another text, damage) is decided by the full-size read with its thorough fallback, so a
+// fault is reported exactly as a full-size read sees it. A reduced read that misses a symbol the
+// next larger one finds means the modules are too fine for it: the rest of the batch, whose codes
+// are of like length, starts at the size that worked.
+LabelExportFailure checkPicture(const QString &path, const QByteArray &expected,
+                                std::atomic<int> &reduction)
+{
+    const QString notAPicture = tr("文件无法作为图片打开");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return unreadable(notAPicture);
+    const QByteArray jpeg = file.readAll();
+    file.close();
+
+    const int first = reduction.load(std::memory_order_relaxed);
+    for (int factor = first; factor > 1; factor /= 2) {
+        const QImage reduced = readJpegLuminance(jpeg, factor);
+        if (reduced.isNull())
+            break;
+        const QrReading reading = decodeQr(reduced, QrSearch::Quick);
+        if (reading.found && reading.bytes == expected) {
+            lowerReduction(reduction, factor);
+            return {};
+        }
     }
+
+    const QImage grey = readJpegLuminance(jpeg);
+    if (grey.isNull())
+        return unreadable(notAPicture);
+    const QrReading reading = decodeQr(grey);
+    if (!reading.found)
+        return unreadable(tr("读不出其中的二维码"));
     if (reading.bytes != expected) {
+        LabelExportFailure failure;
         failure.kind = LabelExportFailure::Mismatch;
         failure.read = reading.bytes;
         return failure;
     }
+    lowerReduction(reduction, 1);
     return {};
 }
 
@@ -271,9 +309,10 @@ LabelExportFailure LabelExportPool::exportOne(const Job &job)
         if (m_writtenHook)
             m_writtenHook(job.path, job.sequence);
         if (m_verify)
-            failure = checkPicture(job.path, job.expected);
+            failure = checkPicture(job.path, job.expected, m_readBackReduction);
     }
     if (failure.isFailure()) {
+        failure.path = job.path;
         failure.sequence = job.sequence;
         failure.expected = job.expected;
     }

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QString>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -41,9 +42,9 @@ struct LabelExportFailure
 // The window thread grabs a label into a QImage and hands it over with submit(); a worker
 // encodes it as JPEG with Qt's writer (format "JPG", quality -1, so the bytes are exactly those
 // QPixmap::save would write), writes it to a temporary file beside the target and renames it into
-// place (replacing an older file of that name), then loads the file again and decodes its QR
-// symbol, which must carry the expected bytes exactly. The queue is bounded, so submit() blocks
-// while the workers are behind and memory stays flat over long batches.
+// place (replacing an older file of that name), then reads the file back from disk and decodes
+// its QR symbol, which must carry the expected bytes exactly. The queue is bounded, so submit()
+// blocks while the workers are behind and memory stays flat over long batches.
 class LabelExportPool
 {
 public:
@@ -91,6 +92,9 @@ private:
     const bool m_verify;
     size_t m_capacity = 0;
     WrittenHook m_writtenHook;
+    // The reduced size the read-back decodes at first (4: a quarter, 2: half, 1: full size only);
+    // lowered when a symbol proves too fine for it, see checkPicture().
+    std::atomic<int> m_readBackReduction{4};
 
     mutable std::mutex m_mutex;
     std::condition_variable m_jobReady;  // a job was queued, or the pool stops

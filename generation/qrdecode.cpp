@@ -4,6 +4,11 @@
 
 #include <ZXing/ReadBarcode.h>
 
+#include <csetjmp>
+#include <cstdio> // jpeglib.h needs FILE
+
+#include <jpeglib.h>
+
 namespace {
 
 ZXing::Result read(const ZXing::ImageView &view, bool quick)
@@ -22,17 +27,93 @@ ZXing::Result read(const ZXing::ImageView &view, bool quick)
     return ZXing::ReadBarcode(view, hints);
 }
 
+// libjpeg reports errors through error_exit, which by default ends the process: here it jumps
+// back to the decode call instead.
+struct JpegErrors
+{
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void failDecoding(j_common_ptr cinfo)
+{
+    std::longjmp(reinterpret_cast<JpegErrors *>(cinfo->err)->jump, 1);
+}
+
+// Level -1 is a warning: data that libjpeg could skip or patch over (corrupt entropy data, a
+// missing end, extraneous bytes). None of them occurs in a file a JPEG writer just produced, so
+// each one fails the decode. Trace messages (levels 0 and up) are ignored.
+void onJpegMessage(j_common_ptr cinfo, int level)
+{
+    if (level < 0)
+        failDecoding(cinfo);
+}
+
+void printNothing(j_common_ptr) {}
+
+// The decode itself, kept apart so that no C++ object with a destructor lives in the frame that
+// a libjpeg error jumps back into. `image` belongs to the caller.
+bool decodeGrey(jpeg_decompress_struct *cinfo, JpegErrors *errors, const QByteArray &jpeg,
+                int reduction, QImage *image)
+{
+    if (setjmp(errors->jump))
+        return false;
+    jpeg_create_decompress(cinfo);
+    // jpeg_mem_src refuses an empty buffer with an error, which lands above.
+    jpeg_mem_src(cinfo, reinterpret_cast<const unsigned char *>(jpeg.constData()),
+                 static_cast<unsigned long>(jpeg.size()));
+    if (jpeg_read_header(cinfo, TRUE) != JPEG_HEADER_OK)
+        return false;
+    // From YCbCr, grey output is the Y plane as stored: libjpeg skips the chroma planes' inverse
+    // DCT, their upsampling and the colour conversion.
+    cinfo->out_color_space = JCS_GRAYSCALE;
+    cinfo->scale_num = 1;
+    cinfo->scale_denom = static_cast<unsigned int>(reduction);
+    jpeg_start_decompress(cinfo);
+
+    *image = QImage(int(cinfo->output_width), int(cinfo->output_height), QImage::Format_Grayscale8);
+    if (image->isNull())
+        return false;
+    while (cinfo->output_scanline < cinfo->output_height) {
+        JSAMPROW row = image->scanLine(int(cinfo->output_scanline));
+        jpeg_read_scanlines(cinfo, &row, 1);
+    }
+    // Reads on to the end marker, so damage after the last row fails as well.
+    jpeg_finish_decompress(cinfo);
+    return true;
+}
+
 } // namespace
 
-QrReading decodeQr(const QImage &image)
+QImage readJpegLuminance(const QByteArray &jpeg, int reduction)
+{
+    if (reduction != 1 && reduction != 2 && reduction != 4 && reduction != 8)
+        return QImage();
+
+    jpeg_decompress_struct cinfo{}; // zeroed: safe to destroy even if creating it fails
+    JpegErrors errors;
+    cinfo.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = failDecoding;
+    errors.manager.emit_message = onJpegMessage;
+    errors.manager.output_message = printNothing;
+
+    QImage image;
+    if (!decodeGrey(&cinfo, &errors, jpeg, reduction, &image))
+        image = QImage();
+    jpeg_destroy_decompress(&cinfo);
+    return image;
+}
+
+QrReading decodeQr(const QImage &image, QrSearch search)
 {
     QrReading reading;
     if (image.isNull())
         return reading;
 
-    // RGB32 (what a grabbed label and a JPEG read back give) and grey pictures are handed to ZXing
-    // as they are; other formats go through a grey copy. Qt's own conversion spreads large images
-    // over its thread pool, which only costs time while the export workers keep every core busy.
+    // RGB32 (what a grabbed label and Qt's JPEG reader give) and grey pictures (what
+    // readJpegLuminance gives) are handed to ZXing as they are; other formats go through a grey
+    // copy. Qt's own conversion spreads large images over its thread pool, which only costs time
+    // while the export workers keep every core busy.
     QImage grey;
     ZXing::ImageFormat format = ZXing::ImageFormat::Lum;
     const QImage *pixels = &image;
@@ -46,10 +127,10 @@ QrReading decodeQr(const QImage &image)
     const ZXing::ImageView view(pixels->constBits(), pixels->width(), pixels->height(), format,
                                 pixels->bytesPerLine());
 
-    // The quick pass reads every sound label; ZXing's thorough defaults are the fallback, so a
-    // picture is only called unreadable when the thorough pass fails as well.
+    // The quick pass reads every sound label; in a thorough search ZXing's defaults are the
+    // fallback, so a picture is only called unreadable when they fail as well.
     ZXing::Result result = read(view, true);
-    if (!result.isValid())
+    if (!result.isValid() && search == QrSearch::Thorough)
         result = read(view, false);
     if (!result.isValid())
         return reading;

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     cmake g++ make pkg-config
-    qtbase5-dev libqrencode-dev libzxing-dev
+    qtbase5-dev libqrencode-dev libzxing-dev libjpeg-dev
     # Label fonts: the metric twin of Arial, narrow digits for the printed number and a CJK face
     # for the Chinese texts.
     fonts-liberation2 fonts-liberation fonts-noto-cjk

@@ -3,6 +3,7 @@
 #include "qrdecode.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -58,6 +59,12 @@ QStringList filesUnder(const QString &folder)
     return found;
 }
 
+// A code text long enough for a symbol of over a hundred modules.
+QString denseCode()
+{
+    return QStringLiteral("http://wx.example.cn/d?id=").append(QString(900, QLatin1Char('x')));
+}
+
 QString codeOf(int i)
 {
     return QStringLiteral("http://wx.example.cn/d?id=%1_%2")
@@ -84,9 +91,12 @@ private slots:
     void writeFailureIsReported();
     void failedWriteKeepsOlderFile();
     void spoiledPictureIsUnreadable();
+    void damagedFileIsUnreadable_data();
+    void damagedFileIsUnreadable();
     void otherTextIsMismatch_data();
     void otherTextIsMismatch();
     void firstFailureInBatchOrderIsKept();
+    void checksGoOnAfterDenseSymbol();
     void noCheckWhenVerificationIsOff();
 
     void queueIsBounded();
@@ -113,6 +123,8 @@ void TestLabelExport::writesAndReadsBack_data()
     QTest::newRow("Chinese text") << QStringLiteral("充电桩13001465号,端口01") << false;
     QTest::newRow("framed label, text beside the symbol") << QStringLiteral("http://wx.example.cn/d?id=c5001a05_ff") << true;
     QTest::newRow("long text") << QStringLiteral("http://wx.example.cn/d?id=").append(QString(150, QLatin1Char('7'))) << true;
+    // Modules of two pixels: too fine for the read-back's reduced-size decodes.
+    QTest::newRow("dense symbol") << denseCode() << false;
 }
 
 void TestLabelExport::writesAndReadsBack()
@@ -290,6 +302,42 @@ void TestLabelExport::spoiledPictureIsUnreadable()
     QVERIFY(!pool.submit(borderlessLabel(codeOf(3)), pathOf(QStringLiteral("3.jpg")), codeOf(3).toUtf8(), 3));
 }
 
+void TestLabelExport::damagedFileIsUnreadable_data()
+{
+    QTest::addColumn<int>("kept");               // bytes of the written file left in place
+    QTest::addColumn<QByteArray>("replacement"); // or, when not null, the file's new content
+
+    QByteArray written;
+    QBuffer buffer(&written);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(borderlessLabel(codeOf(1)).save(&buffer, "JPG"));
+    // Only the end cut off: a colour decode that fills in the rest would still show the symbol.
+    QTest::newRow("end cut off") << written.size() - 40 << QByteArray();
+    QTest::newRow("half cut off") << written.size() / 2 << QByteArray();
+    QTest::newRow("empty") << 0 << QByteArray();
+    QTest::newRow("not a picture") << 0 << codeOf(1).toUtf8();
+}
+
+void TestLabelExport::damagedFileIsUnreadable()
+{
+    QFETCH(int, kept);
+    QFETCH(QByteArray, replacement);
+    LabelExportPool pool(1);
+    pool.setWrittenHook([&](const QString &path, qint64 sequence) {
+        if (sequence == 1)
+            writeBytes(path, replacement.isNull() ? fileBytes(path).left(kept) : replacement);
+    });
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(pool.submit(borderlessLabel(codeOf(i)), pathOf(QStringLiteral("%1.jpg").arg(i)), codeOf(i).toUtf8(), i));
+    const LabelExportFailure failure = pool.finish();
+
+    QCOMPARE(failure.kind, LabelExportFailure::Unreadable);
+    QCOMPARE(failure.sequence, qint64(1));
+    QCOMPARE(failure.path, pathOf(QStringLiteral("1.jpg")));
+    QCOMPARE(failure.reason, QStringLiteral("文件无法作为图片打开"));
+    QVERIFY2(failure.message().contains(codeOf(1)), qPrintable(failure.message()));
+}
+
 void TestLabelExport::otherTextIsMismatch_data()
 {
     QTest::addColumn<QString>("drawn");
@@ -354,6 +402,22 @@ void TestLabelExport::firstFailureInBatchOrderIsKept()
     QCOMPARE(failure.kind, LabelExportFailure::Unreadable);
     QCOMPARE(failure.sequence, qint64(2));
     QCOMPARE(failure.path, pathOf(QStringLiteral("2.jpg")));
+}
+
+// A symbol too dense for the reduced-size decodes sends the rest of the batch to full-size reads,
+// which must still catch a picture carrying another text.
+void TestLabelExport::checksGoOnAfterDenseSymbol()
+{
+    LabelExportPool pool(1);
+    QVERIFY(pool.submit(borderlessLabel(denseCode()), pathOf(QStringLiteral("0.jpg")), denseCode().toUtf8(), 0));
+    QVERIFY(pool.submit(borderlessLabel(codeOf(1)), pathOf(QStringLiteral("1.jpg")), codeOf(1).toUtf8(), 1));
+    QVERIFY(pool.submit(borderlessLabel(codeOf(2)), pathOf(QStringLiteral("2.jpg")), codeOf(3).toUtf8(), 2));
+    const LabelExportFailure failure = pool.finish();
+
+    QCOMPARE(failure.kind, LabelExportFailure::Mismatch);
+    QCOMPARE(failure.sequence, qint64(2));
+    QCOMPARE(failure.read, codeOf(2).toUtf8());
+    QCOMPARE(pool.writtenCount(), qint64(3));
 }
 
 void TestLabelExport::noCheckWhenVerificationIsOff()

@@ -1,0 +1,135 @@
+#include "labelpictures.h"
+#include "qrdecode.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QImageWriter>
+#include <QtTest>
+
+#include <cstdlib>
+
+namespace {
+
+// The bytes Qt's writer gives for a picture, with the settings the export uses.
+QByteArray qtJpeg(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "JPG");
+    writer.setQuality(-1);
+    if (!writer.write(image))
+        return QByteArray();
+    return bytes;
+}
+
+QString codeText()
+{
+    return QStringLiteral("http://wx.example.cn/d?id=c5001a05_01");
+}
+
+// The largest difference between the grey picture and the luminance of Qt's own colour decode
+// of the same bytes.
+int largestDifferenceFromQt(const QImage &grey, const QByteArray &jpeg)
+{
+    const QImage colour = QImage::fromData(jpeg, "JPG").convertToFormat(QImage::Format_RGB32);
+    if (colour.size() != grey.size())
+        return 256;
+    int largest = 0;
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar *g = grey.constScanLine(y);
+        const QRgb *c = reinterpret_cast<const QRgb *>(colour.constScanLine(y));
+        for (int x = 0; x < grey.width(); ++x)
+            largest = qMax(largest, std::abs(int(g[x]) - qGray(c[x])));
+    }
+    return largest;
+}
+
+} // namespace
+
+class TestJpegLuminance : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readsQtPictures_data();
+    void readsQtPictures();
+    void refusesDamagedBytes_data();
+    void refusesDamagedBytes();
+};
+
+void TestJpegLuminance::readsQtPictures_data()
+{
+    QTest::addColumn<QImage>("label");
+    QTest::addColumn<int>("reduction");
+    QTest::addColumn<QSize>("size");
+
+    const QImage borderless = borderlessLabel(codeText());
+    const QImage framed = framedLabel(codeText());
+    QTest::newRow("borderless, full size") << borderless << 1 << QSize(301, 351);
+    QTest::newRow("borderless, half size") << borderless << 2 << QSize(151, 176);
+    QTest::newRow("borderless, quarter size") << borderless << 4 << QSize(76, 88);
+    QTest::newRow("framed, full size") << framed << 1 << QSize(631, 401);
+    QTest::newRow("framed, half size") << framed << 2 << QSize(316, 201);
+    QTest::newRow("framed, quarter size") << framed << 4 << QSize(158, 101);
+    // Qt writes a grey picture as a one-component JPEG.
+    QTest::newRow("grey borderless, full size")
+        << borderless.convertToFormat(QImage::Format_Grayscale8) << 1 << QSize(301, 351);
+}
+
+void TestJpegLuminance::readsQtPictures()
+{
+    QFETCH(QImage, label);
+    QFETCH(int, reduction);
+    QFETCH(QSize, size);
+    const QByteArray jpeg = qtJpeg(label);
+    QVERIFY(!jpeg.isEmpty());
+
+    const QImage grey = readJpegLuminance(jpeg, reduction);
+
+    QCOMPARE(grey.size(), size);
+    QCOMPARE(grey.format(), QImage::Format_Grayscale8);
+    // The quick pass alone reads it: the export's read-back relies on that for short codes.
+    const QrReading reading = decodeQr(grey, QrSearch::Quick);
+    QVERIFY(reading.found);
+    QCOMPARE(reading.bytes, codeText().toUtf8());
+    if (reduction == 1) {
+        const int difference = largestDifferenceFromQt(grey, jpeg);
+        QVERIFY2(difference <= 4, qPrintable(QString::number(difference)));
+    }
+}
+
+void TestJpegLuminance::refusesDamagedBytes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("reduction");
+
+    const QByteArray sound = qtJpeg(borderlessLabel(codeText()));
+    QVERIFY(sound.endsWith("\xff\xd9"));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(borderlessLabel(codeText()).save(&buffer, "PNG"));
+
+    QTest::newRow("no bytes") << QByteArray() << 1;
+    QTest::newRow("a PNG picture") << png << 1;
+    QTest::newRow("header only") << sound.left(600) << 1;
+    // Cut short by a few bytes: Qt's reader still gives the picture, with the symbol intact.
+    QTest::newRow("end missing") << sound.chopped(40) << 1;
+    QTest::newRow("end missing, half size") << sound.chopped(40) << 2;
+    QTest::newRow("end marker missing") << sound.chopped(2) << 1;
+    QByteArray marker = sound;
+    marker.replace(marker.size() / 2, 2, QByteArray("\xff\xd0", 2)); // a stray restart marker
+    QTest::newRow("marker inside the data") << marker << 1;
+    QTest::newRow("no such reduction") << sound << 3;
+}
+
+void TestJpegLuminance::refusesDamagedBytes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, reduction);
+    QVERIFY(readJpegLuminance(bytes, reduction).isNull());
+}
+
+QTEST_MAIN(TestJpegLuminance)
+#include "tst_jpegluminance.moc"
