@@ -2,6 +2,8 @@
 
 #include <QSysInfo>
 
+// Only the raw bytes of a result are read; the UTF-8 text interface keeps ZXing 1.4 quiet.
+#define ZX_USE_UTF8 1
 #include <ZXing/ReadBarcode.h>
 
 #include <csetjmp>

@@ -1,0 +1,217 @@
+#!/usr/bin/env bash
+# The batch benchmark: zint, the plain floor and the window's batch cases, run in interleaved
+# rounds on two pinned cores; prints every run, the medians and the ratios the targets are set in.
+#
+#   bench/run-bench.sh [--quick] [BUILD_DIR]
+#
+#   --quick     one round instead of five: a smoke run
+#   BUILD_DIR   where to configure and build (default: build-bench/ in the source tree); an
+#               existing build folder is reused as it is configured
+#
+# Environment: BENCH_CPUS (cores to pin to, default 0,1), BENCH_ROUNDS (default 5),
+# BENCH_TIMEOUT (seconds one run may take, default 1800).
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+src=$(dirname "$here")
+
+rounds=${BENCH_ROUNDS:-5}
+cpus=${BENCH_CPUS:-0,1}
+run_timeout=${BENCH_TIMEOUT:-1800}
+build=""
+for arg in "$@"; do
+    case "$arg" in
+    --quick) rounds=1 ;;
+    -h | --help)
+        sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'
+        exit 0
+        ;;
+    -*)
+        echo "run-bench.sh: unknown option $arg" >&2
+        exit 2
+        ;;
+    *) build=$arg ;;
+    esac
+done
+build=${build:-$src/build-bench}
+
+die() {
+    echo "run-bench.sh: $*" >&2
+    exit 1
+}
+
+command -v zint >/dev/null || die "zint is missing (Debian package zint)"
+command -v taskset >/dev/null || die "taskset is missing (Debian package util-linux)"
+
+# Every picture of every run goes to the same file system, under one folder removed at the end.
+work=$(mktemp -d "${TMPDIR:-/tmp}/zentavo-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+# Build, optimised, only the two benchmark programs (and what they link).
+if [ ! -f "$build/CMakeCache.txt" ]; then
+    cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZENTAVO_BUILD_BENCH=ON \
+        -DZENTAVO_BUILD_TESTS=OFF >"$work/build.log" 2>&1 || { cat "$work/build.log" >&2; die "configuring failed"; }
+fi
+cmake --build "$build" --target zentavo_bench zentavo_floor -j"$(nproc)" >>"$work/build.log" 2>&1 ||
+    { tail -40 "$work/build.log" >&2; die "the build failed"; }
+bench=$build/bench/zentavo_bench
+floor=$build/bench/zentavo_floor
+
+export TMPDIR=$work
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+results=$work/results.txt
+: >"$results"
+
+codes=$work/codes.txt
+"$bench" codes >"$codes" 2>/dev/null
+labels=$(wc -l <"$codes")
+[ "$labels" -gt 0 ] || die "no code texts"
+
+pinned() {
+    timeout "$run_timeout" taskset -c "$cpus" "$@"
+}
+
+# zint's own batch mode: one QR symbol (error correction L) per line as PNG, 9 pixels per module
+# like the label's 280 x 280 symbol area holds them.
+zint_args=(--batch --barcode=QRCODE --secure=1 --scale=4.5 --filetype=PNG)
+run_zint() {
+    local out=$work/zint
+    rm -rf "$out"
+    mkdir -p "$out"
+    local times TIMEFORMAT='%R %U %S'
+    times=$({ time pinned zint "${zint_args[@]}" --output="$out/~~~~~.png" --input="$codes" \
+        >"$work/zint.log" 2>&1; } 2>&1) || die "zint failed: $(tail -3 "$work/zint.log")"
+    local files
+    files=$(find "$out" -name '*.png' | wc -l)
+    [ "$files" -eq "$labels" ] || die "zint wrote $files files for $labels code texts"
+    echo "$times" | awk -v n="$files" '{ printf "case=zint labels=%d labels_per_s=%.1f wall_s=%.3f cpu_s=%.3f\n",
+                                          n, n / $1, $1, $2 + $3 }'
+}
+
+run_floor() {
+    pinned "$floor" 2>"$work/floor.log" || die "the floor failed: $(tail -3 "$work/floor.log")"
+}
+
+run_case() {
+    pinned "$bench" "$1" 2>"$work/$1.log" || die "case $1 failed: $(grep -v '^"' "$work/$1.log" | tail -3)"
+}
+
+png_width() {
+    # A PNG's width: the big-endian 32 bits at offset 16 of its IHDR chunk.
+    od -An -tu1 -j16 -N4 "$1" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4 }'
+}
+
+cases=(zint floor borderless borderless-noverify borderless-noprogress borderless-progressnow framed framed-noverify
+    list settext)
+
+echo "zentavo batch benchmark: $rounds round(s) on cores $cpus, QPA platform $QT_QPA_PLATFORM"
+revision=$(git -C "$src" describe --always --dirty 2>/dev/null || echo unknown)
+echo "tree: $revision; host: $(nproc) cores visible, load average $(cut -d' ' -f1-3 /proc/loadavg), $(zint --version | head -1)"
+echo "code texts: $labels, e.g. $(head -1 "$codes")"
+# Each round starts one case further down the list, so that a slow drift of the machine does not
+# always fall on the same cases. Before each run the file systems are synced: the pictures of the
+# run before would otherwise still be written back during it, and ext4 makes the first fsync that
+# comes (the program syncs every picture it writes) wait for all of them.
+for round in $(seq 1 "$rounds"); do
+    echo "-- round $round"
+    n=${#cases[@]}
+    for i in $(seq 0 $((n - 1))); do
+        c=${cases[$(((i + round - 1) % n))]}
+        sync
+        case "$c" in
+        zint) line=$(run_zint) ;;
+        floor) line=$(run_floor) ;;
+        *) line=$(run_case "$c") ;;
+        esac
+        echo "$line" | tee -a "$results"
+    done
+done
+zint_size=$(png_width "$work/zint/00001.png")
+
+# The median of one field of one case over the rounds.
+median() {
+    grep "^case=$1 " "$results" | tr ' ' '\n' | sed -n "s/^$2=//p" | sort -g |
+        awk '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2];
+                                   else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+calc() {
+    awk "BEGIN { printf \"$1\", $2 }"
+}
+# The median over the rounds of (A / B - 1) in per cent, each round's A against the same round's
+# B: runs close in time share the machine's state, so this resolves smaller costs than medians do.
+paired_cost() {
+    paste <(grep "^case=$1 " "$results" | tr ' ' '\n' | sed -n "s/^$3=//p") \
+        <(grep "^case=$2 " "$results" | tr ' ' '\n' | sed -n "s/^$3=//p") |
+        awk '{ print ($1 / $2 - 1) * 100 }' | sort -g |
+        awk '{ v[NR] = $1 } END { m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2;
+                                   printf "%+.1f", m }'
+}
+
+zint_rate=$(median zint labels_per_s)
+floor_rate=$(median floor labels_per_s)
+
+echo
+echo "medians over $rounds round(s); zint's symbols ${zint_size}x${zint_size} px (the label's symbol area: 280x280)"
+cpu_ms() {
+    calc %.3f "$(median "$1" cpu_s) * 1000 / $labels"
+}
+printf '%-24s %10s %9s %12s %10s %8s %8s\n' case labels/s wall_s cpu_ms/label peak_MiB x_zint x_floor
+printf '%-24s %10s %9s %12s %10s %8s %8s\n' zint "$zint_rate" "$(median zint wall_s)" "$(cpu_ms zint)" - 1.00 \
+    "$(calc %.2f "$zint_rate / $floor_rate")"
+printf '%-24s %10s %9s %12s %10s %8s %8s\n' "floor (1 thread)" "$floor_rate" "$(median floor wall_s)" \
+    "$(cpu_ms floor)" "$(calc %.1f "$(median floor peak_kib) / 1024")" "$(calc %.2f "$floor_rate / $zint_rate")" 1.00
+for c in borderless borderless-noverify borderless-noprogress borderless-progressnow framed framed-noverify; do
+    rate=$(median "$c" labels_per_s)
+    printf '%-24s %10s %9s %12s %10s %8s %8s\n' "$c" "$rate" "$(median "$c" wall_s)" "$(cpu_ms "$c")" \
+        "$(calc %.1f "$(median "$c" peak_kib) / 1024")" "$(calc %.2f "$rate / $zint_rate")" \
+        "$(calc %.2f "$rate / $floor_rate")"
+done
+echo "(x_zint, x_floor: labels per second over theirs; cpu_ms/label: processor time of all threads)"
+
+list_wall=$(median list wall_s)
+list_call_peak=$(median list peak_call_kib)
+list_peak=$(median list peak_kib)
+set_wall=$(median settext wall_s)
+set_call_peak=$(median settext peak_call_kib)
+set_peak=$(median settext peak_kib)
+echo
+printf '%-24s %10s %9s %14s %10s %10s\n' case lines/s wall_s peak_call_MiB layout_s peak_MiB
+for c in list settext; do
+    printf '%-24s %10s %9s %14s %10s %10s\n' "$c" "$(median "$c" lines_per_s)" "$(median "$c" wall_s)" \
+        "$(calc %.1f "$(median "$c" peak_call_kib) / 1024")" "$(median "$c" layout_s)" \
+        "$(calc %.1f "$(median "$c" peak_kib) / 1024")"
+done
+echo "(wall_s: the click, or the one setPlainText; peak_call: peak memory when it returned;"
+echo " layout_s: the rest of the list's layout, forced afterwards; peak: the whole process's peak)"
+
+bl=$(median borderless labels_per_s)
+bl_nv=$(median borderless-noverify labels_per_s)
+progress_cost=$(paired_cost borderless borderless-noprogress wall_s)
+echo
+echo "costs, as the median of each round's own ratio (wall time; processor time; window thread's time):"
+echo "  read-back, borderless:                   $(paired_cost borderless borderless-noverify wall_s)%;" \
+    "$(paired_cost borderless borderless-noverify cpu_s)%"
+echo "  read-back, framed:                       $(paired_cost framed framed-noverify wall_s)%;" \
+    "$(paired_cost framed framed-noverify cpu_s)%"
+echo "  progress reporting (dialog after 1 s):   ${progress_cost}%;" \
+    "$(paired_cost borderless borderless-noprogress cpu_s)%;" \
+    "$(paired_cost borderless borderless-noprogress gui_cpu_s)%"
+echo "  progress reporting (dialog from start):  $(paired_cost borderless-progressnow borderless-noprogress wall_s)%;" \
+    "$(paired_cost borderless-progressnow borderless-noprogress cpu_s)%;" \
+    "$(paired_cost borderless-progressnow borderless-noprogress gui_cpu_s)%"
+echo "  list against settext:                    $(paired_cost list settext wall_s)%;" \
+    "$(paired_cost list settext cpu_s)%"
+
+verdict() {
+    # verdict NAME VALUE OP LIMIT
+    if awk "BEGIN { exit !($2 $3 $4) }"; then state=met; else state=MISSED; fi
+    printf '  %-48s %8s (target %s %s): %s\n' "$1" "$2" "$3" "$4" "$state"
+}
+echo
+echo "targets:"
+verdict "borderless with read-back, x zint" "$(calc %.2f "$bl / $zint_rate")" ">=" 1.0
+verdict "borderless without read-back, x zint" "$(calc %.2f "$bl_nv / $zint_rate")" ">=" 1.2
+verdict "list time, x settext" "$(calc %.2f "$list_wall / $set_wall")" "<=" 1.2
+verdict "list peak memory at return, x settext" "$(calc %.2f "$list_call_peak / $set_call_peak")" "<=" 1.2
+verdict "list peak memory after layout, x settext" "$(calc %.2f "$list_peak / $set_peak")" "<=" 1.2
+verdict "progress reporting cost, %" "$progress_cost" "<" 3
