@@ -5,12 +5,12 @@
 #include "qrsymbol.h"
 #include "qrwidget.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QLabel>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QProgressDialog>
 #include <QSpinBox>
 #include <QTextBrowser>
@@ -108,8 +108,7 @@ BatchOutcome BatchRun::run()
     list->setUndoRedoEnabled(false);
     list->clear();
 
-    if (m_options.savePictures)
-    {
+    if (m_options.savePictures) {
         m_pool.reset(new LabelExportPool(m_window.m_exportThreads, m_window.m_readBack));
         if (m_window.m_writtenHook)
             m_pool->setWrittenHook(m_window.m_writtenHook);
