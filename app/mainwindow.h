@@ -31,6 +31,13 @@ public:
     // benchmark turns it off to measure what the check costs.
     void setReadBack(bool on);
 
+    // Whether the borderless label's pictures are painted by the export workers (when they come
+    // out identical to the canvas grab, which each batch checks first) or grabbed from the canvas
+    // on the window thread. On in the program; tests compare the two.
+    void setPaintInWorkers(bool on);
+    // Whether the last batch's pictures were painted by the workers.
+    bool lastBatchPaintedInWorkers() const { return m_lastPaintedInWorkers; }
+
     // Test seam: runs on a worker thread after each picture is written, before it is read back.
     void setPictureWrittenHook(std::function<void(const QString &path, qint64 sequence)> hook);
 
@@ -60,6 +67,8 @@ private:
     int m_exportThreads = 0;
     int m_progressDelay = 1000;
     bool m_readBack = true;
+    bool m_paintInWorkers = true;
+    bool m_lastPaintedInWorkers = false;
     std::function<void(const QString &, qint64)> m_writtenHook;
     BatchRun *m_batch = nullptr;
     bool m_closeAfterBatch = false;

@@ -1,6 +1,7 @@
 #include "batchrun.h"
 
 #include "mainwindow.h"
+#include "labelnaming.h"
 #include "mainwindowui.h"
 #include "qrsymbol.h"
 #include "qrwidget.h"
@@ -35,7 +36,12 @@ class CodeCollector : public BatchSink
 {
 public:
     QStringList codes;
-    void label(const LabelCall &call) override { codes << call.code; }
+    QVector<LabelCall> calls;
+    void label(const LabelCall &call) override
+    {
+        codes << call.code;
+        calls << call;
+    }
     void listLine(const QString &) override {}
 };
 
@@ -116,6 +122,13 @@ BatchOutcome BatchRun::run()
 
     const int first = m_composer.firstDevice();
     const int end = m_composer.endDevice();
+    if (m_pool && m_options.borderless && m_window.m_paintInWorkers && first < end) {
+        CodeCollector firstDevice;
+        m_composer.composeDevice(first, firstDevice);
+        if (!firstDevice.calls.isEmpty())
+            m_paintInWorkers = workersPaintTheSame(firstDevice.calls.first());
+        m_outcome.paintedInWorkers = m_paintInWorkers;
+    }
     for (int n = first; n < end && !m_stopped; ++n) {
         m_device = n;
         m_composer.composeDevice(n, *this);
@@ -124,14 +137,17 @@ BatchOutcome BatchRun::run()
         keepAlive();
     }
 
-    // Without pictures only the last label of each kind shows; put them on in their order.
+    // Without pictures, or with pictures painted by the workers, only the last label of each kind
+    // shows; put them on in their order.
     int kinds[2] = {0, 1};
     if (m_lastKindOrder[1] < m_lastKindOrder[0])
         std::swap(kinds[0], kinds[1]);
+    m_replaying = true;
     for (int kind : kinds) {
         if (m_haveLast[kind])
             showLabelNow(m_lastCall[kind]);
     }
+    m_replaying = false;
 
     applyDeferredFramedLabel();
 
@@ -193,14 +209,53 @@ void BatchRun::label(const LabelCall &call)
     keepAlive();
     if (m_stopped)
         return;
-    if (!m_options.savePictures) {
+    if (!m_options.savePictures || m_paintInWorkers) {
         const int kind = call.kind == LabelKind::Decimal ? 0 : 1;
         m_lastCall[kind] = call;
         m_haveLast[kind] = true;
         m_lastKindOrder[kind] = m_callOrder++;
+        if (m_paintInWorkers)
+            exportFromWorker(call);
         return;
     }
     showLabelNow(call);
+}
+
+bool BatchRun::workersPaintTheSame(const LabelCall &first)
+{
+    // The first label put on the canvas and grabbed, against the same label painted without
+    // widgets: only when the two pictures are the same are the workers trusted to paint.
+    const MainWindowUi &ui = *m_window.ui;
+    const bool suffixOn = first.kind == LabelKind::Decimal ? m_options.decimalSuffix : m_options.hexSuffix;
+    const LabelTexts texts = labelTexts(first.kind, first.number, first.port, suffixOn, m_pictureRoot);
+    ui.widget_qr_2->setString(first.code);
+    ui.label_phyid_2->setText(texts.phyid2);
+    m_borderlessLayout = BorderlessLabelLayout::of(ui.widget_print_2, ui.widget_qr_2, ui.label_phyid_2);
+    const QImage grabbed = ui.widget_print_2->grab().toImage();
+    m_borderlessLayout.fileDotsPerMeterX = grabbed.dotsPerMeterX();
+    m_borderlessLayout.fileDotsPerMeterY = grabbed.dotsPerMeterY();
+    const QImage painted = paintBorderlessLabel(m_borderlessLayout, QrSymbol::encode(first.code), texts.phyid2);
+    return grabbed == painted && grabbed.dotsPerMeterX() == painted.dotsPerMeterX()
+        && grabbed.dotsPerMeterY() == painted.dotsPerMeterY();
+}
+
+void BatchRun::exportFromWorker(const LabelCall &call)
+{
+    const bool suffixOn = call.kind == LabelKind::Decimal ? m_options.decimalSuffix : m_options.hexSuffix;
+    const LabelTexts texts = labelTexts(call.kind, call.number, call.port, suffixOn, m_pictureRoot);
+    if (!prepareFolder(texts.folder, texts.filePath))
+        return;
+    qDebug() << texts.filePath;
+    const BorderlessLabelLayout layout = m_borderlessLayout;
+    const QString code = call.code;
+    const QString number = texts.phyid2;
+    auto paint = [layout, code, number] {
+        const QrSymbol symbol = QrSymbol::encode(code);
+        // No symbol, no picture: the writer refuses an empty image and the batch stops.
+        return symbol.isNull() ? QImage() : paintBorderlessLabel(layout, symbol, number);
+    };
+    if (!m_pool->submit(paint, texts.filePath, code.toUtf8(), m_sequence++))
+        stop(BatchOutcome::Failed, QString()); // the pool's failure is reported when it finishes
 }
 
 void BatchRun::showLabelNow(const LabelCall &call)
@@ -249,7 +304,7 @@ void BatchRun::flushLines()
 void BatchRun::exportLabel(QWidget *canvas, int symbolModules, const QString &folder, const QString &filePath,
                            const QString &code)
 {
-    if (m_stopped)
+    if (m_stopped || m_replaying)
         return;
     if (symbolModules == 0) {
         stop(BatchOutcome::Failed,
@@ -258,22 +313,29 @@ void BatchRun::exportLabel(QWidget *canvas, int symbolModules, const QString &fo
                  .arg(code));
         return;
     }
-    if (!m_madeFolders.contains(folder)) {
-        if (!QDir(folder).exists()) {
-            const bool made = QDir().mkpath(folder);
-            qDebug() << "新建目录是否成功" << made;
-            if (!made) {
-                qDebug() << filePath;
-                stop(BatchOutcome::Failed,
-                     tr("无法创建文件夹“%1”，图片“%2”未能保存。批量生成已停止。").arg(folder, filePath));
-                return;
-            }
-        }
-        m_madeFolders.insert(folder);
-    }
+    if (!prepareFolder(folder, filePath))
+        return;
     qDebug() << filePath;
     if (!m_pool->submit(canvas->grab().toImage(), filePath, code.toUtf8(), m_sequence++))
         stop(BatchOutcome::Failed, QString()); // the pool's failure is reported when it finishes
+}
+
+bool BatchRun::prepareFolder(const QString &folder, const QString &filePath)
+{
+    if (m_madeFolders.contains(folder))
+        return true;
+    if (!QDir(folder).exists()) {
+        const bool made = QDir().mkpath(folder);
+        qDebug() << "新建目录是否成功" << made;
+        if (!made) {
+            qDebug() << filePath;
+            stop(BatchOutcome::Failed,
+                 tr("无法创建文件夹“%1”，图片“%2”未能保存。批量生成已停止。").arg(folder, filePath));
+            return false;
+        }
+    }
+    m_madeFolders.insert(folder);
+    return true;
 }
 
 void BatchRun::keepAlive()

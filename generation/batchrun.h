@@ -1,6 +1,7 @@
 #pragma once
 
 #include "batchcomposer.h"
+#include "borderlesslabel.h"
 #include "labelexport.h"
 
 #include <QElapsedTimer>
@@ -39,6 +40,7 @@ struct BatchOutcome
     int devicesDone = 0;    // devices whose every label and line was made
     int stopDevice = -1;    // device number in hand when the batch stopped early
     qint64 picturesWritten = 0;
+    bool paintedInWorkers = false; // the workers painted the borderless pictures
     QString message;        // for the operator when the batch did not complete
 };
 
@@ -75,6 +77,9 @@ public:
 private:
     void flushLines();
     void applyDeferredFramedLabel();
+    bool workersPaintTheSame(const LabelCall &first);
+    bool prepareFolder(const QString &folder, const QString &filePath);
+    void exportFromWorker(const LabelCall &call);
     void showLabelNow(const LabelCall &call);
     void stop(BatchOutcome::End end, const QString &message);
     void keepAlive();
@@ -86,11 +91,15 @@ private:
     const QString m_pictureRoot;
 
     std::unique_ptr<LabelExportPool> m_pool;
+    // The borderless label's pictures are painted by the workers from this layout.
+    bool m_paintInWorkers = false;
+    BorderlessLabelLayout m_borderlessLayout;
+    bool m_replaying = false;
     QSet<QString> m_madeFolders; // folders this batch has already checked or made
     qint64 m_sequence = 0;
 
-    // With pictures off only the last label of each kind can show on the preview, so the others
-    // are never put on the widgets.
+    // With pictures off, or painted by the workers, only the last label of each kind can show on
+    // the preview, so the others are never put on the widgets.
     LabelCall m_lastCall[2];
     bool m_haveLast[2] = {false, false};
     int m_lastKindOrder[2] = {-1, -1};

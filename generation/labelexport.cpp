@@ -255,7 +255,20 @@ bool LabelExportPool::submit(const QImage &image, const QString &path, const QBy
     m_roomFree.wait(lock, [this] { return m_queue.size() < m_capacity || m_firstFailure.isFailure(); });
     if (m_firstFailure.isFailure())
         return false;
-    m_queue.push_back(Job{image, path, expected, sequence});
+    m_queue.push_back(Job{image, {}, path, expected, sequence});
+    lock.unlock();
+    m_jobReady.notify_one();
+    return true;
+}
+
+bool LabelExportPool::submit(std::function<QImage()> paint, const QString &path, const QByteArray &expected,
+                             qint64 sequence)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_roomFree.wait(lock, [this] { return m_queue.size() < m_capacity || m_firstFailure.isFailure(); });
+    if (m_firstFailure.isFailure())
+        return false;
+    m_queue.push_back(Job{QImage(), std::move(paint), path, expected, sequence});
     lock.unlock();
     m_jobReady.notify_one();
     return true;
@@ -300,7 +313,7 @@ void LabelExportPool::work()
 
 LabelExportFailure LabelExportPool::exportOne(const Job &job)
 {
-    LabelExportFailure failure = writePicture(job.image, job.path);
+    LabelExportFailure failure = writePicture(job.paint ? job.paint() : job.image, job.path);
     if (!failure.isFailure()) {
         {
             std::lock_guard<std::mutex> lock(m_mutex);

@@ -64,6 +64,10 @@ public:
     // failed: the caller should start no further label. May block while the queue is full.
     bool submit(const QImage &image, const QString &path, const QByteArray &expected, qint64 sequence);
 
+    // The same for a picture that the worker paints itself, so that painting runs beside the
+    // other labels' encoding too. paint must be safe to run on any thread.
+    bool submit(std::function<QImage()> paint, const QString &path, const QByteArray &expected, qint64 sequence);
+
     // Waits until every queued picture is written (and checked), then gives the failure that
     // comes first in batch order, or a value without failure.
     LabelExportFailure finish();
@@ -80,6 +84,7 @@ private:
     struct Job
     {
         QImage image;
+        std::function<QImage()> paint; // when set, makes the picture on the worker
         QString path;
         QByteArray expected;
         qint64 sequence;

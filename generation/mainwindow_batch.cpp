@@ -31,6 +31,7 @@ void MainWindow::on_btn_start_clicked()
     m_batch = &run;
     const BatchOutcome outcome = run.run();
     m_batch = nullptr;
+    m_lastPaintedInWorkers = outcome.paintedInWorkers;
 
     if (m_closeAfterBatch) {
         // The window was closed while the batch ran: the batch is cancelled and every picture it
@@ -74,6 +75,11 @@ void MainWindow::setProgressDelay(int milliseconds)
 void MainWindow::setReadBack(bool on)
 {
     m_readBack = on;
+}
+
+void MainWindow::setPaintInWorkers(bool on)
+{
+    m_paintInWorkers = on;
 }
 
 void MainWindow::setPictureWrittenHook(std::function<void(const QString &, qint64)> hook)

@@ -36,6 +36,8 @@ private slots:
     void picturesOffGiveTheSameListAndPreview();
     void listHoldsPrefixVerbatim();
     void picturesIdenticalWhateverTheThreads();
+    void workersPaintTheSamePictures_data();
+    void workersPaintTheSamePictures();
     void everyQrVersionReadsBack_data();
     void everyQrVersionReadsBack();
 };
@@ -410,6 +412,48 @@ void TestBatchWindow::picturesIdenticalWhateverTheThreads()
         else
             QVERIFY2(pictures == reference, qPrintable(QString("%1 threads").arg(threads)));
     }
+}
+
+void TestBatchWindow::workersPaintTheSamePictures_data()
+{
+    QTest::addColumn<bool>("tower");
+    QTest::addColumn<QString>("fontFamily"); // empty: the form's font
+    QTest::addColumn<int>("pointSize");
+    QTest::newRow("hex port codes, form's font") << false << QString() << 0;
+    QTest::newRow("tower codes, form's font") << true << QString() << 0;
+    QTest::newRow("hex port codes, another font") << false << QStringLiteral("DejaVu Serif") << 30;
+    QTest::newRow("tower codes, small font") << true << QStringLiteral("Liberation Sans") << 12;
+}
+
+void TestBatchWindow::workersPaintTheSamePictures()
+{
+    QFETCH(bool, tower);
+    QFETCH(QString, fontFamily);
+    QFETCH(int, pointSize);
+
+    auto run = [&](bool inWorkers) {
+        WindowDriver d;
+        d.window.setPaintInWorkers(inWorkers);
+        d.setWorkedExample();
+        d.spin("spin_devs")->setValue(3);
+        d.spin("spin_endpoints")->setValue(4);
+        d.setChecked("check_vmkj", tower);
+        if (!fontFamily.isEmpty()) {
+            QFont font(fontFamily, pointSize);
+            font.setBold(true);
+            d.label("label_phyid_2")->setFont(font);
+        }
+        MessageBoxWatcher messages;
+        d.clickStart();
+        [&] { QCOMPARE(d.window.lastBatchPaintedInWorkers(), inWorkers); }();
+        QMap<QString, QByteArray> pictures;
+        for (const QString &file : d.pictureFiles())
+            pictures.insert(file, fileBytes(d.pictureFolder() + file));
+        return pictures;
+    };
+    const QMap<QString, QByteArray> grabbed = run(false);
+    QVERIFY(grabbed.size() >= 12);
+    QVERIFY(grabbed == run(true));
 }
 
 void TestBatchWindow::everyQrVersionReadsBack_data()
