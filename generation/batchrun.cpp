@@ -228,10 +228,15 @@ bool BatchRun::workersPaintTheSame(const LabelCall &first)
     const MainWindowUi &ui = *m_window.ui;
     const bool suffixOn = first.kind == LabelKind::Decimal ? m_options.decimalSuffix : m_options.hexSuffix;
     const LabelTexts texts = labelTexts(first.kind, first.number, first.port, suffixOn, m_pictureRoot);
+    const QString shownCode = ui.widget_qr_2->string();
+    const QString shownNumber = ui.label_phyid_2->text();
     ui.widget_qr_2->setString(first.code);
     ui.label_phyid_2->setText(texts.phyid2);
     m_borderlessLayout = BorderlessLabelLayout::of(ui.widget_print_2, ui.widget_qr_2, ui.label_phyid_2);
     const QImage grabbed = ui.widget_print_2->grab().toImage();
+    // The preview shows what the batch makes, not this check.
+    ui.widget_qr_2->setString(shownCode);
+    ui.label_phyid_2->setText(shownNumber);
     m_borderlessLayout.fileDotsPerMeterX = grabbed.dotsPerMeterX();
     m_borderlessLayout.fileDotsPerMeterY = grabbed.dotsPerMeterY();
     const QImage painted = paintBorderlessLabel(m_borderlessLayout, QrSymbol::encode(first.code), texts.phyid2);
