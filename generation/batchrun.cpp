@@ -35,13 +35,8 @@ QString tr(const char *text)
 class CodeCollector : public BatchSink
 {
 public:
-    QStringList codes;
     QVector<LabelCall> calls;
-    void label(const LabelCall &call) override
-    {
-        codes << call.code;
-        calls << call;
-    }
+    void label(const LabelCall &call) override { calls << call; }
     void listLine(const QString &) override {}
 };
 
@@ -86,7 +81,8 @@ QString symbolCapacityRefusal(const BatchSettings &settings)
     composer.composeDevice(composer.firstDevice(), collector);
     if (composer.endDevice() - 1 != composer.firstDevice())
         composer.composeDevice(composer.endDevice() - 1, collector);
-    for (const QString &code : qAsConst(collector.codes)) {
+    for (const LabelCall &call : qAsConst(collector.calls)) {
+        const QString &code = call.code;
         if (QrSymbol::encode(code).isNull()) {
             return tr("代码文本太长，二维码无法容纳（%1 字节，二维码最多 2953 字节）：\n%2\n请缩短域名。")
                 .arg(code.toUtf8().size())
@@ -221,13 +217,18 @@ void BatchRun::label(const LabelCall &call)
     showLabelNow(call);
 }
 
+LabelTexts BatchRun::textsOf(const LabelCall &call) const
+{
+    const bool suffixOn = call.kind == LabelKind::Decimal ? m_options.decimalSuffix : m_options.hexSuffix;
+    return labelTexts(call.kind, call.number, call.port, suffixOn, m_pictureRoot);
+}
+
 bool BatchRun::workersPaintTheSame(const LabelCall &first)
 {
     // The first label put on the canvas and grabbed, against the same label painted without
     // widgets: only when the two pictures are the same are the workers trusted to paint.
     const MainWindowUi &ui = *m_window.ui;
-    const bool suffixOn = first.kind == LabelKind::Decimal ? m_options.decimalSuffix : m_options.hexSuffix;
-    const LabelTexts texts = labelTexts(first.kind, first.number, first.port, suffixOn, m_pictureRoot);
+    const LabelTexts texts = textsOf(first);
     const QString shownCode = ui.widget_qr_2->string();
     const QString shownNumber = ui.label_phyid_2->text();
     ui.widget_qr_2->setString(first.code);
@@ -246,8 +247,7 @@ bool BatchRun::workersPaintTheSame(const LabelCall &first)
 
 void BatchRun::exportFromWorker(const LabelCall &call)
 {
-    const bool suffixOn = call.kind == LabelKind::Decimal ? m_options.decimalSuffix : m_options.hexSuffix;
-    const LabelTexts texts = labelTexts(call.kind, call.number, call.port, suffixOn, m_pictureRoot);
+    const LabelTexts texts = textsOf(call);
     if (!prepareFolder(texts.folder, texts.filePath))
         return;
     qDebug() << texts.filePath;

@@ -2,6 +2,7 @@
 
 #include "batchcomposer.h"
 #include "borderlesslabel.h"
+#include "labelnaming.h"
 #include "labelexport.h"
 
 #include <QElapsedTimer>
@@ -77,6 +78,8 @@ public:
 private:
     void flushLines();
     void applyDeferredFramedLabel();
+    // What the label operations would show and write for call, with this batch's switches.
+    LabelTexts textsOf(const LabelCall &call) const;
     bool workersPaintTheSame(const LabelCall &first);
     bool prepareFolder(const QString &folder, const QString &filePath);
     void exportFromWorker(const LabelCall &call);

@@ -251,24 +251,22 @@ LabelExportPool::~LabelExportPool()
 bool LabelExportPool::submit(const QImage &image, const QString &path, const QByteArray &expected,
                              qint64 sequence)
 {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    m_roomFree.wait(lock, [this] { return m_queue.size() < m_capacity || m_firstFailure.isFailure(); });
-    if (m_firstFailure.isFailure())
-        return false;
-    m_queue.push_back(Job{image, {}, path, expected, sequence});
-    lock.unlock();
-    m_jobReady.notify_one();
-    return true;
+    return enqueue(Job{image, {}, path, expected, sequence});
 }
 
 bool LabelExportPool::submit(std::function<QImage()> paint, const QString &path, const QByteArray &expected,
                              qint64 sequence)
 {
+    return enqueue(Job{QImage(), std::move(paint), path, expected, sequence});
+}
+
+bool LabelExportPool::enqueue(Job job)
+{
     std::unique_lock<std::mutex> lock(m_mutex);
     m_roomFree.wait(lock, [this] { return m_queue.size() < m_capacity || m_firstFailure.isFailure(); });
     if (m_firstFailure.isFailure())
         return false;
-    m_queue.push_back(Job{QImage(), std::move(paint), path, expected, sequence});
+    m_queue.push_back(std::move(job));
     lock.unlock();
     m_jobReady.notify_one();
     return true;

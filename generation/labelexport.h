@@ -90,6 +90,8 @@ private:
         qint64 sequence;
     };
 
+    // Queues a job once there is room; false, and nothing queued, once a failure is known.
+    bool enqueue(Job job);
     void work();
     LabelExportFailure exportOne(const Job &job);
     void record(const LabelExportFailure &failure);
