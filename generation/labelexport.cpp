@@ -14,10 +14,6 @@
 
 namespace {
 
-// Pictures waiting per worker: enough to keep every worker busy while the window thread grabs
-// the next label, few enough that a batch of thousands holds only a handful of images.
-constexpr size_t pendingPerWorker = 3;
-
 QString tr(const char *text)
 {
     return QCoreApplication::translate("MainWindow", text);
@@ -231,7 +227,7 @@ LabelExportPool::LabelExportPool(int threads, bool verify)
     : m_verify(verify)
 {
     const int count = threads > 0 ? threads : usableCoreCount();
-    m_capacity = pendingPerWorker * size_t(count);
+    m_capacity = size_t(pendingPerWorker) * size_t(count);
     m_workers.reserve(size_t(count));
     for (int i = 0; i < count; ++i)
         m_workers.emplace_back(&LabelExportPool::work, this);
@@ -294,6 +290,13 @@ void LabelExportPool::work()
             return; // stopping, and nothing is left to write
         const Job job = std::move(m_queue.front());
         m_queue.pop_front();
+        if (m_firstFailure.isFailure() && job.sequence > m_firstFailure.sequence) {
+            // The batch stops at the failing label: pictures after it that were still waiting
+            // are not written.
+            if (m_queue.empty() && m_busy == 0)
+                m_allDone.notify_all();
+            continue;
+        }
         ++m_busy;
         lock.unlock();
         m_roomFree.notify_one();

@@ -58,6 +58,13 @@ public:
     LabelExportPool &operator=(const LabelExportPool &) = delete;
 
     int threadCount() const { return int(m_workers.size()); }
+
+    // Pictures waiting per worker: enough to keep every worker busy while the window thread grabs
+    // the next label, few enough that a batch of thousands holds only a handful of images.
+    static constexpr int pendingPerWorker = 3;
+    // The most pictures a pool of `threads` workers holds at once, queued or in a worker's hands:
+    // how far the window thread can be ahead of the last picture known to be good.
+    static constexpr int mostInFlight(int threads) { return (pendingPerWorker + 1) * threads; }
     bool verifies() const { return m_verify; }
 
     // Queues one picture. Returns false, and queues nothing, once any picture of the batch has

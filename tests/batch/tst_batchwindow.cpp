@@ -3,6 +3,7 @@
 
 #include "windowdriver.h"
 
+#include "labelexport.h"
 #include "qrdecode.h"
 #include "qrsymbol.h"
 #include "qrwidget.h"
@@ -306,6 +307,10 @@ void TestBatchWindow::spoiledPictureStopsTheBatch()
     d.setWorkedExample();
     d.spin("spin_devs")->setValue(50);
     d.spin("spin_endpoints")->setValue(10);
+    // One worker, so that how far the batch runs on while the spoiled picture is read back does
+    // not depend on the machine's cores or on timing.
+    const int exportThreads = 1;
+    d.window.setExportThreads(exportThreads);
 
     // The same picture the label would have, but carrying another text, or none at all.
     QImage wrong(301, 351, QImage::Format_RGB32);
@@ -336,9 +341,17 @@ void TestBatchWindow::spoiledPictureStopsTheBatch()
     if (!replacement.isEmpty())
         QVERIFY2(message.contains(replacement), qPrintable(message));
     QVERIFY2(!debug.lines().filter(spoiledPath).filter("P7b000011:01").isEmpty(), qPrintable(debug.lines().join('\n')));
-    // The batch stopped soon after: far from all 550 labels were made.
-    QVERIFY(d.pictureFiles().size() < 100);
-    QVERIFY(d.listLines().size() < 100);
+    // The batch stopped at the spoiled picture: with one worker, the pictures queued behind it
+    // are not written, and no label was started after the failure was known. The lines are the
+    // device line, the first label's, those of the labels the pool held (the spoiled one and the
+    // queued ones) and that of the label in hand, at most.
+    QCOMPARE(d.pictureFiles(), (QStringList{"123/12301.jpg", "123/12302.jpg"}));
+    const QStringList lines = d.listLines();
+    const int mostLines = 1 + 1 + LabelExportPool::mostInFlight(exportThreads) + 1;
+    QVERIFY2(lines.size() >= 3 && lines.size() <= mostLines,
+             qPrintable(lines.join(' ')));
+    QCOMPARE(lines.mid(0, 3), (QStringList{"P7b000011:ff,00000123ff", "P7b000011:00,0000012301",
+                                           "P7b000011:01,0000012302"}));
 }
 
 void TestBatchWindow::picturesOffGiveTheSameListAndPreview_data()

@@ -298,6 +298,9 @@ void TestLabelExport::spoiledPictureIsUnreadable()
     QCOMPARE(failure.path, pathOf(QStringLiteral("1.jpg")));
     QCOMPARE(failure.expected, codeOf(1).toUtf8());
     QVERIFY2(failure.message().contains(failure.path), qPrintable(failure.message()));
+    // The batch stops at the failing picture: the one queued after it is not written.
+    QCOMPARE(filesUnder(m_dir->path()), (QStringList{QStringLiteral("0.jpg"), QStringLiteral("1.jpg")}));
+    QCOMPARE(pool.writtenCount(), qint64(2));
     QVERIFY2(failure.message().contains(codeOf(1)), qPrintable(failure.message()));
     QVERIFY(!pool.submit(borderlessLabel(codeOf(3)), pathOf(QStringLiteral("3.jpg")), codeOf(3).toUtf8(), 3));
 }
