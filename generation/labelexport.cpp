@@ -2,6 +2,7 @@
 
 #include "cpucount.h"
 #include "qrdecode.h"
+#include "rgbpacking.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -110,7 +111,7 @@ LabelExportFailure writePicture(const QImage &image, const QString &path)
     // The same writer and settings as QPixmap::save(path, "JPG", -1), so the bytes match it.
     QImageWriter writer(&file, "JPG");
     writer.setQuality(-1);
-    const bool encoded = writer.write(image);
+    const bool encoded = writer.write(packedForJpeg(image));
     file.close(); // flushes: a full disk shows here
     const QFileDevice::FileError fileError = file.error();
     if (!encoded || fileError != QFileDevice::NoError) {
