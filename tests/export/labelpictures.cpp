@@ -2,7 +2,9 @@
 
 #include "qrwidget.h"
 
+#include <QBuffer>
 #include <QFont>
+#include <QImageWriter>
 #include <QPainter>
 
 namespace {
@@ -54,4 +56,16 @@ QImage framedLabel(const QString &code, const QString &number)
 QImage blankLabel()
 {
     return whiteImage(301, 351);
+}
+
+QByteArray qtJpeg(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "JPG");
+    writer.setQuality(-1);
+    if (!writer.write(image))
+        return QByteArray();
+    return bytes;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -13,3 +14,7 @@ QImage framedLabel(const QString &code, const QString &number = QStringLiteral("
 
 // A white picture of the borderless size without any symbol.
 QImage blankLabel();
+
+// The bytes Qt's JPEG writer gives for a picture, with the settings the export uses; empty when
+// it refuses the picture.
+QByteArray qtJpeg(const QImage &image);

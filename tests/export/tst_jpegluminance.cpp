@@ -2,26 +2,11 @@
 #include "qrdecode.h"
 
 #include <QApplication>
-#include <QBuffer>
-#include <QImageWriter>
 #include <QtTest>
 
 #include <cstdlib>
 
 namespace {
-
-// The bytes Qt's writer gives for a picture, with the settings the export uses.
-QByteArray qtJpeg(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "JPG");
-    writer.setQuality(-1);
-    if (!writer.write(image))
-        return QByteArray();
-    return bytes;
-}
 
 QString codeText()
 {

@@ -1,8 +1,7 @@
+#include "labelpictures.h"
 #include "rgbpacking.h"
 
-#include <QBuffer>
 #include <QColorSpace>
-#include <QImageWriter>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -19,16 +18,6 @@ QImage noise(int width, int height, quint32 seed)
             row[x] = 0xff000000u | (random.generate() & 0xffffffu);
     }
     return image;
-}
-
-QByteArray jpegBytes(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "JPG");
-    writer.setQuality(-1);
-    return writer.write(image) ? bytes : QByteArray();
 }
 
 } // namespace
@@ -104,7 +93,8 @@ void TestRgbPacking::jpegFileIsTheSame_data()
     marked.setColorSpace(QColorSpace(QColorSpace::SRgb));
     QTest::newRow("noise with density, text and colour space") << marked;
     // What a grab of the canvas gives.
-    QTest::newRow("premultiplied label") << label.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QTest::newRow("premultiplied label")
+        << borderlessLabel(QStringLiteral("P7b000011:01")).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QTest::newRow("premultiplied noise") << noise(33, 17, 5).convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
@@ -112,9 +102,9 @@ void TestRgbPacking::jpegFileIsTheSame_data()
 void TestRgbPacking::jpegFileIsTheSame()
 {
     QFETCH(QImage, image);
-    const QByteArray direct = jpegBytes(image);
+    const QByteArray direct = qtJpeg(image);
     QVERIFY(!direct.isEmpty());
-    QCOMPARE(jpegBytes(packedForJpeg(image)), direct);
+    QCOMPARE(qtJpeg(packedForJpeg(image)), direct);
 }
 
 void TestRgbPacking::otherFormatsPassUnchanged()
@@ -138,5 +128,5 @@ void TestRgbPacking::otherFormatsPassUnchanged()
     }
 }
 
-QTEST_GUILESS_MAIN(TestRgbPacking)
+QTEST_MAIN(TestRgbPacking)
 #include "tst_rgbpacking.moc"
