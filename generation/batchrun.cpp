@@ -31,6 +31,14 @@ QString tr(const char *text)
     return QCoreApplication::translate("MainWindow", text);
 }
 
+// The QR widget's rect in a grab of the canvas, whose pixels are the widgets' times the pixel ratio.
+QRect symbolAreaIn(const QWidget *canvas, const QWidget *symbol)
+{
+    const qreal ratio = canvas->devicePixelRatioF();
+    const QRectF inCanvas(symbol->mapTo(canvas, QPoint(0, 0)), symbol->size());
+    return QRectF(inCanvas.topLeft() * ratio, inCanvas.size() * ratio).toAlignedRect();
+}
+
 // Collects the codes of a device, for the capacity check.
 class CodeCollector : public BatchSink
 {
@@ -114,6 +122,9 @@ BatchOutcome BatchRun::run()
         m_pool.reset(new LabelExportPool(m_window.m_exportThreads, m_window.m_readBack));
         if (m_window.m_writtenHook)
             m_pool->setWrittenHook(m_window.m_writtenHook);
+        const MainWindowUi &ui = *m_window.ui;
+        m_pool->setSymbolArea(m_options.borderless ? symbolAreaIn(ui.widget_print_2, ui.widget_qr_2)
+                                                   : symbolAreaIn(ui.widget_print, ui.widget_qr));
     }
 
     const int first = m_composer.firstDevice();

@@ -150,17 +150,42 @@ void lowerReduction(std::atomic<int> &reduction, int to)
     }
 }
 
+// The part of a picture scaled down by `factor` that lies wholly inside `area` of the full-size
+// one: a reduced pixel on the area's edge also averages what lies beside it.
+QRect reducedInside(const QRect &area, int factor)
+{
+    const int left = (area.left() + factor - 1) / factor;
+    const int top = (area.top() + factor - 1) / factor;
+    const int right = (area.left() + area.width()) / factor;   // one past the last column
+    const int bottom = (area.top() + area.height()) / factor;  // one past the last row
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+// Whether a quick read of `grey` (the picture scaled down by `factor`) gives the expected bytes:
+// the symbol area alone first, then the whole picture.
+bool quickReadMatches(const QImage &grey, int factor, const QRect &symbolArea, const QByteArray &expected)
+{
+    if (symbolArea.isValid()) {
+        const QrReading alone = decodeQrAlone(grey, reducedInside(symbolArea, factor));
+        if (alone.found && alone.bytes == expected)
+            return true;
+    }
+    const QrReading reading = decodeQr(grey, QrSearch::Quick);
+    return reading.found && reading.bytes == expected;
+}
+
 // Reads the file just written back from disk and checks that its symbol carries exactly
 // `expected`. The bytes are decoded as they are on disk, once into memory, straight to grey.
 //
 // Reduced decodes come first, from `reduction` (4, 2 or 1: full size only) down to half size:
 // libjpeg scales while decoding, and ZXing reads a quarter or a sixteenth of the pixels in far
-// less time. Only the expected bytes read from one of them settle the check; anything else (no
-// symbol, another text, damage) is decided by the full-size read with its thorough fallback, so a
-// fault is reported exactly as a full-size read sees it. A reduced read that misses a symbol the
-// next larger one finds means the modules are too fine for it: the rest of the batch, whose codes
-// are of like length, starts at the size that worked.
-LabelExportFailure checkPicture(const QString &path, const QByteArray &expected,
+// less time, within the symbol area first. Only the expected bytes read from one of them settle
+// the check; anything else (no symbol, another text, damage) is decided by the full-size read of
+// the whole picture with its thorough fallback, so a fault is reported exactly as a full-size
+// read sees it. A reduced read that misses a symbol the next larger one finds means the modules
+// are too fine for it: the rest of the batch, whose codes are of like length, starts at the size
+// that worked.
+LabelExportFailure checkPicture(const QString &path, const QByteArray &expected, const QRect &symbolArea,
                                 std::atomic<int> &reduction)
 {
     const QString notAPicture = tr("文件无法作为图片打开");
@@ -175,8 +200,7 @@ LabelExportFailure checkPicture(const QString &path, const QByteArray &expected,
         const QImage reduced = readJpegLuminance(jpeg, factor);
         if (reduced.isNull())
             break;
-        const QrReading reading = decodeQr(reduced, QrSearch::Quick);
-        if (reading.found && reading.bytes == expected) {
+        if (quickReadMatches(reduced, factor, symbolArea, expected)) {
             lowerReduction(reduction, factor);
             return {};
         }
@@ -185,6 +209,13 @@ LabelExportFailure checkPicture(const QString &path, const QByteArray &expected,
     const QImage grey = readJpegLuminance(jpeg);
     if (grey.isNull())
         return unreadable(notAPicture);
+    if (symbolArea.isValid()) {
+        const QrReading alone = decodeQrAlone(grey, symbolArea);
+        if (alone.found && alone.bytes == expected) {
+            lowerReduction(reduction, 1);
+            return {};
+        }
+    }
     const QrReading reading = decodeQr(grey);
     if (!reading.found)
         return unreadable(tr("读不出其中的二维码"));
@@ -324,7 +355,7 @@ LabelExportFailure LabelExportPool::exportOne(const Job &job)
         if (m_writtenHook)
             m_writtenHook(job.path, job.sequence);
         if (m_verify)
-            failure = checkPicture(job.path, job.expected, m_readBackReduction);
+            failure = checkPicture(job.path, job.expected, m_symbolArea, m_readBackReduction);
     }
     if (failure.isFailure()) {
         failure.path = job.path;

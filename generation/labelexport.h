@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QRect>
 #include <QString>
 
 #include <atomic>
@@ -82,6 +83,13 @@ public:
     // Pictures written to their final name so far.
     qint64 writtenCount() const;
 
+    // Where the symbol stands in every picture of the batch, in picture pixels (the rect of the
+    // QR widget in the grabbed canvas), white around its modules. The read-back looks there
+    // first, which is much quicker than a search of the whole picture; when that read does not
+    // give the expected text, the whole picture is searched as without an area. Set it before the
+    // first submit().
+    void setSymbolArea(const QRect &area) { m_symbolArea = area; }
+
     // Test seam: called on the worker thread after a file is in place and before it is read back.
     // Set it before the first submit().
     using WrittenHook = std::function<void(const QString &path, qint64 sequence)>;
@@ -106,6 +114,7 @@ private:
     const bool m_verify;
     size_t m_capacity = 0;
     WrittenHook m_writtenHook;
+    QRect m_symbolArea;
     // The reduced size the read-back decodes at first (4: a quarter, 2: half, 1: full size only);
     // lowered when a symbol proves too fine for it, see checkPicture().
     std::atomic<int> m_readBackReduction{4};

@@ -13,14 +13,22 @@
 
 namespace {
 
-ZXing::Result read(const ZXing::ImageView &view, bool quick)
+enum class Pass {
+    Quick,    // one upright pass over the whole picture
+    Thorough, // ZXing's defaults
+    Alone     // pure mode: the view holds the symbol and white only
+};
+
+ZXing::Result read(const ZXing::ImageView &view, Pass pass)
 {
     ZXing::DecodeHints hints;
     hints.setFormats(ZXing::BarcodeFormat::QRCode);
-    if (quick) {
+    // Pure mode only where the caller says the symbol stands alone: beside it, the labels have
+    // texts, and the framed one has lines.
+    hints.setIsPure(pass == Pass::Alone);
+    if (pass != Pass::Thorough) {
         // Label pictures are black modules on white, painted without antialiasing, so a fixed
-        // threshold separates them; one upright full-size pass finds the symbol. Never isPure: the
-        // framed label has texts and lines beside the symbol.
+        // threshold separates them; one upright full-size pass finds the symbol.
         hints.setBinarizer(ZXing::Binarizer::FixedThreshold);
         hints.setTryHarder(false);
         hints.setTryRotate(false);
@@ -106,17 +114,14 @@ QImage readJpegLuminance(const QByteArray &jpeg, int reduction)
     return image;
 }
 
-QrReading decodeQr(const QImage &image, QrSearch search)
-{
-    QrReading reading;
-    if (image.isNull())
-        return reading;
+namespace {
 
-    // RGB32 (what a grabbed label and Qt's JPEG reader give) and grey pictures (what
-    // readJpegLuminance gives) are handed to ZXing as they are; other formats go through a grey
-    // copy. Qt's own conversion spreads large images over its thread pool, which only costs time
-    // while the export workers keep every core busy.
-    QImage grey;
+// The pixels ZXing is given: RGB32 (what a grabbed label and Qt's JPEG reader give) and grey
+// pictures (what readJpegLuminance gives) as they are; other formats through a grey copy, kept in
+// `grey`. Qt's own conversion spreads large images over its thread pool, which only costs time
+// while the export workers keep every core busy.
+ZXing::ImageView viewOf(const QImage &image, QImage &grey)
+{
     ZXing::ImageFormat format = ZXing::ImageFormat::Lum;
     const QImage *pixels = &image;
     if (image.format() == QImage::Format_RGB32) {
@@ -126,18 +131,44 @@ QrReading decodeQr(const QImage &image, QrSearch search)
         grey = image.convertToFormat(QImage::Format_Grayscale8);
         pixels = &grey;
     }
-    const ZXing::ImageView view(pixels->constBits(), pixels->width(), pixels->height(), format,
-                                pixels->bytesPerLine());
+    return ZXing::ImageView(pixels->constBits(), pixels->width(), pixels->height(), format,
+                            pixels->bytesPerLine());
+}
 
-    // The quick pass reads every sound label; in a thorough search ZXing's defaults are the
-    // fallback, so a picture is only called unreadable when they fail as well.
-    ZXing::Result result = read(view, true);
-    if (!result.isValid() && search == QrSearch::Thorough)
-        result = read(view, false);
+QrReading readingOf(const ZXing::Result &result)
+{
+    QrReading reading;
     if (!result.isValid())
         return reading;
     const ZXing::ByteArray &bytes = result.bytes();
     reading.found = true;
     reading.bytes = QByteArray(reinterpret_cast<const char *>(bytes.data()), int(bytes.size()));
     return reading;
+}
+
+} // namespace
+
+QrReading decodeQr(const QImage &image, QrSearch search)
+{
+    if (image.isNull())
+        return QrReading();
+    QImage grey;
+    const ZXing::ImageView view = viewOf(image, grey);
+
+    // The quick pass reads every sound label; in a thorough search ZXing's defaults are the
+    // fallback, so a picture is only called unreadable when they fail as well.
+    ZXing::Result result = read(view, Pass::Quick);
+    if (!result.isValid() && search == QrSearch::Thorough)
+        result = read(view, Pass::Thorough);
+    return readingOf(result);
+}
+
+QrReading decodeQrAlone(const QImage &image, const QRect &area)
+{
+    const QRect inside = area.intersected(image.rect());
+    if (image.isNull() || inside.isEmpty())
+        return QrReading();
+    QImage grey;
+    const ZXing::ImageView view = viewOf(image, grey).cropped(inside.x(), inside.y(), inside.width(), inside.height());
+    return readingOf(read(view, Pass::Alone));
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QRect>
 
 // Reads the QR symbol in an image with ZXing (QR only) and gives the bytes it carries.
 struct QrReading
@@ -21,6 +22,13 @@ enum class QrSearch {
 // RGB32 and Format_Grayscale8 images are read as they are, without a copy; other formats go
 // through a grey copy.
 QrReading decodeQr(const QImage &image, QrSearch search = QrSearch::Thorough);
+
+// Reads a symbol that stands alone in `area` of the image, white around it: ZXing's pure mode,
+// which takes the bounds of the dark pixels for the symbol's and skips the search for its finder
+// patterns, many times faster on a label picture. Anything else dark in the area, or a symbol
+// reaching out of it, makes the read fail; so does an area outside the image (it is clipped to
+// the image first).
+QrReading decodeQrAlone(const QImage &image, const QRect &area);
 
 // Decodes JPEG file bytes with libjpeg straight into grey (Format_Grayscale8): the luminance the
 // file stores, without the colour conversion and chroma upsampling a colour decode costs.

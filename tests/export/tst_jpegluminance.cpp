@@ -48,18 +48,19 @@ void TestJpegLuminance::readsQtPictures_data()
     QTest::addColumn<QImage>("label");
     QTest::addColumn<int>("reduction");
     QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("symbolArea"); // the symbol's rect, scaled down and rounded inwards
 
     const QImage borderless = borderlessLabel(codeText());
     const QImage framed = framedLabel(codeText());
-    QTest::newRow("borderless, full size") << borderless << 1 << QSize(301, 351);
-    QTest::newRow("borderless, half size") << borderless << 2 << QSize(151, 176);
-    QTest::newRow("borderless, quarter size") << borderless << 4 << QSize(76, 88);
-    QTest::newRow("framed, full size") << framed << 1 << QSize(631, 401);
-    QTest::newRow("framed, half size") << framed << 2 << QSize(316, 201);
-    QTest::newRow("framed, quarter size") << framed << 4 << QSize(158, 101);
+    QTest::newRow("borderless, full size") << borderless << 1 << QSize(301, 351) << QRect(10, 10, 280, 280);
+    QTest::newRow("borderless, half size") << borderless << 2 << QSize(151, 176) << QRect(5, 5, 140, 140);
+    QTest::newRow("borderless, quarter size") << borderless << 4 << QSize(76, 88) << QRect(3, 3, 69, 69);
+    QTest::newRow("framed, full size") << framed << 1 << QSize(631, 401) << QRect(30, 60, 280, 280);
+    QTest::newRow("framed, half size") << framed << 2 << QSize(316, 201) << QRect(15, 30, 140, 140);
+    QTest::newRow("framed, quarter size") << framed << 4 << QSize(158, 101) << QRect(8, 15, 69, 70);
     // Qt writes a grey picture as a one-component JPEG.
     QTest::newRow("grey borderless, full size")
-        << borderless.convertToFormat(QImage::Format_Grayscale8) << 1 << QSize(301, 351);
+        << borderless.convertToFormat(QImage::Format_Grayscale8) << 1 << QSize(301, 351) << QRect(10, 10, 280, 280);
 }
 
 void TestJpegLuminance::readsQtPictures()
@@ -67,6 +68,7 @@ void TestJpegLuminance::readsQtPictures()
     QFETCH(QImage, label);
     QFETCH(int, reduction);
     QFETCH(QSize, size);
+    QFETCH(QRect, symbolArea);
     const QByteArray jpeg = qtJpeg(label);
     QVERIFY(!jpeg.isEmpty());
 
@@ -78,6 +80,10 @@ void TestJpegLuminance::readsQtPictures()
     const QrReading reading = decodeQr(grey, QrSearch::Quick);
     QVERIFY(reading.found);
     QCOMPARE(reading.bytes, codeText().toUtf8());
+    // So does the pure read of the symbol's area, which the read-back tries first.
+    const QrReading alone = decodeQrAlone(grey, symbolArea);
+    QVERIFY(alone.found);
+    QCOMPARE(alone.bytes, codeText().toUtf8());
     if (reduction == 1) {
         const int difference = largestDifferenceFromQt(grey, jpeg);
         QVERIFY2(difference <= 4, qPrintable(QString::number(difference)));

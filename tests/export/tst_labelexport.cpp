@@ -98,6 +98,8 @@ private slots:
     void firstFailureInBatchOrderIsKept();
     void checksGoOnAfterDenseSymbol();
     void noCheckWhenVerificationIsOff();
+    void symbolAreaIsOnlyWhereToLookFirst_data();
+    void symbolAreaIsOnlyWhereToLookFirst();
 
     void queueIsBounded();
 
@@ -434,6 +436,50 @@ void TestLabelExport::noCheckWhenVerificationIsOff()
     QVERIFY(!pool.finish().isFailure());
     QCOMPARE(pool.writtenCount(), qint64(2));
     QVERIFY(QFile::exists(pathOf(QStringLiteral("1.jpg"))));
+}
+
+void TestLabelExport::symbolAreaIsOnlyWhereToLookFirst_data()
+{
+    QTest::addColumn<bool>("framed");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QRect>("area");
+
+    const QString code = codeOf(4);
+    QTest::newRow("borderless, the symbol's rect") << false << code << QRect(10, 10, 280, 280);
+    QTest::newRow("framed, the symbol's rect") << true << code << QRect(30, 60, 280, 280);
+    QTest::newRow("dense code, the symbol's rect") << false << denseCode() << QRect(10, 10, 280, 280);
+    // Areas where the symbol does not stand alone, or is not at all: the whole picture is read.
+    QTest::newRow("borderless, the whole picture with the number") << false << code << QRect(0, 0, 301, 351);
+    QTest::newRow("framed, across the frame lines") << true << code << QRect(0, 0, 340, 401);
+    QTest::newRow("borderless, the number only") << false << code << QRect(0, 295, 301, 56);
+    QTest::newRow("half the symbol") << false << code << QRect(10, 10, 140, 280);
+    QTest::newRow("outside the picture") << false << code << QRect(2000, 2000, 50, 50);
+}
+
+// Good pictures pass and bad ones fail the same, wherever the area says the symbol is.
+void TestLabelExport::symbolAreaIsOnlyWhereToLookFirst()
+{
+    QFETCH(bool, framed);
+    QFETCH(QString, code);
+    QFETCH(QRect, area);
+    const auto label = [framed](const QString &text) { return framed ? framedLabel(text) : borderlessLabel(text); };
+    const QString other = code == denseCode() ? code.chopped(1) + QLatin1Char('y') : codeOf(5);
+
+    LabelExportPool pool(1);
+    pool.setSymbolArea(area);
+    pool.setWrittenHook([&](const QString &path, qint64 sequence) {
+        if (sequence == 2)
+            label(other).save(path, "JPG");
+    });
+    for (int i = 0; i < 2; ++i)
+        QVERIFY(pool.submit(label(code), pathOf(QStringLiteral("%1.jpg").arg(i)), code.toUtf8(), i));
+    QCOMPARE(pool.finish().kind, LabelExportFailure::None);
+    QCOMPARE(pool.writtenCount(), qint64(2));
+
+    QVERIFY(pool.submit(label(code), pathOf(QStringLiteral("2.jpg")), code.toUtf8(), 2));
+    const LabelExportFailure failure = pool.finish();
+    QCOMPARE(failure.kind, LabelExportFailure::Mismatch);
+    QCOMPARE(failure.read, other.toUtf8());
 }
 
 // While the workers are stuck, the window thread may hand over only a few pictures per worker
