@@ -108,22 +108,38 @@ echo "zentavo batch benchmark: $rounds round(s) on cores $cpus, QPA platform $QT
 revision=$(git -C "$src" describe --always --dirty 2>/dev/null || echo unknown)
 echo "tree: $revision; host: $(nproc) cores visible, load average $(cut -d' ' -f1-3 /proc/loadavg), $(zint --version | head -1)"
 echo "code texts: $labels, e.g. $(head -1 "$codes")"
+run_any() {
+    case "$1" in
+    zint) run_zint ;;
+    floor) run_floor ;;
+    *) run_case "$1" ;;
+    esac
+}
+
 # Each round starts one case further down the list, so that a slow drift of the machine does not
-# always fall on the same cases. Before each run the file systems are synced: the pictures of the
-# run before would otherwise still be written back during it, and ext4 makes the first fsync that
-# comes (the program syncs every picture it writes) wait for all of them.
+# always fall on the same cases. Before each run the file systems are synced, so that the pictures
+# of the run before are not still being written back during it.
+#
+# The targets that compare two cases are measured once more at the end of each round, in runs
+# right next to each other: A between two runs of B, and A against the mean of the two. This
+# machine's speed drifts by 10 % and more within a minute, which the medians of runs a minute
+# apart carry into their ratio.
+pairs=$work/pairs.txt
+: >"$pairs"
+pair_block=(zint borderless zint borderless-noprogress borderless borderless-noprogress)
 for round in $(seq 1 "$rounds"); do
     echo "-- round $round"
     n=${#cases[@]}
     for i in $(seq 0 $((n - 1))); do
         c=${cases[$(((i + round - 1) % n))]}
         sync
-        case "$c" in
-        zint) line=$(run_zint) ;;
-        floor) line=$(run_floor) ;;
-        *) line=$(run_case "$c") ;;
-        esac
+        line=$(run_any "$c")
         echo "$line" | tee -a "$results"
+    done
+    for slot in "${!pair_block[@]}"; do
+        sync
+        line=$(run_any "${pair_block[$slot]}")
+        echo "round=$round slot=$slot $line" | tee -a "$pairs"
     done
 done
 zint_size=$(png_width "$work/zint/00001.png")
@@ -145,6 +161,20 @@ paired_cost() {
         awk '{ print ($1 / $2 - 1) * 100 }' | sort -g |
         awk '{ v[NR] = $1 } END { m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2;
                                    printf "%+.1f", m }'
+}
+
+# The median over the rounds of the adjacent runs' ratio: slot M's field over the mean of slots
+# A and B's, minus one in per cent when asked for a cost.
+adjacent() {
+    # adjacent A M B FIELD ratio|cost
+    awk -v a="$1" -v m="$2" -v b="$3" -v field="$4" -v kind="$5" '
+        { for (i = 1; i <= NF; ++i) { split($i, kv, "="); f[kv[1]] = kv[2] }
+          v[f["round"], f["slot"]] = f[field]; rounds[f["round"]] = 1 }
+        END { n = 0
+              for (r in rounds) { x = v[r, m] / ((v[r, a] + v[r, b]) / 2); r_[++n] = kind == "cost" ? (x - 1) * 100 : x }
+              for (i = 1; i <= n; ++i) for (j = i + 1; j <= n; ++j) if (r_[j] < r_[i]) { t = r_[i]; r_[i] = r_[j]; r_[j] = t }
+              med = n % 2 ? r_[(n + 1) / 2] : (r_[n / 2] + r_[n / 2 + 1]) / 2
+              printf kind == "cost" ? "%+.1f" : "%.2f", med }' "$pairs"
 }
 
 zint_rate=$(median zint labels_per_s)
@@ -207,11 +237,20 @@ verdict() {
     if awk "BEGIN { exit !($2 $3 $4) }"; then state=met; else state=MISSED; fi
     printf '  %-48s %8s (target %s %s): %s\n' "$1" "$2" "$3" "$4" "$state"
 }
+adjacent_ratio=$(adjacent 0 1 2 labels_per_s ratio)
+adjacent_progress=$(adjacent 3 4 5 wall_s cost)
 echo
-echo "targets:"
+echo "adjacent runs at the end of each round, median over the rounds:"
+echo "  borderless with read-back between two zint runs, x zint:       $adjacent_ratio"
+echo "  borderless between two runs without progress, progress cost:  ${adjacent_progress}% (wall time)"
+
+echo
+echo "targets (medians of the rotated runs; then of the adjacent runs):"
 verdict "borderless with read-back, x zint" "$(calc %.2f "$bl / $zint_rate")" ">=" 1.0
+verdict "  the same, adjacent runs" "$adjacent_ratio" ">=" 1.0
 verdict "borderless without read-back, x zint" "$(calc %.2f "$bl_nv / $zint_rate")" ">=" 1.2
 verdict "list time, x settext" "$(calc %.2f "$list_wall / $set_wall")" "<=" 1.2
 verdict "list peak memory at return, x settext" "$(calc %.2f "$list_call_peak / $set_call_peak")" "<=" 1.2
 verdict "list peak memory after layout, x settext" "$(calc %.2f "$list_peak / $set_peak")" "<=" 1.2
 verdict "progress reporting cost, %" "$progress_cost" "<" 3
+verdict "  the same, adjacent runs" "$adjacent_progress" "<" 3
