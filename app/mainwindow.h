@@ -38,6 +38,14 @@ public:
     // Whether the last batch's pictures were painted by the workers.
     bool lastBatchPaintedInWorkers() const { return m_lastPaintedInWorkers; }
 
+    // Whether the framed label's pictures are composed from one grab of the canvas and its three
+    // changing parts (once a composed picture has come out identical to a grab, which each batch
+    // checks at its second label) or grabbed whole for every label. On in the program; tests
+    // compare the two.
+    void setComposeFramed(bool on);
+    // Whether the last batch composed its framed pictures.
+    bool lastBatchComposedFramed() const { return m_lastComposedFramed; }
+
     // Test seam: runs on a worker thread after each picture is written, before it is read back.
     void setPictureWrittenHook(std::function<void(const QString &path, qint64 sequence)> hook);
 
@@ -69,6 +77,8 @@ private:
     bool m_readBack = true;
     bool m_paintInWorkers = true;
     bool m_lastPaintedInWorkers = false;
+    bool m_composeFramed = true;
+    bool m_lastComposedFramed = false;
     std::function<void(const QString &, qint64)> m_writtenHook;
     BatchRun *m_batch = nullptr;
     bool m_closeAfterBatch = false;

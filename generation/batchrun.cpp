@@ -129,6 +129,11 @@ BatchOutcome BatchRun::run()
 
     const int first = m_composer.firstDevice();
     const int end = m_composer.endDevice();
+    if (m_pool && !m_options.borderless && m_window.m_composeFramed) {
+        const MainWindowUi &ui = *m_window.ui;
+        m_framedComposer.reset(new FramedLabelComposer(ui.widget_print, ui.widget_qr, ui.label_num, ui.label_phyid));
+        m_framedPictures = FramedPictures::TakeGround;
+    }
     if (m_pool && m_options.borderless && m_window.m_paintInWorkers && first < end) {
         CodeCollector firstDevice;
         m_composer.composeDevice(first, firstDevice);
@@ -332,8 +337,38 @@ void BatchRun::exportLabel(QWidget *canvas, int symbolModules, const QString &fo
     if (!prepareFolder(folder, filePath))
         return;
     qDebug() << filePath;
-    if (!m_pool->submit(canvas->grab().toImage(), filePath, code.toUtf8(), m_sequence++))
+    if (!m_pool->submit(pictureOf(canvas), filePath, code.toUtf8(), m_sequence++))
         stop(BatchOutcome::Failed, QString()); // the pool's failure is reported when it finishes
+}
+
+QImage BatchRun::pictureOf(QWidget *canvas)
+{
+    if (!m_framedComposer || canvas != m_window.ui->widget_print)
+        return canvas->grab().toImage();
+    switch (m_framedPictures) {
+    case FramedPictures::Grab:
+        break;
+    case FramedPictures::TakeGround: {
+        const QImage grabbed = canvas->grab().toImage();
+        m_framedComposer->setGround(grabbed);
+        m_framedPictures = FramedPictures::Check;
+        return grabbed;
+    }
+    case FramedPictures::Check: {
+        // The second label differs from the ground's in symbol, port and number.
+        const QImage grabbed = canvas->grab().toImage();
+        const QImage composed = m_framedComposer->compose();
+        const bool same = composed == grabbed && composed.dotsPerMeterX() == grabbed.dotsPerMeterX()
+            && composed.dotsPerMeterY() == grabbed.dotsPerMeterY()
+            && composed.devicePixelRatio() == grabbed.devicePixelRatio();
+        m_framedPictures = same ? FramedPictures::Compose : FramedPictures::Grab;
+        m_outcome.composedFramed = same;
+        return grabbed;
+    }
+    case FramedPictures::Compose:
+        return m_framedComposer->compose();
+    }
+    return canvas->grab().toImage();
 }
 
 bool BatchRun::prepareFolder(const QString &folder, const QString &filePath)

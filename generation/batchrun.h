@@ -2,6 +2,7 @@
 
 #include "batchcomposer.h"
 #include "borderlesslabel.h"
+#include "framedlabel.h"
 #include "labelnaming.h"
 #include "labelexport.h"
 
@@ -42,6 +43,7 @@ struct BatchOutcome
     int stopDevice = -1;    // device number in hand when the batch stopped early
     qint64 picturesWritten = 0;
     bool paintedInWorkers = false; // the workers painted the borderless pictures
+    bool composedFramed = false;   // the framed pictures after the first two were composed
     QString message;        // for the operator when the batch did not complete
 };
 
@@ -83,6 +85,9 @@ private:
     bool workersPaintTheSame(const LabelCall &first);
     bool prepareFolder(const QString &folder, const QString &filePath);
     void exportFromWorker(const LabelCall &call);
+    // The picture of the canvas in use as it stands: a grab, or for the framed label a composed
+    // picture once one has come out identical to the grab.
+    QImage pictureOf(QWidget *canvas);
     void showLabelNow(const LabelCall &call);
     void stop(BatchOutcome::End end, const QString &message);
     void keepAlive();
@@ -97,6 +102,12 @@ private:
     // The borderless label's pictures are painted by the workers from this layout.
     bool m_paintInWorkers = false;
     BorderlessLabelLayout m_borderlessLayout;
+    // The framed label's pictures: the first is grabbed and kept as the ground, the second is
+    // grabbed and composed and the two compared, and only when they are the same are the rest
+    // composed.
+    enum class FramedPictures { Grab, TakeGround, Check, Compose };
+    FramedPictures m_framedPictures = FramedPictures::Grab;
+    std::unique_ptr<FramedLabelComposer> m_framedComposer;
     bool m_replaying = false;
     QSet<QString> m_madeFolders; // folders this batch has already checked or made
     qint64 m_sequence = 0;

@@ -32,6 +32,7 @@ void MainWindow::on_btn_start_clicked()
     const BatchOutcome outcome = run.run();
     m_batch = nullptr;
     m_lastPaintedInWorkers = outcome.paintedInWorkers;
+    m_lastComposedFramed = outcome.composedFramed;
 
     if (m_closeAfterBatch) {
         // The window was closed while the batch ran: the batch is cancelled and every picture it
@@ -80,6 +81,11 @@ void MainWindow::setReadBack(bool on)
 void MainWindow::setPaintInWorkers(bool on)
 {
     m_paintInWorkers = on;
+}
+
+void MainWindow::setComposeFramed(bool on)
+{
+    m_composeFramed = on;
 }
 
 void MainWindow::setPictureWrittenHook(std::function<void(const QString &, qint64)> hook)

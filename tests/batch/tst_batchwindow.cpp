@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFont>
 #include <QImage>
 #include <QMap>
 #include <QTest>
@@ -39,6 +40,8 @@ private slots:
     void picturesIdenticalWhateverTheThreads();
     void workersPaintTheSamePictures_data();
     void workersPaintTheSamePictures();
+    void composedFramedPicturesAreTheSame_data();
+    void composedFramedPicturesAreTheSame();
     void everyQrVersionReadsBack_data();
     void everyQrVersionReadsBack();
 };
@@ -56,6 +59,15 @@ QByteArray fileBytes(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
     return file.readAll();
+}
+
+// The bytes of every picture the batch wrote, by file name under the picture folder.
+QMap<QString, QByteArray> pictureBytes(const WindowDriver &d)
+{
+    QMap<QString, QByteArray> pictures;
+    for (const QString &file : d.pictureFiles())
+        pictures.insert(file, fileBytes(d.pictureFolder() + file));
+    return pictures;
 }
 
 // Every picture exists, has the canvas's size and reads back as its code text; nothing else
@@ -459,14 +471,59 @@ void TestBatchWindow::workersPaintTheSamePictures()
         MessageBoxWatcher messages;
         d.clickStart();
         [&] { QCOMPARE(d.window.lastBatchPaintedInWorkers(), inWorkers); }();
-        QMap<QString, QByteArray> pictures;
-        for (const QString &file : d.pictureFiles())
-            pictures.insert(file, fileBytes(d.pictureFolder() + file));
-        return pictures;
+        return pictureBytes(d);
     };
     const QMap<QString, QByteArray> grabbed = run(false);
     QVERIFY(grabbed.size() >= 12);
     QVERIFY(grabbed == run(true));
+}
+
+void TestBatchWindow::composedFramedPicturesAreTheSame_data()
+{
+    QTest::addColumn<bool>("tower");
+    QTest::addColumn<int>("ports");
+    QTest::addColumn<QString>("fontFamily"); // of the port number; empty: the form's font
+    QTest::newRow("hex port codes") << false << 4 << QString();
+    QTest::newRow("tower codes") << true << 4 << QString();
+    // More port texts than are kept: the rest are rendered each time.
+    QTest::newRow("hex, 40 ports") << false << 40 << QString();
+    QTest::newRow("hex, another port font") << false << 4 << QStringLiteral("DejaVu Serif");
+    // The FF label alone: one picture per device, the first two grabbed as always.
+    QTest::newRow("hex, no ports") << false << 0 << QString();
+}
+
+// The framed label's pictures, composed from a ground and its changing parts, are the same
+// bytes as grabs of the whole canvas.
+void TestBatchWindow::composedFramedPicturesAreTheSame()
+{
+    QFETCH(bool, tower);
+    QFETCH(int, ports);
+    QFETCH(QString, fontFamily);
+
+    auto run = [&](bool compose) {
+        WindowDriver d;
+        d.window.setComposeFramed(compose);
+        d.setWorkedExample();
+        d.setChecked("check_velmar_use", false);
+        d.spin("spin_devs")->setValue(3);
+        d.spin("spin_endpoints")->setValue(ports);
+        d.setChecked("check_vmkj", tower);
+        if (!fontFamily.isEmpty())
+            d.label("label_num")->setFont(QFont(fontFamily, 120));
+        MessageBoxWatcher messages;
+        d.clickStart();
+        [&] {
+            QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
+            QCOMPARE(d.window.lastBatchComposedFramed(), compose);
+        }();
+        return pictureBytes(d);
+    };
+    const QMap<QString, QByteArray> grabbed = run(false);
+    QCOMPARE(grabbed.size(), 3 * (ports + (tower ? 0 : 1)));
+    const QMap<QString, QByteArray> composedPictures = run(true);
+    QCOMPARE(composedPictures.keys(), grabbed.keys());
+    for (auto it = grabbed.cbegin(); it != grabbed.cend(); ++it)
+        QVERIFY2(composedPictures.value(it.key()) == it.value(), qPrintable(it.key()));
 }
 
 void TestBatchWindow::everyQrVersionReadsBack_data()

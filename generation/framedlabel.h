@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+// Makes pictures of the framed label without grabbing its whole canvas for every label.
+//
+// In a batch only three parts of the framed label change: the QR symbol, the port number and the
+// printed number. Each of them paints its whole rect itself (the symbol widget its white square,
+// the labels the canvas style's white ground), and nothing drawn above them reaches into their
+// rects, so a picture of the canvas is a ground taken once with the three rendered onto it. That
+// costs a fraction of a grab, whose frame lines, company name and style-sheet backgrounds are
+// painted again every time; the port number's 180-pt glyphs, which take longest, are kept per
+// text as well. The batch uses this only once a composed picture has come out identical to a
+// real grab.
+class FramedLabelComposer
+{
+public:
+    FramedLabelComposer(QWidget *canvas, QWidget *symbol, QLabel *portNumber, QLabel *number);
+
+    // Takes a grab of the canvas as the ground of every picture to come.
+    void setGround(const QImage &grab);
+    // The canvas as it stands now: the ground with the three changing parts rendered onto it.
+    QImage compose();
+
+private:
+    void renderPart(class QPainter &painter, QWidget *part) const;
+
+    QWidget *m_canvas;
+    QWidget *m_symbol;
+    QLabel *m_portNumber;
+    QLabel *m_number;
+    QImage m_ground;
+    QRect m_portRect; // the port number's rect in the picture's pixels
+    // The port number's rect of a composed picture, per text; a batch has one text per port
+    // index, and past this many they are rendered each time rather than kept.
+    QHash<QString, QImage> m_portPictures;
+    static constexpr int kKeptPortTexts = 32;
+};
