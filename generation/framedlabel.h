@@ -6,6 +6,7 @@
 #include <QString>
 
 class QLabel;
+class QPainter;
 class QWidget;
 
 // Makes pictures of the framed label without grabbing its whole canvas for every label.
@@ -29,7 +30,7 @@ public:
     QImage compose();
 
 private:
-    void renderPart(class QPainter &painter, QWidget *part) const;
+    void renderPart(QPainter &painter, QWidget *part) const;
 
     QWidget *m_canvas;
     QWidget *m_symbol;
