@@ -59,6 +59,7 @@ public:
     LabelExportPool &operator=(const LabelExportPool &) = delete;
 
     int threadCount() const { return int(m_workers.size()); }
+    bool verifies() const { return m_verify; }
 
     // Pictures waiting per worker: enough to keep every worker busy while the window thread grabs
     // the next label, few enough that a batch of thousands holds only a handful of images.
@@ -66,7 +67,6 @@ public:
     // The most pictures a pool of `threads` workers holds at once, queued or in a worker's hands:
     // how far the window thread can be ahead of the last picture known to be good.
     static constexpr int mostInFlight(int threads) { return (pendingPerWorker + 1) * threads; }
-    bool verifies() const { return m_verify; }
 
     // Queues one picture. Returns false, and queues nothing, once any picture of the batch has
     // failed: the caller should start no further label. May block while the queue is full.
