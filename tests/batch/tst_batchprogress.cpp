@@ -11,6 +11,8 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 class TestBatchProgress : public QObject
 {
@@ -26,6 +28,10 @@ private slots:
 namespace {
 
 // Tower codes: one list line per label and one folder per label, so lines and files pair up.
+// The dialog shows from the first label on, and the batch lasts at least a millisecond per
+// picture however fast the machine and however many its cores: one worker, which waits that
+// long after each picture. So the dialog's 50-ms ticks come while the batch still has most of
+// its labels ahead.
 void setTowerBatch(WindowDriver &d, int devices)
 {
     d.setWorkedExample();
@@ -33,6 +39,8 @@ void setTowerBatch(WindowDriver &d, int devices)
     d.spin("spin_devs")->setValue(devices);
     d.spin("spin_endpoints")->setValue(10);
     d.window.setProgressDelay(0);
+    d.window.setExportThreads(1);
+    d.window.setPictureWrittenHook([](const QString &, qint64) { QThread::msleep(1); });
 }
 
 QString towerDigits(int device, int port)
@@ -117,7 +125,7 @@ void TestBatchProgress::normalBatchEndsWithoutMessage()
     bool sawProgress = false;
     QTimer looker;
     QObject::connect(&looker, &QTimer::timeout, [&] { sawProgress = sawProgress || progressDialog(); });
-    looker.start(1);
+    looker.start(0);
     MessageBoxWatcher messages;
     d.clickStart();
 
@@ -136,7 +144,7 @@ void TestBatchProgress::settingsReadAtStartHoldThroughout()
     bool changed = false;
     QTimer changer;
     QObject::connect(&changer, &QTimer::timeout, [&] {
-        if (changed || !progressDialog() || d.pictureFiles().isEmpty())
+        if (changed || !progressDialog())
             return;
         changed = true;
         // Whatever reaches the form while the batch runs must not change the batch.
@@ -149,7 +157,7 @@ void TestBatchProgress::settingsReadAtStartHoldThroughout()
         d.setText("combo_url", QStringLiteral("X"));
         d.setText("combo_vmk", QStringLiteral("QMTR"));
     });
-    changer.start(1);
+    changer.start(0); // at the dialog's first tick: every label comes after the change
     MessageBoxWatcher messages;
     d.clickStart();
 
