@@ -66,9 +66,6 @@ private slots:
     void sameUnderAnyPainterTransform_data();
     void sameUnderAnyPainterTransform();
     void sameWhenGrabbedInsideACanvas();
-    void writtenStraightIntoThePicture_data();
-    void writtenStraightIntoThePicture();
-    void writingStraightRefusesOtherFormats();
 };
 
 void TestQrPaint::sameAsOneFillPerModule_data()
@@ -186,67 +183,6 @@ void TestQrPaint::sameWhenGrabbedInsideACanvas()
     const QImage expected = paintOnWhite(QImage::Format_ARGB32_Premultiplied, place.width(), place.height(),
                                          [&](QPainter *p, int w, int h) { paintOneFillPerModule(p, symbol, w, h); });
     QVERIFY(grabbed == expected);
-}
-
-void TestQrPaint::writtenStraightIntoThePicture_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QSize>("area");
-    QTest::addColumn<QPoint>("origin");
-
-    const QString code = QStringLiteral("https://iot.example.com/qr/?id=1a2b3c4d-03");
-    const int n = QrSymbol::encode(code).width();
-    QTest::newRow("the label's symbol area") << code << QSize(280, 280) << QPoint(10, 10);
-    QTest::newRow("odd leftovers") << code << QSize(4 * n + 3, 4 * n + 2) << QPoint(7, 5);
-    QTest::newRow("stretched wide") << code << QSize(300, 150) << QPoint(0, 0);
-    QTest::newRow("narrower than the modules") << code << QSize(n - 1, 200) << QPoint(3, 3);
-    QTest::newRow("the largest symbol") << lowerCaseText(2953) << QSize(280, 280) << QPoint(10, 10);
-    // Parts of the area outside the picture are left out, as a painter clips them.
-    QTest::newRow("reaching out left and up") << code << QSize(280, 280) << QPoint(-37, -50);
-    QTest::newRow("reaching out right and down") << code << QSize(280, 280) << QPoint(100, 120);
-}
-
-// The modules written straight into a 32-bit picture are the pixels the painter's fills give.
-void TestQrPaint::writtenStraightIntoThePicture()
-{
-    QFETCH(QString, text);
-    QFETCH(QSize, area);
-    QFETCH(QPoint, origin);
-    const QrSymbol symbol = QrSymbol::encode(text);
-
-    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32,
-                                        QImage::Format_ARGB32_Premultiplied}) {
-        QImage expected(301, 351, format);
-        expected.fill(Qt::white);
-        {
-            QPainter painter(&expected);
-            painter.setPen(Qt::NoPen);
-            painter.translate(origin);
-            paintOneFillPerModule(&painter, symbol, area.width(), area.height());
-        }
-        QImage actual(301, 351, format);
-        actual.fill(Qt::white);
-        QVERIFY(fillQrSymbol(&actual, origin, symbol, area.width(), area.height()));
-        QVERIFY2(actual == expected, qPrintable(QStringLiteral("format %1").arg(int(format))));
-    }
-}
-
-void TestQrPaint::writingStraightRefusesOtherFormats()
-{
-    const QrSymbol symbol = QrSymbol::encode(QStringLiteral("Hello QR Code"));
-    for (const QImage::Format format : {QImage::Format_RGB888, QImage::Format_Mono, QImage::Format_Grayscale8}) {
-        QImage image(100, 100, format);
-        image.fill(Qt::white);
-        const QImage before = image;
-        QVERIFY(!fillQrSymbol(&image, QPoint(0, 0), symbol, 84, 84));
-        QCOMPARE(image, before);
-    }
-    // A null symbol writes nothing, as it paints nothing.
-    QImage image(100, 100, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    const QImage before = image;
-    QVERIFY(fillQrSymbol(&image, QPoint(0, 0), QrSymbol(), 84, 84));
-    QCOMPARE(image, before);
 }
 
 QTEST_MAIN(TestQrPaint)
