@@ -20,16 +20,22 @@ BorderlessLabelLayout BorderlessLabelLayout::of(const QWidget *canvas, const QWi
 
 QImage paintBorderlessLabel(const BorderlessLabelLayout &layout, const QrSymbol &symbol, const QString &number)
 {
-    // The grab of the canvas: a premultiplied picture, the white ground (on which the symbol
-    // widget's own white square changes nothing), the modules, then the number label's text,
-    // centred in the label. The modules are written straight into the picture, with the pixels
-    // the widget's fills give.
+    // The grab of the canvas: a premultiplied picture, the white ground, the symbol widget's own
+    // white square and modules, then the number label's text, centred in the label.
     QImage picture(layout.canvasSize, QImage::Format_ARGB32_Premultiplied);
     picture.setDotsPerMeterX(qRound(layout.paintDpiX / 0.0254));
     picture.setDotsPerMeterY(qRound(layout.paintDpiY / 0.0254));
     picture.fill(Qt::white);
-    fillQrSymbol(&picture, layout.symbolRect.topLeft(), symbol, layout.symbolRect.width(), layout.symbolRect.height());
     QPainter painter(&picture);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawRect(layout.symbolRect);
+    if (!symbol.isNull()) {
+        painter.save();
+        painter.translate(layout.symbolRect.topLeft());
+        paintQrSymbol(&painter, symbol, layout.symbolRect.width(), layout.symbolRect.height());
+        painter.restore();
+    }
     if (!number.isEmpty()) {
         painter.translate(layout.numberRect.topLeft());
         painter.setFont(layout.numberFont);

@@ -2,14 +2,12 @@
 
 #include <QBrush>
 #include <QByteArray>
-#include <QImage>
 #include <QPainter>
 #include <QRect>
 #include <QRectF>
 #include <QTransform>
 #include <QVarLengthArray>
 
-#include <algorithm>
 #include <cmath>
 
 #include <qrencode.h>
@@ -106,73 +104,23 @@ const QVector<QrSymbol::Run> &QrSymbol::darkRuns() const
     return d ? d->runs : none;
 }
 
-namespace {
-
-// Module sizes and the offset of the matrix in a width x height area; sizes of 0 when the area
-// holds less than one pixel per module.
-struct ModuleGeometry
-{
-    int mw = 0, mh = 0, ox = 0, oy = 0;
-    bool fillsNothing() const { return mw <= 0 || mh <= 0; }
-};
-
-ModuleGeometry moduleGeometry(const QrSymbol &symbol, int width, int height)
-{
-    ModuleGeometry g;
-    const int n = symbol.width() > 0 ? symbol.width() : 1;
-    g.mw = width / n;
-    g.mh = height / n;
-    if (g.fillsNothing())
-        return g;
-    g.ox = int((width - g.mw * n) * 0.5);
-    g.oy = int((height - g.mh * n) * 0.5);
-    return g;
-}
-
-} // namespace
-
 void paintQrSymbol(QPainter *painter, const QrSymbol &symbol, int width, int height)
 {
     painter->setBrush(QBrush(Qt::black, Qt::SolidPattern));
-    const ModuleGeometry g = moduleGeometry(symbol, width, height);
+    const int n = symbol.width() > 0 ? symbol.width() : 1;
+    const int mw = width / n;
+    const int mh = height / n;
     // A module of size 0 fills nothing, whichever way it is drawn.
-    if (g.fillsNothing())
+    if (mw <= 0 || mh <= 0)
         return;
+    const int ox = int((width - mw * n) * 0.5);
+    const int oy = int((height - mh * n) * 0.5);
 
     // Every edge lies on a whole pixel, so without antialiasing a run covers exactly the pixels
     // of its modules filled one by one. A scaled painter (a high-dpi grab) keeps floating-point
     // rectangles, which it rasterizes the way a fill per module would be.
     if (fillsWholePixels(*painter))
-        fillRuns<QRect>(painter, symbol.darkRuns(), g.ox, g.oy, g.mw, g.mh);
+        fillRuns<QRect>(painter, symbol.darkRuns(), ox, oy, mw, mh);
     else
-        fillRuns<QRectF>(painter, symbol.darkRuns(), g.ox, g.oy, g.mw, g.mh);
-}
-
-bool fillQrSymbol(QImage *image, const QPoint &origin, const QrSymbol &symbol, int width, int height)
-{
-    switch (image->format()) {
-    case QImage::Format_RGB32:
-    case QImage::Format_ARGB32:
-    case QImage::Format_ARGB32_Premultiplied:
-        break;
-    default:
-        return false;
-    }
-    const ModuleGeometry g = moduleGeometry(symbol, width, height);
-    if (symbol.isNull() || g.fillsNothing())
-        return true;
-    const QRect bounds = image->rect();
-    uchar *const bits = image->bits(); // detaches once, not per row
-    const qsizetype bytesPerLine = image->bytesPerLine();
-    const quint32 black = 0xff000000u; // opaque black in all three formats
-    for (const QrSymbol::Run &run : symbol.darkRuns()) {
-        const QRect fill = QRect(origin.x() + g.ox + run.column * g.mw, origin.y() + g.oy + run.row * g.mh,
-                                 run.length * g.mw, g.mh)
-                               .intersected(bounds);
-        for (int y = fill.top(); y <= fill.bottom(); ++y) {
-            quint32 *row = reinterpret_cast<quint32 *>(bits + y * bytesPerLine) + fill.left();
-            std::fill(row, row + fill.width(), black);
-        }
-    }
-    return true;
+        fillRuns<QRectF>(painter, symbol.darkRuns(), ox, oy, mw, mh);
 }

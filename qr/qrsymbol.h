@@ -5,9 +5,7 @@
 
 #include <memory>
 
-class QImage;
 class QPainter;
-class QPoint;
 
 // One encoded QR symbol: a square matrix of dark and light modules, without quiet zone.
 // A small value type: copies share the encoder's record, and the last copy frees it, so the
@@ -53,9 +51,3 @@ private:
 // or lower than n modules gets modules of size 0 and no fill. The pixels are those of one
 // aliased fill per dark module, got with one fill per run.
 void paintQrSymbol(QPainter *painter, const QrSymbol &symbol, int width, int height);
-
-// The same pixels as paintQrSymbol on an unscaled painter, written straight into a 32-bit image
-// (RGB32, ARGB32 or premultiplied ARGB32) with the area's top left corner at `origin`: many times
-// faster than the painter's fills when pictures are made by the thousand. The parts of the area
-// outside the image are left out. False, and nothing written, for any other format.
-bool fillQrSymbol(QImage *image, const QPoint &origin, const QrSymbol &symbol, int width, int height);
