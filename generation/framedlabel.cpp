@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <atomic>
+
 FramedLabelComposer::FramedLabelComposer(QWidget *canvas, QWidget *symbol, QLabel *portNumber, QLabel *number)
     : m_canvas(canvas)
     , m_symbol(symbol)
@@ -16,6 +18,7 @@ void FramedLabelComposer::setGround(const QImage &grab)
 {
     m_ground = grab;
     m_portPictures.clear();
+    m_pictures.clear();
     const qreal ratio = grab.devicePixelRatio();
     const QRectF inCanvas(m_portNumber->mapTo(m_canvas, QPoint(0, 0)), m_portNumber->size());
     m_portRect = QRectF(inCanvas.topLeft() * ratio, inCanvas.size() * ratio).toAlignedRect();
@@ -30,7 +33,21 @@ void FramedLabelComposer::renderPart(QPainter &painter, QWidget *part) const
 
 QImage FramedLabelComposer::compose()
 {
-    QImage picture = m_ground; // detached by the painter: the ground stays as it is
+    QImage *reused = nullptr;
+    for (QImage &candidate : m_pictures) {
+        if (candidate.isDetached()) {
+            reused = &candidate;
+            break;
+        }
+    }
+    if (reused) {
+        // The export thread's last use of these pixels happened before it let go of its copy.
+        std::atomic_thread_fence(std::memory_order_acquire);
+    } else {
+        m_pictures.append(m_ground.copy());
+        reused = &m_pictures.last();
+    }
+    QImage &picture = *reused;
     QPainter painter(&picture);
     // In the canvas's stacking order: the symbol, then the port number, then the printed number.
     renderPart(painter, m_symbol);

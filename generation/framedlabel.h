@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <QVector>
 
 class QLabel;
 class QPainter;
@@ -27,6 +28,8 @@ public:
     // Takes a grab of the canvas as the ground of every picture to come.
     void setGround(const QImage &grab);
     // The canvas as it stands now: the ground with the three changing parts rendered onto it.
+    // The picture's pixels are reused for a later one once every copy handed out is gone, so
+    // copies must not be kept past the write of the file.
     QImage compose();
 
 private:
@@ -42,4 +45,8 @@ private:
     // index, and past this many they are rendered each time rather than kept.
     QHash<QString, QImage> m_portPictures;
     static constexpr int kKeptPortTexts = 32;
+    // Pictures handed out before. Each holds the ground and some earlier label's three parts,
+    // which the next label's parts cover whole; so one that the export has let go of is painted
+    // again as it is, without a copy of the ground or fresh memory for every label.
+    QVector<QImage> m_pictures;
 };
