@@ -31,12 +31,18 @@ QString tr(const char *text)
     return QCoreApplication::translate("MainWindow", text);
 }
 
-// The QR widget's rect in a grab of the canvas, whose pixels are the widgets' times the pixel ratio.
+// The QR widget's rect in a grab of the canvas.
 QRect symbolAreaIn(const QWidget *canvas, const QWidget *symbol)
 {
-    const qreal ratio = canvas->devicePixelRatioF();
-    const QRectF inCanvas(symbol->mapTo(canvas, QPoint(0, 0)), symbol->size());
-    return QRectF(inCanvas.topLeft() * ratio, inCanvas.size() * ratio).toAlignedRect();
+    return rectInGrab(canvas, symbol, canvas->devicePixelRatioF());
+}
+
+// Whether two pictures of a label are the same: the same pixels at the same density and pixel
+// ratio, so that they make the same file.
+bool samePicture(const QImage &a, const QImage &b)
+{
+    return a == b && a.dotsPerMeterX() == b.dotsPerMeterX() && a.dotsPerMeterY() == b.dotsPerMeterY()
+        && a.devicePixelRatio() == b.devicePixelRatio();
 }
 
 // Collects the codes of a device, for the capacity check.
@@ -257,8 +263,7 @@ bool BatchRun::workersPaintTheSame(const LabelCall &first)
     m_borderlessLayout.fileDotsPerMeterX = grabbed.dotsPerMeterX();
     m_borderlessLayout.fileDotsPerMeterY = grabbed.dotsPerMeterY();
     const QImage painted = paintBorderlessLabel(m_borderlessLayout, QrSymbol::encode(first.code), texts.phyid2);
-    return grabbed == painted && grabbed.dotsPerMeterX() == painted.dotsPerMeterX()
-        && grabbed.dotsPerMeterY() == painted.dotsPerMeterY();
+    return samePicture(grabbed, painted);
 }
 
 void BatchRun::exportFromWorker(const LabelCall &call)
@@ -343,32 +348,20 @@ void BatchRun::exportLabel(QWidget *canvas, int symbolModules, const QString &fo
 
 QImage BatchRun::pictureOf(QWidget *canvas)
 {
-    if (!m_framedComposer || canvas != m_window.ui->widget_print)
-        return canvas->grab().toImage();
-    switch (m_framedPictures) {
-    case FramedPictures::Grab:
-        break;
-    case FramedPictures::TakeGround: {
-        const QImage grabbed = canvas->grab().toImage();
+    const bool framed = m_framedComposer && canvas == m_window.ui->widget_print;
+    if (framed && m_framedPictures == FramedPictures::Compose)
+        return m_framedComposer->compose();
+    const QImage grabbed = canvas->grab().toImage();
+    if (framed && m_framedPictures == FramedPictures::TakeGround) {
         m_framedComposer->setGround(grabbed);
         m_framedPictures = FramedPictures::Check;
-        return grabbed;
-    }
-    case FramedPictures::Check: {
+    } else if (framed && m_framedPictures == FramedPictures::Check) {
         // The second label differs from the ground's in symbol, port and number.
-        const QImage grabbed = canvas->grab().toImage();
-        const QImage composed = m_framedComposer->compose();
-        const bool same = composed == grabbed && composed.dotsPerMeterX() == grabbed.dotsPerMeterX()
-            && composed.dotsPerMeterY() == grabbed.dotsPerMeterY()
-            && composed.devicePixelRatio() == grabbed.devicePixelRatio();
+        const bool same = samePicture(m_framedComposer->compose(), grabbed);
         m_framedPictures = same ? FramedPictures::Compose : FramedPictures::Grab;
         m_outcome.composedFramed = same;
-        return grabbed;
     }
-    case FramedPictures::Compose:
-        return m_framedComposer->compose();
-    }
-    return canvas->grab().toImage();
+    return grabbed;
 }
 
 bool BatchRun::prepareFolder(const QString &folder, const QString &filePath)

@@ -6,6 +6,12 @@
 
 #include <atomic>
 
+QRect rectInGrab(const QWidget *canvas, const QWidget *part, qreal pixelRatio)
+{
+    const QRectF inCanvas(part->mapTo(canvas, QPoint(0, 0)), part->size());
+    return QRectF(inCanvas.topLeft() * pixelRatio, inCanvas.size() * pixelRatio).toAlignedRect();
+}
+
 FramedLabelComposer::FramedLabelComposer(QWidget *canvas, QWidget *symbol, QLabel *portNumber, QLabel *number)
     : m_canvas(canvas)
     , m_symbol(symbol)
@@ -19,9 +25,7 @@ void FramedLabelComposer::setGround(const QImage &grab)
     m_ground = grab;
     m_portPictures.clear();
     m_pictures.clear();
-    const qreal ratio = grab.devicePixelRatio();
-    const QRectF inCanvas(m_portNumber->mapTo(m_canvas, QPoint(0, 0)), m_portNumber->size());
-    m_portRect = QRectF(inCanvas.topLeft() * ratio, inCanvas.size() * ratio).toAlignedRect();
+    m_portRect = rectInGrab(m_canvas, m_portNumber, grab.devicePixelRatio());
 }
 
 void FramedLabelComposer::renderPart(QPainter &painter, QWidget *part) const

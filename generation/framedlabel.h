@@ -10,6 +10,10 @@ class QLabel;
 class QPainter;
 class QWidget;
 
+// The rect of `part`, a widget inside `canvas`, in the pixels of a grab of the canvas taken at
+// `pixelRatio`.
+QRect rectInGrab(const QWidget *canvas, const QWidget *part, qreal pixelRatio);
+
 // Makes pictures of the framed label without grabbing its whole canvas for every label.
 //
 // In a batch only three parts of the framed label change: the QR symbol, the port number and the

@@ -161,15 +161,22 @@ QRect reducedInside(const QRect &area, int factor)
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
 
+// Whether the symbol area of `grey`, read alone, gives the expected bytes; false without an area.
+bool areaReadMatches(const QImage &grey, const QRect &area, const QByteArray &expected)
+{
+    if (!area.isValid())
+        return false;
+    const QrReading alone = decodeQrAlone(grey, area);
+    return alone.found && alone.bytes == expected;
+}
+
 // Whether a quick read of `grey` (the picture scaled down by `factor`) gives the expected bytes:
 // the symbol area alone first, then the whole picture.
 bool quickReadMatches(const QImage &grey, int factor, const QRect &symbolArea, const QByteArray &expected)
 {
-    if (symbolArea.isValid()) {
-        const QrReading alone = decodeQrAlone(grey, reducedInside(symbolArea, factor));
-        if (alone.found && alone.bytes == expected)
-            return true;
-    }
+    // Without an area the reduced rect is empty too, and the area read is skipped.
+    if (areaReadMatches(grey, reducedInside(symbolArea, factor), expected))
+        return true;
     const QrReading reading = decodeQr(grey, QrSearch::Quick);
     return reading.found && reading.bytes == expected;
 }
@@ -209,12 +216,9 @@ LabelExportFailure checkPicture(const QString &path, const QByteArray &expected,
     const QImage grey = readJpegLuminance(jpeg);
     if (grey.isNull())
         return unreadable(notAPicture);
-    if (symbolArea.isValid()) {
-        const QrReading alone = decodeQrAlone(grey, symbolArea);
-        if (alone.found && alone.bytes == expected) {
-            lowerReduction(reduction, 1);
-            return {};
-        }
+    if (areaReadMatches(grey, symbolArea, expected)) {
+        lowerReduction(reduction, 1);
+        return {};
     }
     const QrReading reading = decodeQr(grey);
     if (!reading.found)

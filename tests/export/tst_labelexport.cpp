@@ -105,9 +105,20 @@ private slots:
 
 private:
     QString pathOf(const QString &name) const { return m_dir->filePath(name); }
+    // Queues the borderless labels 0 .. count - 1 as "<i>.jpg", each expecting its own code.
+    bool submitLabels(LabelExportPool &pool, int count) const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
 };
+
+bool TestLabelExport::submitLabels(LabelExportPool &pool, int count) const
+{
+    for (int i = 0; i < count; ++i) {
+        if (!pool.submit(borderlessLabel(codeOf(i)), pathOf(QStringLiteral("%1.jpg").arg(i)), codeOf(i).toUtf8(), i))
+            return false;
+    }
+    return true;
+}
 
 void TestLabelExport::init()
 {
@@ -239,8 +250,7 @@ void TestLabelExport::writeFailureIsReported()
         QVERIFY(QDir(m_dir->path()).mkdir(blockingFolder));
 
     LabelExportPool pool(2);
-    for (int i = 0; i < 3; ++i)
-        QVERIFY(pool.submit(borderlessLabel(codeOf(i)), pathOf(QStringLiteral("%1.jpg").arg(i)), codeOf(i).toUtf8(), i));
+    QVERIFY(submitLabels(pool, 3));
     QVERIFY(pool.submit(borderlessLabel(codeOf(3)), pathOf(badPath), codeOf(3).toUtf8(), 3));
     const LabelExportFailure failure = pool.finish();
 
@@ -291,8 +301,7 @@ void TestLabelExport::spoiledPictureIsUnreadable()
         if (sequence == 1)
             blankLabel().save(path, "JPG");
     });
-    for (int i = 0; i < 3; ++i)
-        QVERIFY(pool.submit(borderlessLabel(codeOf(i)), pathOf(QStringLiteral("%1.jpg").arg(i)), codeOf(i).toUtf8(), i));
+    QVERIFY(submitLabels(pool, 3));
     const LabelExportFailure failure = pool.finish();
 
     QCOMPARE(failure.kind, LabelExportFailure::Unreadable);
@@ -300,10 +309,10 @@ void TestLabelExport::spoiledPictureIsUnreadable()
     QCOMPARE(failure.path, pathOf(QStringLiteral("1.jpg")));
     QCOMPARE(failure.expected, codeOf(1).toUtf8());
     QVERIFY2(failure.message().contains(failure.path), qPrintable(failure.message()));
+    QVERIFY2(failure.message().contains(codeOf(1)), qPrintable(failure.message()));
     // The batch stops at the failing picture: the one queued after it is not written.
     QCOMPARE(filesUnder(m_dir->path()), (QStringList{QStringLiteral("0.jpg"), QStringLiteral("1.jpg")}));
     QCOMPARE(pool.writtenCount(), qint64(2));
-    QVERIFY2(failure.message().contains(codeOf(1)), qPrintable(failure.message()));
     QVERIFY(!pool.submit(borderlessLabel(codeOf(3)), pathOf(QStringLiteral("3.jpg")), codeOf(3).toUtf8(), 3));
 }
 
@@ -332,8 +341,7 @@ void TestLabelExport::damagedFileIsUnreadable()
         if (sequence == 1)
             writeBytes(path, replacement.isNull() ? fileBytes(path).left(kept) : replacement);
     });
-    for (int i = 0; i < 3; ++i)
-        QVERIFY(pool.submit(borderlessLabel(codeOf(i)), pathOf(QStringLiteral("%1.jpg").arg(i)), codeOf(i).toUtf8(), i));
+    QVERIFY(submitLabels(pool, 3));
     const LabelExportFailure failure = pool.finish();
 
     QCOMPARE(failure.kind, LabelExportFailure::Unreadable);
