@@ -2,12 +2,11 @@
 
 #include "cpucount.h"
 #include "qrdecode.h"
-#include "rgbpacking.h"
+#include "jpegencode.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageWriter>
 
 #include <atomic>
 #include <cerrno>
@@ -104,24 +103,25 @@ LabelExportFailure writePicture(const QImage &image, const QString &path)
     const QString temporary = target.absolutePath() + QLatin1String("/.") + target.fileName()
         + QStringLiteral(".%1-%2.part").arg(QCoreApplication::applicationPid()).arg(++serial);
 
-    QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return writeFailure(path, writeFailureReason(path, file.error()), file.errorString());
+    // Encoded first, so that a picture that cannot be encoded leaves no file behind at all.
+    const JpegEncoding jpeg = encodeJpeg(image);
+    if (!jpeg.isEncoded()) {
+        if (jpeg.error == QImageWriter::UnsupportedFormatError)
+            return writeFailure(path, tr("没有可用的 JPG 图片编码器"), jpeg.errorString);
+        if (jpeg.error == QImageWriter::InvalidImageError)
+            return writeFailure(path, tr("图片是空的"), jpeg.errorString);
+        return writeFailure(path, tr("图片无法编码为 JPG"), jpeg.errorString);
+    }
 
-    // The same writer and settings as QPixmap::save(path, "JPG", -1), so the bytes match it.
-    QImageWriter writer(&file, "JPG");
-    writer.setQuality(-1);
-    const bool encoded = writer.write(packedForJpeg(image));
-    file.close(); // flushes: a full disk shows here
-    const QFileDevice::FileError fileError = file.error();
-    if (!encoded || fileError != QFileDevice::NoError) {
-        const QString systemError = encoded ? file.errorString() : writer.errorString();
-        const QImageWriter::ImageWriterError writerError = writer.error();
+    // Unbuffered: the whole file goes to the system in one write.
+    QFile file(temporary);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        return writeFailure(path, writeFailureReason(path, file.error()), file.errorString());
+    const bool written = file.write(jpeg.bytes) == jpeg.bytes.size();
+    file.close();
+    if (!written || file.error() != QFileDevice::NoError) {
+        const QString systemError = file.errorString();
         file.remove();
-        if (!encoded && writerError == QImageWriter::UnsupportedFormatError)
-            return writeFailure(path, tr("没有可用的 JPG 图片编码器"), systemError);
-        if (!encoded && writerError == QImageWriter::InvalidImageError)
-            return writeFailure(path, tr("图片是空的"), systemError);
         return writeFailure(path, writeFailureReason(path, QFileDevice::WriteError), systemError);
     }
 

@@ -276,7 +276,7 @@ void TestLabelExport::writeFailureIsReported()
         QCOMPARE(decodedFile(pathOf(QStringLiteral("%1.jpg").arg(i))), codeOf(i).toUtf8());
 }
 
-// A write that breaks off leaves the older picture of that name as it was.
+// A picture that cannot be written leaves the older picture of that name as it was.
 void TestLabelExport::failedWriteKeepsOlderFile()
 {
     const QString path = pathOf(QStringLiteral("13001465.jpg"));
@@ -284,11 +284,12 @@ void TestLabelExport::failedWriteKeepsOlderFile()
     writeBytes(path, older);
 
     LabelExportPool pool(1);
-    QVERIFY(pool.submit(QImage(), path, codeOf(0).toUtf8(), 0)); // nothing the writer can encode
+    QVERIFY(pool.submit(QImage(), path, codeOf(0).toUtf8(), 0)); // nothing the encoder can encode
     const LabelExportFailure failure = pool.finish();
 
     QCOMPARE(failure.kind, LabelExportFailure::WriteFailed);
     QVERIFY2(failure.message().contains(path), qPrintable(failure.message()));
+    QVERIFY2(failure.message().contains(QStringLiteral("图片是空的")), qPrintable(failure.message()));
     QCOMPARE(fileBytes(path), older);
     QCOMPARE(filesUnder(m_dir->path()), QStringList{QStringLiteral("13001465.jpg")});
     QCOMPARE(pool.writtenCount(), qint64(0));
