@@ -334,8 +334,13 @@ void LabelExportPool::work()
             continue;
         }
         ++m_busy;
+        // A submit() waiting for room is woken only once the queue is down to half: it then
+        // queues several pictures in one go instead of taking a core from a worker for every
+        // single one.
+        const bool roomForSeveral = m_queue.size() <= m_capacity / 2;
         lock.unlock();
-        m_roomFree.notify_one();
+        if (roomForSeveral)
+            m_roomFree.notify_one();
 
         const LabelExportFailure failure = exportOne(job);
 
