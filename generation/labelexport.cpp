@@ -1,16 +1,15 @@
 #include "labelexport.h"
 
 #include "cpucount.h"
-#include "qrdecode.h"
 #include "jpegencode.h"
+#include "qrdecode.h"
+#include "wholefile.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
 #include <atomic>
-#include <cerrno>
-#include <cstdio>
 
 namespace {
 
@@ -68,41 +67,12 @@ LabelExportFailure writeFailure(const QString &path, const QString &reason, cons
     return failure;
 }
 
-// Moves the finished temporary file over `to`, replacing a file of that name in one step.
-bool renameOver(const QString &from, const QString &to, QString *systemError)
-{
-#ifdef Q_OS_UNIX
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
-        return true;
-    *systemError = qt_error_string(errno);
-    return false;
-#else
-    // No atomic replace here: the older file goes first, so a failure leaves no file, never a
-    // half-written one.
-    if (QFile::exists(to) && !QFile::remove(to)) {
-        *systemError = QFile(to).errorString();
-        return false;
-    }
-    QFile file(from);
-    if (file.rename(to))
-        return true;
-    *systemError = file.errorString();
-    return false;
-#endif
-}
-
-// Writes `image` as JPEG into a temporary file beside `path`, renamed into place only once every
-// byte is written: a failed write never leaves a half-written picture under the final name, and a
-// picture of an earlier batch is replaced in one step. Unlike QSaveFile, nothing is synced to disk
-// per file, which would cost more than the encoding itself on a long batch (the pictures are
-// written like any other file, as QPixmap::save would).
+// Writes `image` as JPEG at `path`, where it appears only once every byte is written (see
+// writeWholeFile). Unlike QSaveFile, nothing is synced to disk per file, which would cost more
+// than the encoding itself on a long batch (the pictures are written like any other file, as
+// QPixmap::save would).
 LabelExportFailure writePicture(const QImage &image, const QString &path)
 {
-    static std::atomic<quint64> serial{0};
-    const QFileInfo target(path);
-    const QString temporary = target.absolutePath() + QLatin1String("/.") + target.fileName()
-        + QStringLiteral(".%1-%2.part").arg(QCoreApplication::applicationPid()).arg(++serial);
-
     // Encoded first, so that a picture that cannot be encoded leaves no file behind at all.
     const JpegEncoding jpeg = encodeJpeg(image);
     if (!jpeg.isEncoded()) {
@@ -113,22 +83,16 @@ LabelExportFailure writePicture(const QImage &image, const QString &path)
         return writeFailure(path, tr("图片无法编码为 JPG"), jpeg.errorString);
     }
 
-    // Unbuffered: the whole file goes to the system in one write.
-    QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
-        return writeFailure(path, writeFailureReason(path, file.error()), file.errorString());
-    const bool written = file.write(jpeg.bytes) == jpeg.bytes.size();
-    file.close();
-    if (!written || file.error() != QFileDevice::NoError) {
-        const QString systemError = file.errorString();
-        file.remove();
-        return writeFailure(path, writeFailureReason(path, QFileDevice::WriteError), systemError);
-    }
-
-    QString systemError;
-    if (!renameOver(temporary, path, &systemError)) {
-        QFile::remove(temporary);
-        return writeFailure(path, writeFailureReason(path, QFileDevice::RenameError), systemError);
+    const WholeFileWrite written = writeWholeFile(path, jpeg.bytes);
+    switch (written.failedAt) {
+    case WholeFileWrite::Done:
+        return {};
+    case WholeFileWrite::Create:
+        return writeFailure(path, writeFailureReason(path, QFileDevice::OpenError), written.systemError);
+    case WholeFileWrite::Write:
+        return writeFailure(path, writeFailureReason(path, QFileDevice::WriteError), written.systemError);
+    case WholeFileWrite::Replace:
+        return writeFailure(path, writeFailureReason(path, QFileDevice::RenameError), written.systemError);
     }
     return {};
 }

@@ -1,0 +1,176 @@
+#include "wholefile.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+WholeFileWrite failure(WholeFileWrite::Step step, const QString &systemError)
+{
+    WholeFileWrite result;
+    result.failedAt = step;
+    result.systemError = systemError;
+    return result;
+}
+
+WholeFileWrite failure(WholeFileWrite::Step step, int error)
+{
+    return failure(step, qt_error_string(error));
+}
+
+// A name beside `path` that no other file has: hidden, and unique per process and write.
+QString temporaryNameBeside(const QString &path)
+{
+    static std::atomic<quint64> serial{0};
+    const QFileInfo target(path);
+    return target.absolutePath() + QLatin1String("/.") + target.fileName()
+        + QStringLiteral(".%1-%2.part").arg(QCoreApplication::applicationPid()).arg(++serial);
+}
+
+// Moves the finished temporary file over `to`, replacing a file of that name in one step.
+bool renameOver(const QString &from, const QString &to, QString *systemError)
+{
+#ifdef Q_OS_UNIX
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    *systemError = qt_error_string(errno);
+    return false;
+#else
+    // No atomic replace here: the older file goes first, so a failure leaves no file, never a
+    // half-written one.
+    if (QFile::exists(to) && !QFile::remove(to)) {
+        *systemError = QFile(to).errorString();
+        return false;
+    }
+    QFile file(from);
+    if (file.rename(to))
+        return true;
+    *systemError = file.errorString();
+    return false;
+#endif
+}
+
+} // namespace
+
+WholeFileWrite writeWholeFileThroughTemporaryName(const QString &path, const QByteArray &bytes)
+{
+    const QString temporary = temporaryNameBeside(path);
+    // Unbuffered: the whole file goes to the system in one write.
+    QFile file(temporary);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        return failure(WholeFileWrite::Create, file.errorString());
+    const bool written = file.write(bytes) == bytes.size();
+    file.close(); // a full disk may show only here
+    if (!written || file.error() != QFileDevice::NoError) {
+        const QString systemError = file.errorString();
+        file.remove();
+        return failure(WholeFileWrite::Write, systemError);
+    }
+
+    QString systemError;
+    if (!renameOver(temporary, path, &systemError)) {
+        QFile::remove(temporary);
+        return failure(WholeFileWrite::Replace, systemError);
+    }
+    return {};
+}
+
+namespace {
+
+#ifdef Q_OS_LINUX
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    const char *next = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, next, size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            if (written == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        next += written;
+        left -= written;
+    }
+    return true;
+}
+
+// Gives the nameless file `fd` the name `to`; fails with EEXIST where a file of that name is.
+bool linkNameless(int fd, const QByteArray &to)
+{
+    char self[64];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    return ::linkat(AT_FDCWD, self, AT_FDCWD, to.constData(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+enum class Nameless { Written, Failed, Unavailable };
+
+// Writes through a nameless file; Unavailable where the file system or /proc does not allow it,
+// before anything is put anywhere, so that the caller can take the temporary name instead.
+Nameless throughNamelessFile(const QString &path, const QByteArray &bytes, WholeFileWrite *result)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return Nameless::Unavailable; // the temporary name's way then says what is wrong, if anything
+
+    // Until it is linked, the file vanishes with its descriptor, whatever goes wrong.
+    if (!writeAll(fd, bytes)) {
+        *result = failure(WholeFileWrite::Write, errno);
+        ::close(fd);
+        return Nameless::Failed;
+    }
+    const QByteArray target = QFile::encodeName(path);
+    if (linkNameless(fd, target)) {
+        ::close(fd);
+        return Nameless::Written;
+    }
+    if (errno != EEXIST) {
+        ::close(fd);
+        return Nameless::Unavailable;
+    }
+
+    // A file of that name is there (an earlier batch's picture): the finished file gets a
+    // temporary name, then replaces it in one step.
+    const QString temporary = temporaryNameBeside(path);
+    if (!linkNameless(fd, QFile::encodeName(temporary))) {
+        *result = failure(WholeFileWrite::Replace, errno);
+        ::close(fd);
+        return Nameless::Failed;
+    }
+    ::close(fd);
+    QString systemError;
+    if (!renameOver(temporary, path, &systemError)) {
+        QFile::remove(temporary);
+        *result = failure(WholeFileWrite::Replace, systemError);
+        return Nameless::Failed;
+    }
+    return Nameless::Written;
+}
+
+#endif
+
+} // namespace
+
+WholeFileWrite writeWholeFile(const QString &path, const QByteArray &bytes)
+{
+#ifdef Q_OS_LINUX
+    WholeFileWrite result;
+    if (throughNamelessFile(path, bytes, &result) != Nameless::Unavailable)
+        return result;
+#endif
+    return writeWholeFileThroughTemporaryName(path, bytes);
+}
