@@ -11,6 +11,10 @@
 
 #include <atomic>
 
+#ifdef Q_OS_LINUX
+#include <pthread.h>
+#endif
+
 namespace {
 
 QString tr(const char *text)
@@ -68,10 +72,10 @@ LabelExportFailure writeFailure(const QString &path, const QString &reason, cons
 }
 
 // Writes `image` as JPEG at `path`, where it appears only once every byte is written (see
-// writeWholeFile). Unlike QSaveFile, nothing is synced to disk per file, which would cost more
+// writeWholeFile); `bytes` gets what was written. Unlike QSaveFile, nothing is synced to disk per file, which would cost more
 // than the encoding itself on a long batch (the pictures are written like any other file, as
 // QPixmap::save would).
-LabelExportFailure writePicture(const QImage &image, const QString &path)
+LabelExportFailure writePicture(const QImage &image, const QString &path, QByteArray *bytes)
 {
     // Encoded first, so that a picture that cannot be encoded leaves no file behind at all.
     const JpegEncoding jpeg = encodeJpeg(image);
@@ -86,6 +90,7 @@ LabelExportFailure writePicture(const QImage &image, const QString &path)
     const WholeFileWrite written = writeWholeFile(path, jpeg.bytes);
     switch (written.failedAt) {
     case WholeFileWrite::Done:
+        *bytes = jpeg.bytes;
         return {};
     case WholeFileWrite::Create:
         return writeFailure(path, writeFailureReason(path, QFileDevice::OpenError), written.systemError);
@@ -156,8 +161,13 @@ bool quickReadMatches(const QImage &grey, int factor, const QRect &symbolArea, c
 // read sees it. A reduced read that misses a symbol the next larger one finds means the modules
 // are too fine for it: the rest of the batch, whose codes are of like length, starts at the size
 // that worked.
+//
+// When the file holds exactly the bytes the encoder gave (`written`), it is known whole, and the
+// quick reads decode only the rows down to the symbol area's last, down to full size: the rows of
+// the printed number below the symbol took about an eighth of the decoding. A file that differs
+// from what was written in any byte is read whole, as above.
 LabelExportFailure checkPicture(const QString &path, const QByteArray &expected, const QRect &symbolArea,
-                                std::atomic<int> &reduction)
+                                const QByteArray &written, std::atomic<int> &reduction)
 {
     const QString notAPicture = tr("文件无法作为图片打开");
     QFile file(path);
@@ -166,12 +176,15 @@ LabelExportFailure checkPicture(const QString &path, const QByteArray &expected,
     const QByteArray jpeg = file.readAll();
     file.close();
 
-    const int first = reduction.load(std::memory_order_relaxed);
-    for (int factor = first; factor > 1; factor /= 2) {
-        const QImage reduced = readJpegLuminance(jpeg, factor);
-        if (reduced.isNull())
+    // Known whole, the quick reads go down to full size, on the top rows.
+    const bool knownWhole = symbolArea.isValid() && jpeg == written;
+    const int symbolRows = symbolArea.y() + symbolArea.height();
+    const int last = knownWhole ? 1 : 2;
+    for (int factor = reduction.load(std::memory_order_relaxed); factor >= last; factor /= 2) {
+        const QImage grey = knownWhole ? readJpegLuminanceTop(jpeg, factor, symbolRows) : readJpegLuminance(jpeg, factor);
+        if (grey.isNull())
             break;
-        if (quickReadMatches(reduced, factor, symbolArea, expected)) {
+        if (quickReadMatches(grey, factor, symbolArea, expected)) {
             lowerReduction(reduction, factor);
             return {};
         }
@@ -283,6 +296,10 @@ qint64 LabelExportPool::writtenCount() const
 
 void LabelExportPool::work()
 {
+#ifdef Q_OS_LINUX
+    // Named, so that a profiler or debugger tells the export workers from the window thread.
+    pthread_setname_np(pthread_self(), "label export");
+#endif
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         m_jobReady.wait(lock, [this] { return !m_queue.empty() || m_stopping; });
@@ -319,7 +336,8 @@ void LabelExportPool::work()
 
 LabelExportFailure LabelExportPool::exportOne(const Job &job)
 {
-    LabelExportFailure failure = writePicture(job.paint ? job.paint() : job.image, job.path);
+    QByteArray written;
+    LabelExportFailure failure = writePicture(job.paint ? job.paint() : job.image, job.path, &written);
     if (!failure.isFailure()) {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -328,7 +346,7 @@ LabelExportFailure LabelExportPool::exportOne(const Job &job)
         if (m_writtenHook)
             m_writtenHook(job.path, job.sequence);
         if (m_verify)
-            failure = checkPicture(job.path, job.expected, m_symbolArea, m_readBackReduction);
+            failure = checkPicture(job.path, job.expected, m_symbolArea, written, m_readBackReduction);
     }
     if (failure.isFailure()) {
         failure.path = job.path;

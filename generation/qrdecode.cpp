@@ -62,9 +62,11 @@ void onJpegMessage(j_common_ptr cinfo, int level)
 void printNothing(j_common_ptr) {}
 
 // The decode itself, kept apart so that no C++ object with a destructor lives in the frame that
-// a libjpeg error jumps back into. `image` belongs to the caller.
+// a libjpeg error jumps back into. `image` belongs to the caller. With `fullRows` < 0 every row
+// is decoded and the file read to its end; otherwise only the rows that hold the first
+// `fullRows` rows of the full-size picture, and the rest of the file is left unread.
 bool decodeGrey(jpeg_decompress_struct *cinfo, JpegErrors *errors, const QByteArray &jpeg,
-                int reduction, QImage *image)
+                int reduction, int fullRows, QImage *image)
 {
     if (setjmp(errors->jump))
         return false;
@@ -81,21 +83,24 @@ bool decodeGrey(jpeg_decompress_struct *cinfo, JpegErrors *errors, const QByteAr
     cinfo->scale_denom = static_cast<unsigned int>(reduction);
     jpeg_start_decompress(cinfo);
 
-    *image = QImage(int(cinfo->output_width), int(cinfo->output_height), QImage::Format_Grayscale8);
+    int rows = int(cinfo->output_height);
+    if (fullRows >= 0)
+        rows = qMin(rows, (fullRows + reduction - 1) / reduction);
+    *image = QImage(int(cinfo->output_width), rows, QImage::Format_Grayscale8);
     if (image->isNull())
         return false;
-    while (cinfo->output_scanline < cinfo->output_height) {
+    while (int(cinfo->output_scanline) < rows) {
         JSAMPROW row = image->scanLine(int(cinfo->output_scanline));
         jpeg_read_scanlines(cinfo, &row, 1);
     }
-    // Reads on to the end marker, so damage after the last row fails as well.
-    jpeg_finish_decompress(cinfo);
+    if (fullRows >= 0)
+        jpeg_abort_decompress(cinfo);
+    else
+        jpeg_finish_decompress(cinfo); // reads on to the end marker, so damage after the last row fails as well
     return true;
 }
 
-} // namespace
-
-QImage readJpegLuminance(const QByteArray &jpeg, int reduction)
+QImage decodeLuminance(const QByteArray &jpeg, int reduction, int fullRows)
 {
     if (reduction != 1 && reduction != 2 && reduction != 4 && reduction != 8)
         return QImage();
@@ -108,10 +113,24 @@ QImage readJpegLuminance(const QByteArray &jpeg, int reduction)
     errors.manager.output_message = printNothing;
 
     QImage image;
-    if (!decodeGrey(&cinfo, &errors, jpeg, reduction, &image))
+    if (!decodeGrey(&cinfo, &errors, jpeg, reduction, fullRows, &image))
         image = QImage();
     jpeg_destroy_decompress(&cinfo);
     return image;
+}
+
+} // namespace
+
+QImage readJpegLuminance(const QByteArray &jpeg, int reduction)
+{
+    return decodeLuminance(jpeg, reduction, -1);
+}
+
+QImage readJpegLuminanceTop(const QByteArray &jpeg, int reduction, int fullRows)
+{
+    if (fullRows < 0)
+        return QImage();
+    return decodeLuminance(jpeg, reduction, fullRows);
 }
 
 namespace {

@@ -38,3 +38,10 @@ QrReading decodeQrAlone(const QImage &image, const QRect &area);
 // short) count as failures here, where Qt's reader would give a picture with the damaged part
 // filled in.
 QImage readJpegLuminance(const QByteArray &jpeg, int reduction = 1);
+
+// The same for the top of the picture only: the rows that hold the first `fullRows` rows of the
+// full-size picture (at `reduction`, that many divided by it and rounded up; all of them when the
+// picture is shorter), the same pixels as readJpegLuminance gives for them. The rest of the file
+// is not read, so damage there goes unseen: only bytes that are known to be whole otherwise
+// belong here. Null for a negative `fullRows`, and as readJpegLuminance.
+QImage readJpegLuminanceTop(const QByteArray &jpeg, int reduction, int fullRows);

@@ -41,6 +41,9 @@ private slots:
     void readsQtPictures();
     void refusesDamagedBytes_data();
     void refusesDamagedBytes();
+    void topRowsAreTheWholePicturesRows_data();
+    void topRowsAreTheWholePicturesRows();
+    void topRowsRefuseDamageInThem();
 };
 
 void TestJpegLuminance::readsQtPictures_data()
@@ -120,6 +123,60 @@ void TestJpegLuminance::refusesDamagedBytes()
     QFETCH(QByteArray, bytes);
     QFETCH(int, reduction);
     QVERIFY(readJpegLuminance(bytes, reduction).isNull());
+}
+
+void TestJpegLuminance::topRowsAreTheWholePicturesRows_data()
+{
+    QTest::addColumn<int>("reduction");
+    QTest::addColumn<int>("fullRows");
+    QTest::addColumn<int>("height"); // of the top picture
+
+    // 351 rows: 351, 176, 88 and 44 at the four reductions.
+    QTest::newRow("symbol rows, full size") << 1 << 290 << 290;
+    QTest::newRow("symbol rows, half size") << 2 << 290 << 145;
+    QTest::newRow("symbol rows, quarter size") << 4 << 290 << 73; // 72.5 rounded up
+    QTest::newRow("symbol rows, eighth size") << 8 << 290 << 37;
+    QTest::newRow("one row") << 4 << 1 << 1;
+    QTest::newRow("no row") << 1 << 0 << 0;
+    QTest::newRow("every row") << 2 << 351 << 176;
+    QTest::newRow("more rows than there are") << 1 << 5000 << 351;
+}
+
+void TestJpegLuminance::topRowsAreTheWholePicturesRows()
+{
+    QFETCH(int, reduction);
+    QFETCH(int, fullRows);
+    QFETCH(int, height);
+    const QByteArray jpeg = qtJpeg(borderlessLabel(codeText()));
+    const QImage whole = readJpegLuminance(jpeg, reduction);
+    QVERIFY(!whole.isNull());
+
+    const QImage top = readJpegLuminanceTop(jpeg, reduction, fullRows);
+
+    if (height == 0) {
+        QVERIFY(top.isNull() || top.height() == 0);
+        return;
+    }
+    QCOMPARE(top.format(), QImage::Format_Grayscale8);
+    QCOMPARE(top.size(), QSize(whole.width(), height));
+    QCOMPARE(top, whole.copy(0, 0, whole.width(), height));
+}
+
+// Only what lies below the rows asked for goes unseen.
+void TestJpegLuminance::topRowsRefuseDamageInThem()
+{
+    const QByteArray sound = qtJpeg(borderlessLabel(codeText()));
+    QByteArray marker = sound;
+    marker.replace(marker.size() / 2, 2, QByteArray("\xff\xd0", 2)); // a stray restart marker
+    QVERIFY(readJpegLuminanceTop(marker, 4, 290).isNull());
+    QVERIFY(readJpegLuminanceTop(sound.left(600), 4, 290).isNull()); // the header only
+    QVERIFY(readJpegLuminanceTop(QByteArray(), 1, 290).isNull());
+    QVERIFY(readJpegLuminanceTop(sound, 3, 290).isNull());
+    QVERIFY(readJpegLuminanceTop(sound, 4, -1).isNull());
+
+    // What the reading leaves out: a file cut short after the symbol's rows.
+    QVERIFY(readJpegLuminance(sound.chopped(40), 4).isNull());
+    QVERIFY(!readJpegLuminanceTop(sound.chopped(40), 4, 290).isNull());
 }
 
 QTEST_MAIN(TestJpegLuminance)

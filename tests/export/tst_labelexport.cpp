@@ -338,6 +338,9 @@ void TestLabelExport::damagedFileIsUnreadable()
     QFETCH(int, kept);
     QFETCH(QByteArray, replacement);
     LabelExportPool pool(1);
+    // As the batch sets it: the symbol's rows are all a read of a file known to be whole needs,
+    // and this one is not what was written.
+    pool.setSymbolArea(QRect(10, 10, 280, 280));
     pool.setWrittenHook([&](const QString &path, qint64 sequence) {
         if (sequence == 1)
             writeBytes(path, replacement.isNull() ? fileBytes(path).left(kept) : replacement);
@@ -462,6 +465,8 @@ void TestLabelExport::symbolAreaIsOnlyWhereToLookFirst_data()
     QTest::newRow("framed, across the frame lines") << true << code << QRect(0, 0, 340, 401);
     QTest::newRow("borderless, the number only") << false << code << QRect(0, 295, 301, 56);
     QTest::newRow("half the symbol") << false << code << QRect(10, 10, 140, 280);
+    // Only the rows down to the area's last are decoded first: here half the symbol.
+    QTest::newRow("the symbol's upper half") << false << code << QRect(10, 10, 280, 140);
     QTest::newRow("outside the picture") << false << code << QRect(2000, 2000, 50, 50);
 }
 
