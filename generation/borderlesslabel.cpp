@@ -20,16 +20,15 @@ BorderlessLabelLayout BorderlessLabelLayout::of(const QWidget *canvas, const QWi
 
 QImage paintBorderlessLabel(const BorderlessLabelLayout &layout, const QrSymbol &symbol, const QString &number)
 {
-    // The grab of the canvas: a premultiplied picture, the white ground, the symbol widget's own
-    // white square and modules, then the number label's text, centred in the label.
+    // The grab of the canvas: a premultiplied picture, the white ground, the symbol widget's
+    // modules on its own white square (white on the white ground, so not painted again), then the
+    // number label's text, centred in the label.
     QImage picture(layout.canvasSize, QImage::Format_ARGB32_Premultiplied);
     picture.setDotsPerMeterX(qRound(layout.paintDpiX / 0.0254));
     picture.setDotsPerMeterY(qRound(layout.paintDpiY / 0.0254));
     picture.fill(Qt::white);
     QPainter painter(&picture);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
-    painter.drawRect(layout.symbolRect);
     if (!symbol.isNull()) {
         painter.save();
         painter.translate(layout.symbolRect.topLeft());
