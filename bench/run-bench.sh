@@ -2,9 +2,11 @@
 # The batch benchmark: zint, the plain floor and the window's batch cases, run in interleaved
 # rounds on two pinned cores; prints every run, the medians and the ratios the targets are set in.
 #
-#   bench/run-bench.sh [--quick] [BUILD_DIR]
+#   bench/run-bench.sh [--quick | --pairs N] [BUILD_DIR]
 #
 #   --quick     one round instead of five: a smoke run
+#   --pairs N   only the read-back target, settled finer: N borderless runs, each between two zint
+#               runs, and each against the mean of its two neighbours
 #   BUILD_DIR   where to configure and build (default: build-bench/ in the source tree); an
 #               existing build folder is reused as it is configured
 #
@@ -16,14 +18,23 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 src=$(dirname "$here")
 
 rounds=${BENCH_ROUNDS:-5}
+pairs=0
 cpus=${BENCH_CPUS:-0,1}
 run_timeout=${BENCH_TIMEOUT:-1800}
 build=""
+expect_pairs=false
 for arg in "$@"; do
+    if $expect_pairs; then
+        pairs=$arg
+        expect_pairs=false
+        [[ "$pairs" =~ ^[1-9][0-9]*$ ]] || { echo "run-bench.sh: --pairs needs a count" >&2; exit 2; }
+        continue
+    fi
     case "$arg" in
     --quick) rounds=1 ;;
+    --pairs) expect_pairs=true ;;
     -h | --help)
-        sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'
+        sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'
         exit 0
         ;;
     -*)
@@ -33,6 +44,7 @@ for arg in "$@"; do
     *) build=$arg ;;
     esac
 done
+$expect_pairs && { echo "run-bench.sh: --pairs needs a count" >&2; exit 2; }
 build=${build:-$src/build-bench}
 
 die() {
@@ -104,7 +116,11 @@ png_width() {
 cases=(zint floor borderless borderless-noverify borderless-noprogress borderless-progressnow framed framed-noverify
     list settext)
 
-echo "zentavo batch benchmark: $rounds round(s) on cores $cpus, QPA platform $QT_QPA_PLATFORM"
+if [ "$pairs" -gt 0 ]; then
+    echo "zentavo batch benchmark: $pairs borderless runs between zint runs on cores $cpus, QPA platform $QT_QPA_PLATFORM"
+else
+    echo "zentavo batch benchmark: $rounds round(s) on cores $cpus, QPA platform $QT_QPA_PLATFORM"
+fi
 revision=$(git -C "$src" describe --always --dirty 2>/dev/null || echo unknown)
 echo "tree: $revision; host: $(nproc) cores visible, load average $(cut -d' ' -f1-3 /proc/loadavg), $(zint --version | head -1)"
 echo "code texts: $labels, e.g. $(head -1 "$codes")"
@@ -115,6 +131,30 @@ run_any() {
     *) run_case "$1" ;;
     esac
 }
+
+# --pairs: zint, then borderless and zint in turn; each borderless run against the mean of the
+# zint runs on either side of it.
+if [ "$pairs" -gt 0 ]; then
+    rate() { sed -n 's/.* labels_per_s=\([0-9.]*\).*/\1/p'; }
+    sync
+    before=$(run_any zint | rate)
+    for i in $(seq 1 "$pairs"); do
+        sync
+        ours=$(run_any borderless | rate)
+        sync
+        after=$(run_any zint | rate)
+        echo "$before $ours $after" | awk -v i="$i" '{ printf "pair=%d zint_before=%s borderless=%s zint_after=%s x_zint=%.3f\n",
+                                                       i, $1, $2, $3, $2 / (($1 + $3) / 2) }' | tee -a "$results"
+        before=$after
+    done
+    echo
+    sed -n 's/.* x_zint=//p' "$results" | sort -g |
+        awk -v n="$pairs" '{ v[NR] = $1; if ($1 >= 1.0) ++up }
+              END { med = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+                    printf "borderless with read-back, x zint of its neighbours: median %.2f, lowest %.2f, highest %.2f; %d of %d runs at 1.0 or more\n",
+                           med, v[1], v[NR], up, n }'
+    exit 0
+fi
 
 # Each round starts one case further down the list, so that a slow drift of the machine does not
 # always fall on the same cases. Before each run the file systems are synced, so that the pictures

@@ -40,11 +40,12 @@ struct LabelExportFailure
 
 // Encodes and writes label pictures on worker threads and reads each one back.
 //
-// The window thread grabs a label into a QImage and hands it over with submit(); a worker
-// encodes it as JPEG (the bytes are exactly those QPixmap::save(path, "JPG") would write), writes it to a temporary file beside the target and renames it into
-// place (replacing an older file of that name), then reads the file back from disk and decodes
-// its QR symbol, which must carry the expected bytes exactly. The queue is bounded, so submit()
-// blocks while the workers are behind and memory stays flat over long batches.
+// The window thread grabs a label into a QImage (or hands over how to paint it) with submit(); a
+// worker encodes it as JPEG (the bytes are exactly those QPixmap::save(path, "JPG") would write),
+// writes the file so that it appears under its name only when complete (replacing an older file
+// of that name), then reads the file back from disk and decodes its QR symbol, which must carry
+// the expected bytes exactly. The queue is bounded, so submit() blocks while the workers are
+// behind and memory stays flat over long batches.
 class LabelExportPool
 {
 public:
