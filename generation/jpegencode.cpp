@@ -1,17 +1,16 @@
 #include "jpegencode.h"
 
+#include "jpegerrors.h"
+
 #include <QBuffer>
 #include <QColorSpace>
 #include <QSysInfo>
 #include <QtGlobal>
 
-#include <csetjmp>
-#include <cstdio> // jpeglib.h needs FILE
 #include <cstdlib>
 #include <limits>
 #include <vector>
 
-#include <jpeglib.h>
 #include <jerror.h> // after jpeglib.h, which it needs
 
 namespace {
@@ -47,24 +46,6 @@ JpegEncoding throughQtsWriter(const QImage &image)
     }
     return encoding;
 }
-
-// libjpeg reports errors through error_exit, which by default ends the process: here it jumps
-// back to the encode call, with the message kept.
-struct JpegErrors
-{
-    jpeg_error_mgr manager;
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-};
-
-[[noreturn]] void failEncoding(j_common_ptr cinfo)
-{
-    auto *errors = reinterpret_cast<JpegErrors *>(cinfo->err);
-    errors->manager.format_message(cinfo, errors->message);
-    std::longjmp(errors->jump, 1);
-}
-
-void printNothing(j_common_ptr) {}
 
 // Where libjpeg puts the file: one malloc'ed buffer, grown as needed, that belongs to this struct
 // (not to libjpeg) on every path out, a jump included.
@@ -169,10 +150,7 @@ JpegEncoding encodeJpeg(const QImage &image)
 
     jpeg_compress_struct cinfo{}; // zeroed: safe to destroy even if creating it fails
     JpegErrors errors;
-    cinfo.err = jpeg_std_error(&errors.manager);
-    errors.manager.error_exit = failEncoding;
-    errors.manager.output_message = printNothing;
-    errors.message[0] = '\0';
+    cinfo.err = errors.manage();
 
     // A label of 301 x 351 pixels takes some 26 KB: half a byte per pixel is room for most
     // pictures without growing.

@@ -1,15 +1,12 @@
 #include "qrdecode.h"
 
+#include "jpegerrors.h"
+
 #include <QSysInfo>
 
 // Only the raw bytes of a result are read; the UTF-8 text interface keeps ZXing 1.4 quiet.
 #define ZX_USE_UTF8 1
 #include <ZXing/ReadBarcode.h>
-
-#include <csetjmp>
-#include <cstdio> // jpeglib.h needs FILE
-
-#include <jpeglib.h>
 
 namespace {
 
@@ -37,29 +34,14 @@ ZXing::Result read(const ZXing::ImageView &view, Pass pass)
     return ZXing::ReadBarcode(view, hints);
 }
 
-// libjpeg reports errors through error_exit, which by default ends the process: here it jumps
-// back to the decode call instead.
-struct JpegErrors
-{
-    jpeg_error_mgr manager;
-    std::jmp_buf jump;
-};
-
-[[noreturn]] void failDecoding(j_common_ptr cinfo)
-{
-    std::longjmp(reinterpret_cast<JpegErrors *>(cinfo->err)->jump, 1);
-}
-
 // Level -1 is a warning: data that libjpeg could skip or patch over (corrupt entropy data, a
 // missing end, extraneous bytes). None of them occurs in a file a JPEG writer just produced, so
 // each one fails the decode. Trace messages (levels 0 and up) are ignored.
 void onJpegMessage(j_common_ptr cinfo, int level)
 {
     if (level < 0)
-        failDecoding(cinfo);
+        JpegErrors::fail(cinfo);
 }
-
-void printNothing(j_common_ptr) {}
 
 // The decode itself, kept apart so that no C++ object with a destructor lives in the frame that
 // a libjpeg error jumps back into. `image` belongs to the caller. With `fullRows` < 0 every row
@@ -107,10 +89,8 @@ QImage decodeLuminance(const QByteArray &jpeg, int reduction, int fullRows)
 
     jpeg_decompress_struct cinfo{}; // zeroed: safe to destroy even if creating it fails
     JpegErrors errors;
-    cinfo.err = jpeg_std_error(&errors.manager);
-    errors.manager.error_exit = failDecoding;
+    cinfo.err = errors.manage();
     errors.manager.emit_message = onJpegMessage;
-    errors.manager.output_message = printNothing;
 
     QImage image;
     if (!decodeGrey(&cinfo, &errors, jpeg, reduction, fullRows, &image))
