@@ -60,6 +60,17 @@ bool renameOver(const QString &from, const QString &to, QString *systemError)
 #endif
 }
 
+// Puts the finished file `temporary` under its name `path`; when that fails, the temporary file
+// goes, and the older file of that name stays as it was.
+WholeFileWrite moveIntoPlace(const QString &temporary, const QString &path)
+{
+    QString systemError;
+    if (renameOver(temporary, path, &systemError))
+        return {};
+    QFile::remove(temporary);
+    return failure(WholeFileWrite::Replace, systemError);
+}
+
 } // namespace
 
 WholeFileWrite writeWholeFileThroughTemporaryName(const QString &path, const QByteArray &bytes)
@@ -76,13 +87,7 @@ WholeFileWrite writeWholeFileThroughTemporaryName(const QString &path, const QBy
         file.remove();
         return failure(WholeFileWrite::Write, systemError);
     }
-
-    QString systemError;
-    if (!renameOver(temporary, path, &systemError)) {
-        QFile::remove(temporary);
-        return failure(WholeFileWrite::Replace, systemError);
-    }
-    return {};
+    return moveIntoPlace(temporary, path);
 }
 
 namespace {
@@ -152,13 +157,8 @@ Nameless throughNamelessFile(const QString &path, const QByteArray &bytes, Whole
         return Nameless::Failed;
     }
     ::close(fd);
-    QString systemError;
-    if (!renameOver(temporary, path, &systemError)) {
-        QFile::remove(temporary);
-        *result = failure(WholeFileWrite::Replace, systemError);
-        return Nameless::Failed;
-    }
-    return Nameless::Written;
+    *result = moveIntoPlace(temporary, path);
+    return result->isDone() ? Nameless::Written : Nameless::Failed;
 }
 
 #endif
