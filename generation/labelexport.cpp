@@ -28,8 +28,8 @@ QString shownText(const QByteArray &bytes)
 }
 
 // Says in plain words why a file could not be put at `path`, looking at the folders on the way
-// there; the file device's error kind covers what the folders do not explain.
-QString writeFailureReason(const QString &path, QFileDevice::FileError error)
+// there; the step the write failed at covers what the folders do not explain.
+QString writeFailureReason(const QString &path, WholeFileWrite::Step failedAt)
 {
     const QFileInfo target(path);
     if (target.isDir())
@@ -50,11 +50,10 @@ QString writeFailureReason(const QString &path, QFileDevice::FileError error)
     if (!existing.isWritable())
         return tr("没有在文件夹“%1”中写入的权限").arg(folder);
 
-    switch (error) {
-    case QFileDevice::WriteError:
-    case QFileDevice::ResourceError:
+    switch (failedAt) {
+    case WholeFileWrite::Write:
         return tr("写入时出错,磁盘可能已满");
-    case QFileDevice::RenameError:
+    case WholeFileWrite::Replace:
         return tr("新图片无法替换原有的同名文件");
     default:
         return tr("文件无法新建");
@@ -88,17 +87,9 @@ LabelExportFailure writePicture(const QImage &image, const QString &path, QByteA
     }
 
     const WholeFileWrite written = writeWholeFile(path, jpeg.bytes);
-    switch (written.failedAt) {
-    case WholeFileWrite::Done:
-        *bytes = jpeg.bytes;
-        return {};
-    case WholeFileWrite::Create:
-        return writeFailure(path, writeFailureReason(path, QFileDevice::OpenError), written.systemError);
-    case WholeFileWrite::Write:
-        return writeFailure(path, writeFailureReason(path, QFileDevice::WriteError), written.systemError);
-    case WholeFileWrite::Replace:
-        return writeFailure(path, writeFailureReason(path, QFileDevice::RenameError), written.systemError);
-    }
+    if (!written.isDone())
+        return writeFailure(path, writeFailureReason(path, written.failedAt), written.systemError);
+    *bytes = jpeg.bytes;
     return {};
 }
 
