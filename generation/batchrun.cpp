@@ -145,7 +145,6 @@ BatchOutcome BatchRun::run()
         m_composer.composeDevice(first, firstDevice);
         if (!firstDevice.calls.isEmpty())
             m_paintInWorkers = workersPaintTheSame(firstDevice.calls.first());
-        m_outcome.paintedInWorkers = m_paintInWorkers;
     }
     for (int n = first; n < end && !m_stopped; ++n) {
         m_device = n;
@@ -182,6 +181,8 @@ BatchOutcome BatchRun::run()
         }
     }
     flushLines();
+    m_outcome.paintedInWorkers = m_paintInWorkers;
+    m_outcome.composedFramed = m_framedPictures == FramedPictures::Compose;
 
     if (m_outcome.end == BatchOutcome::Cancelled) {
         m_outcome.message = tr("批量生成已取消：停在设备 %1（已完成 %2 / %3 台设备，已写入 %4 张图片）。")
@@ -359,7 +360,6 @@ QImage BatchRun::pictureOf(QWidget *canvas)
         // The second label differs from the ground's in symbol, port and number.
         const bool same = samePicture(m_framedComposer->compose(), grabbed);
         m_framedPictures = same ? FramedPictures::Compose : FramedPictures::Grab;
-        m_outcome.composedFramed = same;
     }
     return grabbed;
 }
