@@ -7,6 +7,7 @@
 #include "qrdecode.h"
 #include "qrsymbol.h"
 #include "qrwidget.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,14 +52,6 @@ namespace {
 QString quoted(const QString &text)
 {
     return QLatin1Char('"') + text + QLatin1Char('"');
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
 }
 
 // The bytes of every picture the batch wrote, by file name under the picture folder.

@@ -1,6 +1,7 @@
 #include "labelexport.h"
 #include "labelpictures.h"
 #include "qrdecode.h"
+#include "testfiles.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -18,14 +19,6 @@
 #include <thread>
 
 namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
-}
 
 void writeBytes(const QString &path, const QByteArray &bytes)
 {

@@ -1,5 +1,7 @@
 #include "wholefile.h"
 
+#include "testfiles.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -20,14 +22,6 @@
 namespace {
 
 using Writer = std::function<WholeFileWrite(const QString &, const QByteArray &)>;
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
-}
 
 // Every entry under `folder`, hidden ones and folders included, as sorted relative paths.
 QStringList entriesUnder(const QString &folder)
