@@ -1,11 +1,12 @@
 // The window's construction and its small handlers: label layout, number font, number
 // scaling, company name and clearing the list. The batch, label and list-file operations
-// live beside the generation code.
+// live in generation/window/.
 
 #include "mainwindow.h"
 
-#include "labelfonts.h"
 #include "mainwindowui.h"
+
+#include "generation/labels/labelcanvases.h"
 
 #include <QCheckBox>
 #include <QFont>
@@ -19,8 +20,6 @@ MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
     , ui(new MainWindowUi())
 {
-    static const bool fontsReady = (installLabelFontSubstitutes(), true);
-    Q_UNUSED(fontsReady)
     ui->setupUi(this);
 
     // The label box and the settings box keep their height; the list box and the
@@ -36,10 +35,8 @@ MainWindow::MainWindow(QWidget *parent)
     else
         ui->widget_print_2->hide();
 
-    if (ui->check_auto_size->isChecked()) {
-        ui->label_phyid->setScaledContents(true);
-        ui->label_phyid_2->setScaledContents(true);
-    }
+    if (ui->check_auto_size->isChecked())
+        setNumberScaling(ui->labelCanvases(), true);
 }
 
 MainWindow::~MainWindow()
@@ -81,6 +78,5 @@ void MainWindow::on_btn_font_clicked()
 
 void MainWindow::on_check_auto_size_toggled(bool checked)
 {
-    ui->label_phyid->setScaledContents(checked);
-    ui->label_phyid_2->setScaledContents(checked);
+    setNumberScaling(ui->labelCanvases(), checked);
 }

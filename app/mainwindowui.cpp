@@ -1,11 +1,12 @@
 #include "mainwindowui.h"
 
-#include "qrwidget.h"
 #include "urlpresets.h"
+
+#include "generation/labels/labelcanvases.h"
+#include "generation/windowtext.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFont>
 #include <QFrame>
 #include <QGroupBox>
@@ -21,43 +22,6 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 #include <QWidget>
-
-namespace {
-
-// The label canvases are white pictures; their frame lines let that white show through.
-const char canvasStyle[] = "background-color: rgb(255, 255, 255);";
-const char lineStyle[] = "background-color: rgba(255, 255, 255, 0);";
-
-// Label fonts set family, size and weight only; everything else comes from the window font.
-QFont labelFont(const char *family, int pointSize)
-{
-    QFont font;
-    font.setFamily(QString::fromUtf8(family));
-    font.setPointSize(pointSize);
-    font.setBold(false);
-    font.setWeight(QFont::Normal);
-    return font;
-}
-
-// A 2-pixel black line through the middle of the frame's rectangle, along its long side.
-void setUpLine(QFrame *line, const char *name, const QRect &geometry, QFrame::Shape shape)
-{
-    line->setObjectName(QString::fromUtf8(name));
-    line->setGeometry(geometry);
-    line->setStyleSheet(QString::fromUtf8(lineStyle));
-    line->setFrameShadow(QFrame::Plain);
-    line->setLineWidth(2);
-    line->setMidLineWidth(0);
-    line->setFrameShape(shape);
-}
-
-// Every user-visible text goes through the translation call of the window's context.
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("MainWindow", text, nullptr, -1);
-}
-
-} // namespace
 
 void MainWindowUi::setupUi(QMainWindow *window)
 {
@@ -209,55 +173,21 @@ void MainWindowUi::setupUi(QMainWindow *window)
     group_print->setFont(printFont);
 
     // Both canvases sit at the same place; the window hides the one not in use.
-    widget_print = new QWidget(group_print);
-    widget_print->setObjectName(QString::fromUtf8("widget_print"));
-    widget_print->setGeometry(QRect(10, 30, 631, 401));
-    widget_print->setEnabled(true);
-    widget_print->setStyleSheet(QString::fromUtf8(canvasStyle));
-    widget_qr = new QRWidget(widget_print);
-    widget_qr->setObjectName(QString::fromUtf8("widget_qr"));
-    widget_qr->setGeometry(QRect(330, 20, 280, 280));
-    line_4 = new QFrame(widget_print);
-    setUpLine(line_4, "line_4", QRect(9, 0, 612, 20), QFrame::HLine);
-    line_5 = new QFrame(widget_print);
-    setUpLine(line_5, "line_5", QRect(0, 10, 21, 381), QFrame::VLine);
-    line_6 = new QFrame(widget_print);
-    setUpLine(line_6, "line_6", QRect(10, 380, 611, 20), QFrame::HLine);
-    line_7 = new QFrame(widget_print);
-    setUpLine(line_7, "line_7", QRect(610, 10, 21, 381), QFrame::VLine);
-    line_8 = new QFrame(widget_print);
-    setUpLine(line_8, "line_8", QRect(10, 300, 611, 20), QFrame::HLine);
-    line_9 = new QFrame(widget_print);
-    setUpLine(line_9, "line_9", QRect(306, 10, 21, 381), QFrame::VLine);
-    label_num = new QLabel(widget_print);
-    label_num->setObjectName(QString::fromUtf8("label_num"));
-    label_num->setGeometry(QRect(20, 20, 280, 280));
-    label_num->setFont(labelFont("Arial", 180));
-    label_num->setAlignment(Qt::AlignCenter);
-    label_name = new QLabel(widget_print);
-    label_name->setObjectName(QString::fromUtf8("label_name"));
-    label_name->setGeometry(QRect(20, 320, 281, 61));
-    label_name->setFont(labelFont("Inziu Iosevka SC", 28));
-    label_name->setAlignment(Qt::AlignCenter);
-    label_phyid = new QLabel(widget_print);
-    label_phyid->setObjectName(QString::fromUtf8("label_phyid"));
-    label_phyid->setGeometry(QRect(330, 320, 281, 61));
-    label_phyid->setFont(labelFont("幼圆", 28));
-    label_phyid->setAlignment(Qt::AlignCenter);
-
-    widget_print_2 = new QWidget(group_print);
-    widget_print_2->setObjectName(QString::fromUtf8("widget_print_2"));
-    widget_print_2->setGeometry(QRect(10, 30, 301, 351));
-    widget_print_2->setEnabled(true);
-    widget_print_2->setStyleSheet(QString::fromUtf8(canvasStyle));
-    widget_qr_2 = new QRWidget(widget_print_2);
-    widget_qr_2->setObjectName(QString::fromUtf8("widget_qr_2"));
-    widget_qr_2->setGeometry(QRect(10, 10, 280, 280));
-    label_phyid_2 = new QLabel(widget_print_2);
-    label_phyid_2->setObjectName(QString::fromUtf8("label_phyid_2"));
-    label_phyid_2->setGeometry(QRect(10, 290, 281, 51));
-    label_phyid_2->setFont(labelFont("幼圆", 40));
-    label_phyid_2->setAlignment(Qt::AlignCenter);
+    const LabelCanvases canvases = LabelCanvases::build(group_print);
+    widget_print = canvases.widget_print;
+    widget_qr = canvases.widget_qr;
+    line_4 = canvases.line_4;
+    line_5 = canvases.line_5;
+    line_6 = canvases.line_6;
+    line_7 = canvases.line_7;
+    line_8 = canvases.line_8;
+    line_9 = canvases.line_9;
+    label_num = canvases.label_num;
+    label_name = canvases.label_name;
+    label_phyid = canvases.label_phyid;
+    widget_print_2 = canvases.widget_print_2;
+    widget_qr_2 = canvases.widget_qr_2;
+    label_phyid_2 = canvases.label_phyid_2;
     splitter->addWidget(group_print);
 
     textBrowser = new QTextBrowser(splitter);
@@ -277,41 +207,61 @@ void MainWindowUi::setupUi(QMainWindow *window)
 
 void MainWindowUi::retranslateUi(QMainWindow *window)
 {
-    window->setWindowTitle(tr("ZentavoV0.38"));
-    group_set->setTitle(tr("设置"));
+    window->setWindowTitle(WindowText::tr("ZentavoV0.38"));
+    group_set->setTitle(WindowText::tr("设置"));
     combo_url->clear();
     QStringList urls;
     for (const QString &url : urlpresets::presetTexts())
-        urls << tr(url.toUtf8().constData());
+        urls << WindowText::tr(url.toUtf8().constData());
     combo_url->insertItems(0, urls);
-    label->setText(tr("域名:"));
-    label_2->setText(tr("开始值:"));
-    label_3->setText(tr("设备识别码:"));
+    label->setText(WindowText::tr("域名:"));
+    label_2->setText(WindowText::tr("开始值:"));
+    label_3->setText(WindowText::tr("设备识别码:"));
     combo_pin->clear();
-    combo_pin->insertItems(0, QStringList() << tr("/") << tr(":"));
-    label_4->setText(tr("隔离符号:"));
-    label_5->setText(tr("端口数量:"));
-    label_6->setText(tr("设备数量:"));
-    check_dec->setText(tr("是否需要十进制"));
-    check_num->setText(tr("是否需要端口号"));
-    check_vmkj->setText(tr("铁塔二维码"));
+    combo_pin->insertItems(0, QStringList() << WindowText::tr("/") << WindowText::tr(":"));
+    label_4->setText(WindowText::tr("隔离符号:"));
+    label_5->setText(WindowText::tr("端口数量:"));
+    label_6->setText(WindowText::tr("设备数量:"));
+    check_dec->setText(WindowText::tr("是否需要十进制"));
+    check_num->setText(WindowText::tr("是否需要端口号"));
+    check_vmkj->setText(WindowText::tr("铁塔二维码"));
     combo_vmk->clear();
-    combo_vmk->insertItems(0, QStringList() << tr("WKLB") << tr("QMTR"));
-    edit_name->setText(tr("Norvane"));
-    label_7->setText(tr("公司名:"));
-    check_save_qr->setText(tr("是否保存二维码图片"));
-    check_velmar_use->setText(tr("无边框二维码"));
-    btn_font->setText(tr("更换编号字体"));
-    check_auto_size->setText(tr("编号大小自适应"));
-    check_ff_data->setText(tr("是否增加FF数据"));
-    check_ff_qr->setText(tr("FF二维码是否带FF"));
-    group_gen->setTitle(tr("操作"));
-    btn_start->setText(tr("开始生成"));
-    btn_save->setText(tr("保存"));
-    btn_clean->setText(tr("清空"));
-    group_print->setTitle(tr("二维码图片"));
-    label_num->setText(tr("16"));
-    label_name->setText(tr("Norvane"));
-    label_phyid->setText(tr("编号:1300146501"));
-    label_phyid_2->setText(tr("1300146501"));
+    combo_vmk->insertItems(0, QStringList() << WindowText::tr("WKLB") << WindowText::tr("QMTR"));
+    edit_name->setText(WindowText::tr("Norvane"));
+    label_7->setText(WindowText::tr("公司名:"));
+    check_save_qr->setText(WindowText::tr("是否保存二维码图片"));
+    check_velmar_use->setText(WindowText::tr("无边框二维码"));
+    btn_font->setText(WindowText::tr("更换编号字体"));
+    check_auto_size->setText(WindowText::tr("编号大小自适应"));
+    check_ff_data->setText(WindowText::tr("是否增加FF数据"));
+    check_ff_qr->setText(WindowText::tr("FF二维码是否带FF"));
+    group_gen->setTitle(WindowText::tr("操作"));
+    btn_start->setText(WindowText::tr("开始生成"));
+    btn_save->setText(WindowText::tr("保存"));
+    btn_clean->setText(WindowText::tr("清空"));
+    group_print->setTitle(WindowText::tr("二维码图片"));
+    label_num->setText(WindowText::tr("16"));
+    label_name->setText(WindowText::tr("Norvane"));
+    label_phyid->setText(WindowText::tr("编号:1300146501"));
+    label_phyid_2->setText(WindowText::tr("1300146501"));
+}
+
+LabelCanvases MainWindowUi::labelCanvases() const
+{
+    LabelCanvases c;
+    c.widget_print = widget_print;
+    c.widget_qr = widget_qr;
+    c.line_4 = line_4;
+    c.line_5 = line_5;
+    c.line_6 = line_6;
+    c.line_7 = line_7;
+    c.line_8 = line_8;
+    c.line_9 = line_9;
+    c.label_num = label_num;
+    c.label_name = label_name;
+    c.label_phyid = label_phyid;
+    c.widget_print_2 = widget_print_2;
+    c.widget_qr_2 = widget_qr_2;
+    c.label_phyid_2 = label_phyid_2;
+    return c;
 }

@@ -22,6 +22,7 @@ class QTextBrowser;
 class QVBoxLayout;
 class QWidget;
 class QRWidget;
+struct LabelCanvases;
 
 struct MainWindowUi
 {
@@ -92,4 +93,7 @@ struct MainWindowUi
     void setupUi(QMainWindow *window);
     // Sets the window title, every widget text and the combo lists.
     void retranslateUi(QMainWindow *window);
+
+    // The two label canvases and their parts.
+    LabelCanvases labelCanvases() const;
 };

@@ -11,8 +11,9 @@
 #include "benchcases.h"
 #include "processusage.h"
 
-#include "batchcomposer.h"
-#include "mainwindow.h"
+#include "generation/batchcomposer.h"
+#include "app/mainwindow.h"
+#include "tests/support/modalanswerer.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -120,14 +121,6 @@ BatchSettings formSettings(MainWindow &window)
     s.ffLine = widget<QCheckBox>(window, "check_ff_data")->isChecked();
     s.ffTail = widget<QCheckBox>(window, "check_ff_qr")->isChecked();
     return s;
-}
-
-bool sameSettings(const BatchSettings &a, const BatchSettings &b)
-{
-    return a.portCount == b.portCount && a.deviceCount == b.deviceCount && a.startNumber == b.startNumber
-        && a.idByte == b.idByte && a.urlPrefix == b.urlPrefix && a.separator == b.separator
-        && a.vendorCode == b.vendorCode && a.decimalPart == b.decimalPart && a.portCodes == b.portCodes
-        && a.tower == b.tower && a.ffLine == b.ffLine && a.ffTail == b.ffTail;
 }
 
 // Collects the code texts of the label calls, or the list lines joined into one plain text.
@@ -238,30 +231,6 @@ void report(const char *name, qint64 labels, int lines, const Timing &t, double 
     std::fflush(stdout);
 }
 
-// A batch that is refused or fails says so in a message box, which would wait for a click that
-// never comes: take its text and close it, so the run ends with an error instead of hanging.
-class MessageBoxWatch : public QObject
-{
-public:
-    QString seen;
-
-    MessageBoxWatch()
-    {
-        m_poll.setInterval(100);
-        connect(&m_poll, &QTimer::timeout, this, [this] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            seen = box->text();
-            box->reject();
-        });
-        m_poll.start();
-    }
-
-private:
-    QTimer m_poll;
-};
-
 MainWindow *shownWindow()
 {
     auto *window = new MainWindow;
@@ -282,15 +251,19 @@ int runBatch(const BenchCase &c, const QString &keepIn)
     const QString root = keepIn.isEmpty() ? temporary.path() : keepIn;
 
     MainWindow *window = shownWindow();
-    window->setPictureRoot(root);
-    window->setExportThreads(0);
-    window->setReadBack(c.readBack);
-    window->setProgressDelay(c.progressDelay);
+    BatchTuning tuning;
+    tuning.pictureRoot = root;
+    tuning.readBack = c.readBack;
+    tuning.progressDelayMs = c.progressDelay;
+    window->setBatchTuning(tuning);
     fillForm(*window, settings, pictures, c.borderless);
-    if (!sameSettings(formSettings(*window), settings))
+    if (formSettings(*window) != settings)
         fail(QStringLiteral("the form does not hold the benchmark's settings"));
 
-    MessageBoxWatch watch;
+    // A batch that is refused or fails says so in a message box, which would wait for a click that
+    // never comes: its text is kept and the box closed, so the run ends with an error instead of
+    // hanging.
+    ModalAnswerer watch;
     QPushButton *start = widget<QPushButton>(*window, "btn_start");
     QTextBrowser *list = widget<QTextBrowser>(*window, "textBrowser");
 
@@ -299,8 +272,8 @@ int runBatch(const BenchCase &c, const QString &keepIn)
     const Timing timing = stopwatch.stop();
     if (window->isBatchRunning())
         fail(QStringLiteral("the batch was still running after the click"));
-    if (!watch.seen.isEmpty())
-        fail(QStringLiteral("the batch did not complete: %1").arg(watch.seen));
+    if (!watch.messageTexts.join(QLatin1Char(' ')).isEmpty())
+        fail(QStringLiteral("the batch did not complete: %1").arg(watch.messageTexts.join(QLatin1Char(' '))));
     const double layoutSeconds = finishLayout(list);
 
     // Checks outside the timing: every picture and every line is there.

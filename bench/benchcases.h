@@ -4,8 +4,8 @@
 // form to these settings and checks that the form reads them back, so the plain floor, zint and
 // the window all work on the same code texts.
 
-#include "batchsettings.h"
-#include "urlpresets.h"
+#include "generation/batchsettings.h"
+#include "app/urlpresets.h"
 
 namespace benchcases {
 

@@ -10,9 +10,9 @@
 #include "benchcases.h"
 #include "processusage.h"
 
-#include "batchcomposer.h"
-#include "labelnaming.h"
-#include "qrsymbol.h"
+#include "generation/batchcomposer.h"
+#include "generation/labelnaming.h"
+#include "qr/qrsymbol.h"
 
 #include <QDir>
 #include <QElapsedTimer>

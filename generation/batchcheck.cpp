@@ -2,7 +2,8 @@
 
 #include "batchcomposer.h"
 
-#include <QCoreApplication>
+#include "generation/windowtext.h"
+
 #include <QStringList>
 
 namespace {
@@ -32,8 +33,7 @@ QString hexRangeRefusal(const BatchSettings &settings)
     const qint64 last = lastDevice(settings);
     if (last <= kLastDistinctHexDevice)
         return QString();
-    return QCoreApplication::translate(
-               "MainWindow", "设备编号最大为 %1，超过 16777215，十六进制设备码会重复。")
+    return WindowText::tr("设备编号最大为 %1，超过 16777215，十六进制设备码会重复。")
         .arg(last);
 }
 
@@ -55,10 +55,9 @@ QString fileNameRefusal(const BatchSettings &settings, bool savePictures)
         if (isSafeFileName(number))
             continue;
         if (settings.tower)
-            return QCoreApplication::translate(
-                       "MainWindow", "编号“%1”不能用作图片的文件夹和文件名，请修改厂商代码“%2”。")
+            return WindowText::tr("编号“%1”不能用作图片的文件夹和文件名，请修改厂商代码“%2”。")
                 .arg(number, settings.vendorCode);
-        return QCoreApplication::translate("MainWindow", "编号“%1”不能用作图片的文件夹和文件名。")
+        return WindowText::tr("编号“%1”不能用作图片的文件夹和文件名。")
             .arg(number);
     }
     return QString();

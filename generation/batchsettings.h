@@ -17,4 +17,14 @@ struct BatchSettings
     bool tower = false;          // check_vmkj
     bool ffLine = true;          // check_ff_data
     bool ffTail = true;          // check_ff_qr
+
+    bool operator==(const BatchSettings &other) const
+    {
+        return portCount == other.portCount && deviceCount == other.deviceCount
+            && startNumber == other.startNumber && idByte == other.idByte && urlPrefix == other.urlPrefix
+            && separator == other.separator && vendorCode == other.vendorCode
+            && decimalPart == other.decimalPart && portCodes == other.portCodes && tower == other.tower
+            && ffLine == other.ffLine && ffTail == other.ffTail;
+    }
+    bool operator!=(const BatchSettings &other) const { return !(*this == other); }
 };

@@ -1,15 +1,16 @@
 #include "codelistfile.h"
 
-#include <QCoreApplication>
+#include "generation/windowtext.h"
+
 #include <QDateTime>
 #include <QSaveFile>
 
 namespace {
 
-CodeListWriteResult failure(const char *text, const QSaveFile &file)
+CodeListWriteResult failure(const QString &text, const QSaveFile &file)
 {
     CodeListWriteResult result;
-    result.message = QCoreApplication::translate("MainWindow", text)
+    result.message = text
                          .arg(file.fileName())
                          .arg(file.errorString());
     return result;
@@ -20,11 +21,11 @@ CodeListWriteResult failure(const char *text, const QSaveFile &file)
 CodeListWriteResult writeCodeList(QSaveFile &file, const QString &text)
 {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return failure("The file %1 could not be opened: %2", file);
+        return failure(WindowText::tr("The file %1 could not be opened: %2"), file);
 
     const QByteArray bytes = text.toUtf8();
     if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const CodeListWriteResult result = failure("The file %1 could not be written: %2", file);
+        const CodeListWriteResult result = failure(WindowText::tr("The file %1 could not be written: %2"), file);
         // Drop the half-written copy; the chosen file has not been touched.
         file.cancelWriting();
         file.commit();
@@ -32,7 +33,7 @@ CodeListWriteResult writeCodeList(QSaveFile &file, const QString &text)
     }
     // commit() closes the copy and only then puts it in place of the chosen file.
     if (!file.commit())
-        return failure("The file %1 could not be written: %2", file);
+        return failure(WindowText::tr("The file %1 could not be written: %2"), file);
     return CodeListWriteResult{true, QString()};
 }
 

@@ -1,7 +1,8 @@
 // The main window driven as the operator drives it: start state, layout switch, company
 // name, clearing the list, number scaling and the number font dialog.
 
-#include "mainwindow.h"
+#include "app/mainwindow.h"
+#include "tests/support/modalanswerer.h"
 
 #include <QCheckBox>
 #include <QFontDialog>
@@ -11,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextBrowser>
-#include <QTimer>
 #include <QtTest>
 
 
@@ -47,18 +47,25 @@ struct Window
     QWidget *borderless() const { return widget<QWidget>("widget_print_2"); }
 };
 
-// Answers the next modal font dialog: picks a font and confirms, or cancels. Returns the font
-// that was picked once the dialog has been answered.
-class FontDialogAnswer : public QObject
+// Answers the next modal font dialog: picks a font and confirms, or cancels, and notes how the
+// dialog was opened.
+class FontDialogAnswer
 {
 public:
     FontDialogAnswer(const QFont &font, bool accept)
-        : m_font(font)
-        , m_accept(accept)
     {
-        m_poll.setInterval(10);
-        connect(&m_poll, &QTimer::timeout, this, [this] { answer(); });
-        m_poll.start();
+        m_answerer.on<QFontDialog>([this, font, accept](QFontDialog *dialog) {
+            m_initial = dialog->currentFont();
+            m_title = dialog->windowTitle();
+            m_parent = dialog->parentWidget();
+            dialog->setCurrentFont(font);
+            m_chosen = dialog->currentFont();
+            m_answered = true;
+            if (accept)
+                dialog->accept();
+            else
+                dialog->reject();
+        });
     }
 
     bool answered() const { return m_answered; }
@@ -68,27 +75,7 @@ public:
     QWidget *dialogParent() const { return m_parent; }
 
 private:
-    void answer()
-    {
-        auto *dialog = qobject_cast<QFontDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        m_poll.stop();
-        m_initial = dialog->currentFont();
-        m_title = dialog->windowTitle();
-        m_parent = dialog->parentWidget();
-        dialog->setCurrentFont(m_font);
-        m_chosen = dialog->currentFont();
-        m_answered = true;
-        if (m_accept)
-            dialog->accept();
-        else
-            dialog->reject();
-    }
-
-    QTimer m_poll;
-    QFont m_font;
-    bool m_accept;
+    ModalAnswerer m_answerer;
     bool m_answered = false;
     QFont m_chosen;
     QFont m_initial;

@@ -1,10 +1,10 @@
 // The main window's form on a plain window: widget tree, presets, ranges, texts, geometry,
 // label canvases and slot binding.
 
-#include "mainwindowui.h"
-#include "qrdecode.h"
-#include "qrwidget.h"
-#include "textglyphs.h"
+#include "app/mainwindowui.h"
+#include "pictures/qrdecode.h"
+#include "qr/qrwidget.h"
+#include "tests/support/textglyphs.h"
 
 #include <QCheckBox>
 #include <QComboBox>

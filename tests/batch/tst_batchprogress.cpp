@@ -1,9 +1,9 @@
 // Long batches: the progress dialog, Cancel, closing the window during a batch, and the
 // settings a batch keeps from its start.
 
-#include "windowdriver.h"
+#include "tests/support/windowdriver.h"
 
-#include "qrdecode.h"
+#include "pictures/qrdecode.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,9 +38,11 @@ void setTowerBatch(WindowDriver &d, int devices)
     d.setChecked("check_vmkj", true);
     d.spin("spin_devs")->setValue(devices);
     d.spin("spin_endpoints")->setValue(10);
-    d.window.setProgressDelay(0);
-    d.window.setExportThreads(1);
-    d.window.setPictureWrittenHook([](const QString &, qint64) { QThread::msleep(1); });
+    BatchTuning tuning = d.tuning();
+    tuning.progressDelayMs = 0;
+    tuning.exportThreads = 1;
+    tuning.pictureWritten = [](const QString &, qint64) { QThread::msleep(1); };
+    d.setTuning(tuning);
 }
 
 QString towerDigits(int device, int port)
@@ -97,7 +99,7 @@ void TestBatchProgress::cancelStopsAfterTheLabelInHand()
         }
     });
     canceller.start(5);
-    MessageBoxWatcher messages;
+    ModalAnswerer messages;
     d.clickStart();
 
     QVERIFY(sawProgress);
@@ -107,8 +109,8 @@ void TestBatchProgress::cancelStopsAfterTheLabelInHand()
     QCOMPARE(lines, towerLines(100).mid(0, lines.size()));
     verifyPicturesMatchLines(d, lines);
 
-    QCOMPARE(messages.texts.size(), 1);
-    const QString message = messages.texts.first();
+    QCOMPARE(messages.messageTexts.size(), 1);
+    const QString message = messages.messageTexts.first();
     QVERIFY2(message.contains(QStringLiteral("取消")), qPrintable(message));
     // It names the device in hand: the one of the last line, or the next one if that device was
     // finished when Cancel came.
@@ -126,11 +128,11 @@ void TestBatchProgress::normalBatchEndsWithoutMessage()
     QTimer looker;
     QObject::connect(&looker, &QTimer::timeout, [&] { sawProgress = sawProgress || progressDialog(); });
     looker.start(0);
-    MessageBoxWatcher messages;
+    ModalAnswerer messages;
     d.clickStart();
 
     QVERIFY(sawProgress);
-    QCOMPARE(messages.texts, QStringList());
+    QCOMPARE(messages.messageTexts, QStringList());
     QCOMPARE(d.listLines(), towerLines(8));
     verifyPicturesMatchLines(d, towerLines(8));
     QVERIFY(!progressDialog());
@@ -158,11 +160,11 @@ void TestBatchProgress::settingsReadAtStartHoldThroughout()
         d.setText("combo_vmk", QStringLiteral("QMTR"));
     });
     changer.start(0); // at the dialog's first tick: every label comes after the change
-    MessageBoxWatcher messages;
+    ModalAnswerer messages;
     d.clickStart();
 
     QVERIFY(changed);
-    QCOMPARE(messages.texts, QStringList());
+    QCOMPARE(messages.messageTexts, QStringList());
     QCOMPARE(d.listLines(), towerLines(40));
     verifyPicturesMatchLines(d, towerLines(40));
     for (const QString &file : d.pictureFiles())
@@ -182,13 +184,13 @@ void TestBatchProgress::closingTheWindowCancelsTheBatch()
         }
     });
     closer.start(5);
-    MessageBoxWatcher messages;
+    ModalAnswerer messages;
     d.clickStart();
 
     QVERIFY(closed);
     QTRY_VERIFY(!d.window.isVisible());
     QVERIFY(!d.window.isBatchRunning());
-    QCOMPARE(messages.texts, QStringList());
+    QCOMPARE(messages.messageTexts, QStringList());
     const QStringList lines = d.listLines();
     QVERIFY(lines.size() < 1000);
     QCOMPARE(lines, towerLines(100).mid(0, lines.size()));

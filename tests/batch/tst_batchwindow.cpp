@@ -1,13 +1,13 @@
 // Whole batches driven through the window: the pictures on disk, read back with a real
 // decoder, the list, the debug lines, and the refusals and failures the operator is told of.
 
-#include "windowdriver.h"
+#include "tests/support/windowdriver.h"
 
-#include "labelexport.h"
-#include "qrdecode.h"
-#include "qrsymbol.h"
-#include "qrwidget.h"
-#include "testfiles.h"
+#include "pictures/labelexport.h"
+#include "pictures/qrdecode.h"
+#include "qr/qrsymbol.h"
+#include "qr/qrwidget.h"
+#include "tests/support/testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -126,11 +126,11 @@ void TestBatchWindow::exportsExpectedPictures()
     d.setChecked("check_velmar_use", borderless);
     d.setChecked("check_vmkj", tower);
     d.setChecked("check_num", portCodes);
-    MessageBoxWatcher messages;
+    ModalAnswerer messages;
     DebugCapture debug;
     d.clickStart();
 
-    QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
+    QVERIFY2(messages.messageTexts.isEmpty(), qPrintable(messages.messageTexts.join('\n')));
     QCOMPARE(d.listLines(), lines);
     verifyPictures(d, pictures, borderless ? borderlessSize : framedSize);
 
@@ -149,7 +149,7 @@ void TestBatchWindow::secondBatchReplacesPictures()
 {
     WindowDriver d;
     d.setWorkedExample();
-    MessageBoxWatcher messages;
+    ModalAnswerer messages;
     d.clickStart();
     const QString first = d.pictureFolder() + "123/12301.jpg";
     QVERIFY(QFile::exists(first));
@@ -162,7 +162,7 @@ void TestBatchWindow::secondBatchReplacesPictures()
     d.setText("combo_url", QStringLiteral("Q"));
     DebugCapture debug;
     d.clickStart();
-    QVERIFY(messages.texts.isEmpty());
+    QVERIFY(messages.messageTexts.isEmpty());
     verifyPictures(d,
                    {{"123/12301.jpg", "Q7b000011:00"}, {"123/12302.jpg", "Q7b000011:01"}, {"123/123.jpg", "Q7b000011:ff"}},
                    borderlessSize);
@@ -211,12 +211,12 @@ void TestBatchWindow::refusalLeavesEverythingAsItWas()
     d.setChecked("check_num", portCodes);
     d.spin("spin_start_value")->setValue(start);
     d.spin("spin_devs")->setValue(devices);
-    MessageBoxWatcher messages;
+    ModalAnswerer messages;
     DebugCapture debug;
     d.clickStart();
 
-    QCOMPARE(messages.texts.size(), 1);
-    QVERIFY2(messages.texts.first().contains(named), qPrintable(messages.texts.first()));
+    QCOMPARE(messages.messageTexts.size(), 1);
+    QVERIFY2(messages.messageTexts.first().contains(named), qPrintable(messages.messageTexts.first()));
     QCOMPARE(d.listLines(), QStringList{"an earlier line"});
     QCOMPARE(d.label("label_phyid_2")->text(), number);
     QCOMPARE(d.qr("widget_qr_2")->string(), code);
@@ -257,9 +257,9 @@ void TestBatchWindow::notRefused()
     d.setChecked("check_save_qr", save);
     d.spin("spin_start_value")->setValue(start);
     d.spin("spin_devs")->setValue(2);
-    MessageBoxWatcher messages;
+    ModalAnswerer messages;
     d.clickStart();
-    QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
+    QVERIFY2(messages.messageTexts.isEmpty(), qPrintable(messages.messageTexts.join('\n')));
     QCOMPARE(d.listLines().size(), lines);
     QCOMPARE(d.pictureFiles().isEmpty(), !save);
 }
@@ -275,12 +275,12 @@ void TestBatchWindow::folderFailureStopsAndKeepsEarlierPictures()
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
 
-    MessageBoxWatcher messages;
+    ModalAnswerer messages;
     DebugCapture debug;
     d.clickStart();
 
-    QCOMPARE(messages.texts.size(), 1);
-    QVERIFY2(messages.texts.first().contains(d.pictureFolder() + "124"), qPrintable(messages.texts.first()));
+    QCOMPARE(messages.messageTexts.size(), 1);
+    QVERIFY2(messages.messageTexts.first().contains(d.pictureFolder() + "124"), qPrintable(messages.messageTexts.first()));
     Pictures kept{{"123/12301.jpg", "P7b000011:00"},
                   {"123/12302.jpg", "P7b000011:01"},
                   {"123/123.jpg", "P7b000011:ff"},
@@ -315,7 +315,8 @@ void TestBatchWindow::spoiledPictureStopsTheBatch()
     // One worker, so that how far the batch runs on while the spoiled picture is read back does
     // not depend on the machine's cores or on timing.
     const int exportThreads = 1;
-    d.window.setExportThreads(exportThreads);
+    BatchTuning tuning = d.tuning();
+    tuning.exportThreads = exportThreads;
 
     // The same picture the label would have, but carrying another text, or none at all.
     QImage wrong(301, 351, QImage::Format_RGB32);
@@ -327,20 +328,21 @@ void TestBatchWindow::spoiledPictureStopsTheBatch()
         qr.render(&wrong, QPoint(10, 10));
     }
     QString spoiledPath;
-    d.window.setPictureWrittenHook([&](const QString &path, qint64 sequence) {
+    tuning.pictureWritten = [&](const QString &path, qint64 sequence) {
         if (sequence == 1) {
             spoiledPath = path;
             wrong.save(path, "JPG");
         }
-    });
+    };
+    d.setTuning(tuning);
 
-    MessageBoxWatcher messages;
+    ModalAnswerer messages;
     DebugCapture debug;
     d.clickStart();
 
     QCOMPARE(spoiledPath, d.pictureFolder() + "123/12302.jpg");
-    QCOMPARE(messages.texts.size(), 1);
-    const QString message = messages.texts.first();
+    QCOMPARE(messages.messageTexts.size(), 1);
+    const QString message = messages.messageTexts.first();
     QVERIFY2(message.contains(spoiledPath), qPrintable(message));
     QVERIFY2(message.contains("P7b000011:01"), qPrintable(message));
     if (!replacement.isEmpty())
@@ -386,11 +388,11 @@ void TestBatchWindow::picturesOffGiveTheSameListAndPreview()
         d.setChecked("check_vmkj", tower);
         d.setChecked("check_num", portCodes);
         d.setChecked("check_save_qr", save);
-        MessageBoxWatcher messages;
+        ModalAnswerer messages;
         d.clickStart();
         return QStringList{d.listLines().join('|'), d.label("label_num")->text(), d.label("label_phyid")->text(),
                            d.label("label_phyid_2")->text(), d.qr("widget_qr")->string(),
-                           d.qr("widget_qr_2")->string(), messages.texts.join('|')};
+                           d.qr("widget_qr_2")->string(), messages.messageTexts.join('|')};
     };
     QCOMPARE(run(false), run(true));
 }
@@ -412,14 +414,16 @@ void TestBatchWindow::picturesIdenticalWhateverTheThreads()
         QMap<QString, QByteArray> pictures;
         for (bool borderless : {true, false}) {
             WindowDriver d;
-            d.window.setExportThreads(threads);
+            BatchTuning tuning = d.tuning();
+            tuning.exportThreads = threads;
+            d.setTuning(tuning);
             d.setWorkedExample();
             d.spin("spin_devs")->setValue(4);
             d.spin("spin_endpoints")->setValue(3);
             d.setChecked("check_velmar_use", borderless);
-            MessageBoxWatcher messages;
+            ModalAnswerer messages;
             d.clickStart();
-            QVERIFY(messages.texts.isEmpty());
+            QVERIFY(messages.messageTexts.isEmpty());
             const QStringList files = d.pictureFiles();
             QCOMPARE(files.size(), 16);
             for (const QString &file : files)
@@ -451,7 +455,9 @@ void TestBatchWindow::workersPaintTheSamePictures()
 
     auto run = [&](bool inWorkers) {
         WindowDriver d;
-        d.window.setPaintInWorkers(inWorkers);
+        BatchTuning tuning = d.tuning();
+        tuning.paintInWorkers = inWorkers;
+        d.setTuning(tuning);
         d.setWorkedExample();
         d.spin("spin_devs")->setValue(3);
         d.spin("spin_endpoints")->setValue(4);
@@ -461,9 +467,9 @@ void TestBatchWindow::workersPaintTheSamePictures()
             font.setBold(true);
             d.label("label_phyid_2")->setFont(font);
         }
-        MessageBoxWatcher messages;
+        ModalAnswerer messages;
         d.clickStart();
-        [&] { QCOMPARE(d.window.lastBatchPaintedInWorkers(), inWorkers); }();
+        [&] { QCOMPARE(d.window.lastBatchOutcome().paintedInWorkers, inWorkers); }();
         return pictureBytes(d);
     };
     const QMap<QString, QByteArray> grabbed = run(false);
@@ -495,7 +501,9 @@ void TestBatchWindow::composedFramedPicturesAreTheSame()
 
     auto run = [&](bool compose) {
         WindowDriver d;
-        d.window.setComposeFramed(compose);
+        BatchTuning tuning = d.tuning();
+        tuning.composeFramed = compose;
+        d.setTuning(tuning);
         d.setWorkedExample();
         d.setChecked("check_velmar_use", false);
         d.spin("spin_devs")->setValue(3);
@@ -503,11 +511,11 @@ void TestBatchWindow::composedFramedPicturesAreTheSame()
         d.setChecked("check_vmkj", tower);
         if (!fontFamily.isEmpty())
             d.label("label_num")->setFont(QFont(fontFamily, 120));
-        MessageBoxWatcher messages;
+        ModalAnswerer messages;
         d.clickStart();
         [&] {
-            QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
-            QCOMPARE(d.window.lastBatchComposedFramed(), compose);
+            QVERIFY2(messages.messageTexts.isEmpty(), qPrintable(messages.messageTexts.join('\n')));
+            QCOMPARE(d.window.lastBatchOutcome().composedFramed, compose);
         }();
         return pictureBytes(d);
     };
@@ -560,9 +568,9 @@ void TestBatchWindow::everyQrVersionReadsBack()
     d.setWorkedExample(prefix);
     d.spin("spin_endpoints")->setValue(0); // the FF label alone
     d.setChecked("check_velmar_use", borderless);
-    MessageBoxWatcher messages;
+    ModalAnswerer messages;
     d.clickStart();
-    QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
+    QVERIFY2(messages.messageTexts.isEmpty(), qPrintable(messages.messageTexts.join('\n')));
     QCOMPARE(d.qr(borderless ? "widget_qr_2" : "widget_qr")->moduleCount(), 17 + 4 * version);
     verifyPictures(d, {{"123/123.jpg", prefix + "7b000011:ff"}}, borderless ? borderlessSize : framedSize);
 }

@@ -1,6 +1,6 @@
 // Saving the list box as a text file through the save dialog, as the operator does it.
 
-#include "windowdriver.h"
+#include "tests/support/windowdriver.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -26,18 +26,14 @@ private slots:
 
 namespace {
 
-// Answers the save dialog when it opens: notes the name it suggests and picks `path`, or
+// Answers the save dialog, through the test's answerer, when it opens: notes the name it suggests and picks `path`, or
 // cancels when `path` is empty.
 class SaveDialogDriver
 {
 public:
-    explicit SaveDialogDriver(const QString &path)
+    SaveDialogDriver(ModalAnswerer &answerer, const QString &path)
     {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this, path] {
-            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
+        answerer.on<QFileDialog>([this, path](QFileDialog *dialog) {
             ++opened;
             caption = dialog->windowTitle();
             filters = dialog->nameFilters();
@@ -53,7 +49,6 @@ public:
                 QMetaObject::invokeMethod(dialog, "accept");
             }
         });
-        m_timer.start();
     }
 
     int opened = 0;
@@ -61,9 +56,6 @@ public:
     QStringList filters;
     QString directory;
     QString suggested;
-
-private:
-    QTimer m_timer;
 };
 
 QByteArray readAll(const QString &path)
@@ -91,7 +83,8 @@ const QString threeLines = QStringLiteral("P7b000011:ff,00000123ff\n编号:13001
 void TestListSave::emptyListOpensNoDialog()
 {
     WindowDriver d;
-    SaveDialogDriver dialog{QString()};
+    ModalAnswerer messages;
+    SaveDialogDriver dialog(messages, QString());
     DebugCapture debug;
     clickSave(d);
     d.list()->setPlainText(QStringLiteral("a line"));
@@ -106,8 +99,8 @@ void TestListSave::savesTheLinesAsUtf8()
     WindowDriver d;
     d.list()->setPlainText(threeLines);
     const QString path = d.root.filePath("list.txt");
-    SaveDialogDriver dialog(path);
-    MessageBoxWatcher messages;
+    ModalAnswerer messages; // also answers the question whether to replace a file
+    SaveDialogDriver dialog(messages, path);
     DebugCapture debug;
     const QDateTime before = QDateTime::currentDateTime();
     clickSave(d);
@@ -124,7 +117,7 @@ void TestListSave::savesTheLinesAsUtf8()
 
     QCOMPARE(readAll(path), threeLines.toUtf8());
     QCOMPARE(debug.lines(), QStringList{'"' + path + '"'});
-    QCOMPARE(messages.texts, QStringList());
+    QCOMPARE(messages.messageTexts, QStringList());
 }
 
 void TestListSave::replacesAnExistingFileWhole()
@@ -133,8 +126,8 @@ void TestListSave::replacesAnExistingFileWhole()
     const QString path = d.root.filePath("list.txt");
     writeFile(path, QByteArray(10000, 'x'));
     d.list()->setPlainText(threeLines);
-    SaveDialogDriver dialog(path);
-    MessageBoxWatcher messages; // answers the dialog's question whether to replace the file
+    ModalAnswerer messages; // also answers the question whether to replace a file
+    SaveDialogDriver dialog(messages, path);
     clickSave(d);
     QCOMPARE(readAll(path), threeLines.toUtf8());
 }
@@ -143,7 +136,8 @@ void TestListSave::cancelledDialogWritesNothing()
 {
     WindowDriver d;
     d.list()->setPlainText(threeLines);
-    SaveDialogDriver dialog{QString()};
+    ModalAnswerer messages;
+    SaveDialogDriver dialog(messages, QString());
     DebugCapture debug;
     clickSave(d);
     QCOMPARE(dialog.opened, 1);
@@ -166,13 +160,13 @@ void TestListSave::failureIsReported()
     writeFile(d.root.filePath("plain"), "kept as it was");
     const QString path = d.root.filePath(relativePath);
     d.list()->setPlainText(threeLines);
-    SaveDialogDriver dialog(path);
-    MessageBoxWatcher messages;
+    ModalAnswerer messages; // also answers the question whether to replace a file
+    SaveDialogDriver dialog(messages, path);
     DebugCapture debug;
     clickSave(d);
 
-    QCOMPARE(messages.texts.size(), 1);
-    const QString message = messages.texts.first();
+    QCOMPARE(messages.messageTexts.size(), 1);
+    const QString message = messages.messageTexts.first();
     QVERIFY2(message.startsWith(QStringLiteral("The file %1 could not be opened: ").arg(path)), qPrintable(message));
     QCOMPARE(debug.lines(), (QStringList{'"' + path + '"', '"' + message + '"'}));
     QVERIFY(!QFile::exists(path));

@@ -1,5 +1,5 @@
 // Batches refused before they start: colliding hexadecimal ids and unusable picture names.
-#include "batchcheck.h"
+#include "generation/batchcheck.h"
 
 #include <QtTest>
 

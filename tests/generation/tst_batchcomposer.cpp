@@ -1,5 +1,5 @@
 // What a batch composes: label calls and list lines, in order, for each code family.
-#include "batchcomposer.h"
+#include "generation/batchcomposer.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
 // Saving the code list: exact bytes, whole replacement, and failures that leave the old file alone.
-#include "codelistfile.h"
+#include "generation/codelistfile.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
 // The texts and picture paths of one label call.
-#include "labelnaming.h"
+#include "generation/labelnaming.h"
 
 #include <QtTest>
 

@@ -1,9 +1,9 @@
 // The module painting must give exactly the pixels of one aliased fill per dark module, the
 // plain way of drawing a symbol, however it groups its fills.
 
-#include "qrsymbol.h"
-#include "qrtestsupport.h"
-#include "qrwidget.h"
+#include "qr/qrsymbol.h"
+#include "tests/support/qrtestsupport.h"
+#include "qr/qrwidget.h"
 
 #include <QBrush>
 #include <QImage>

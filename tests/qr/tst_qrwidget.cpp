@@ -1,9 +1,9 @@
 // The QR widget: what it encodes (read back with a real decoder), where it paints its modules,
 // how it behaves without symbol, and its one-bit image export.
 
-#include "qrdecode.h"
-#include "qrtestsupport.h"
-#include "qrwidget.h"
+#include "pictures/qrdecode.h"
+#include "tests/support/qrtestsupport.h"
+#include "qr/qrwidget.h"
 
 #include <QDir>
 #include <QFile>

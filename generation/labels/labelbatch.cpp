@@ -1,0 +1,211 @@
+#include "labelbatch.h"
+
+#include "batchpictures.h"
+#include "labelpreview.h"
+
+#include "generation/windowtext.h"
+#include "pictures/labelexport.h"
+#include "qr/qrwidget.h"
+
+#include <QDebug>
+#include <QDir>
+
+#include <algorithm>
+
+namespace {
+
+// How often a running batch tells its front end where it stands.
+constexpr qint64 kTickMs = 50;
+
+// The first label of device n, if it has any.
+bool firstLabelOf(const BatchComposer &composer, int n, LabelCall &first)
+{
+    class FirstLabel : public BatchSink
+    {
+    public:
+        LabelCall call;
+        bool found = false;
+        void label(const LabelCall &c) override
+        {
+            if (!found)
+                call = c;
+            found = true;
+        }
+        void listLine(const QString &) override {}
+    } collector;
+    composer.composeDevice(n, collector);
+    first = collector.call;
+    return collector.found;
+}
+
+} // namespace
+
+LabelBatch::LabelBatch(const LabelCanvases &canvases, const BatchSettings &settings, const LabelOptions &options,
+                       const BatchTuning &tuning, LabelBatchObserver &observer)
+    : m_canvases(canvases)
+    , m_settings(settings)
+    , m_options(options)
+    , m_tuning(tuning)
+    , m_observer(observer)
+    , m_composer(settings)
+{
+}
+
+LabelBatch::~LabelBatch() = default;
+
+BatchOutcome LabelBatch::run()
+{
+    m_clock.start();
+    m_preview.reset(new LabelPreview(m_canvases, m_options, m_tuning.pictureRootInUse()));
+    const int first = m_composer.firstDevice();
+    const int end = m_composer.endDevice();
+
+    if (m_options.savePictures) {
+        m_pool.reset(new LabelExportPool(m_tuning.exportThreads, m_tuning.readBack));
+        if (m_tuning.pictureWritten)
+            m_pool->setWrittenHook(m_tuning.pictureWritten);
+        LabelCall firstCall;
+        const bool haveFirst = first < end && firstLabelOf(m_composer, first, firstCall);
+        m_pictures = BatchPictures::choose(m_canvases, *m_preview, m_options, m_tuning,
+                                           haveFirst ? &firstCall : nullptr);
+        m_pool->setSymbolArea(m_pictures->symbolArea());
+    }
+
+    for (int n = first; n < end && !m_stopped; ++n) {
+        m_device = n;
+        m_composer.composeDevice(n, *this);
+        if (!m_stopped)
+            ++m_outcome.devicesDone;
+        tick();
+    }
+
+    showLastLabels();
+    m_preview->settle();
+
+    if (m_pool) {
+        const LabelExportFailure failure = m_pool->finish();
+        m_outcome.picturesWritten = m_pool->writtenCount();
+        if (failure.isFailure()) {
+            qDebug().noquote() << failure.debugLine();
+            // A picture that failed matters more than a cancel or a later failure.
+            m_outcome.end = BatchOutcome::Failed;
+            m_outcome.message = failure.message();
+            if (m_outcome.stopDevice < 0)
+                m_outcome.stopDevice = m_device;
+        }
+    }
+    if (m_pictures) {
+        m_outcome.paintedInWorkers = m_pictures->way() == BatchPictures::Way::PaintedByWorkers;
+        m_outcome.composedFramed = m_pictures->way() == BatchPictures::Way::Composed;
+    }
+    if (m_outcome.end == BatchOutcome::Cancelled) {
+        m_outcome.message = WindowText::tr("批量生成已取消：停在设备 %1（已完成 %2 / %3 台设备，已写入 %4 张图片）。")
+                                .arg(m_outcome.stopDevice)
+                                .arg(m_outcome.devicesDone)
+                                .arg(m_settings.deviceCount)
+                                .arg(m_outcome.picturesWritten);
+    }
+    return m_outcome;
+}
+
+void LabelBatch::showLastLabels()
+{
+    // In the order they were made, so that the widgets both kinds write end with the last label.
+    const LastLabel *last[2] = {&m_last[0], &m_last[1]};
+    if (last[1]->order < last[0]->order)
+        std::swap(last[0], last[1]);
+    for (const LastLabel *label : last) {
+        if (label->order >= 0)
+            m_preview->show(label->call);
+    }
+}
+
+void LabelBatch::cancel()
+{
+    stop(BatchOutcome::Cancelled, QString());
+}
+
+void LabelBatch::stop(BatchOutcome::End end, const QString &message)
+{
+    if (m_stopped)
+        return;
+    m_stopped = true;
+    m_outcome.end = end;
+    m_outcome.message = message;
+    m_outcome.stopDevice = m_device;
+}
+
+void LabelBatch::label(const LabelCall &call)
+{
+    // A cancel takes effect between labels: the label in hand is finished, line and picture.
+    tick();
+    if (m_stopped)
+        return;
+    if (m_pictures && m_pictures->needsPreview()) {
+        exportLabel(call, m_preview->show(call));
+        return;
+    }
+    LastLabel &last = m_last[call.kind == LabelKind::Decimal ? 0 : 1];
+    last.call = call;
+    last.order = m_labelOrder++;
+    if (m_pictures)
+        exportLabel(call, m_preview->textsOf(call));
+}
+
+void LabelBatch::exportLabel(const LabelCall &call, const LabelTexts &texts)
+{
+    if (m_pictures->needsPreview() && m_preview->symbolInUse()->moduleCount() == 0) {
+        stop(BatchOutcome::Failed,
+             WindowText::tr("代码文本太长，二维码无法容纳（%1 字节）：\n%2\n批量生成已停止，此标签未保存。")
+                 .arg(call.code.toUtf8().size())
+                 .arg(call.code));
+        return;
+    }
+    if (!prepareFolder(texts.folder, texts.filePath))
+        return;
+    qDebug() << texts.filePath;
+    const LabelPicture picture = m_pictures->take(call, texts);
+    const bool queued = picture.paint ? m_pool->submit(picture.paint, texts.filePath, call.code.toUtf8(), m_sequence)
+                                      : m_pool->submit(picture.image, texts.filePath, call.code.toUtf8(), m_sequence);
+    ++m_sequence;
+    if (!queued)
+        stop(BatchOutcome::Failed, QString()); // the pool's failure is reported when it finishes
+}
+
+void LabelBatch::listLine(const QString &line)
+{
+    if (!m_stopped)
+        m_observer.listLine(line);
+}
+
+bool LabelBatch::prepareFolder(const QString &folder, const QString &filePath)
+{
+    if (m_madeFolders.contains(folder))
+        return true;
+    if (!QDir(folder).exists()) {
+        const bool made = QDir().mkpath(folder);
+        qDebug() << "新建目录是否成功" << made;
+        if (!made) {
+            qDebug() << filePath;
+            stop(BatchOutcome::Failed,
+                 WindowText::tr("无法创建文件夹“%1”，图片“%2”未能保存。批量生成已停止。").arg(folder, filePath));
+            return false;
+        }
+    }
+    m_madeFolders.insert(folder);
+    return true;
+}
+
+void LabelBatch::tick()
+{
+    const qint64 now = m_clock.elapsed();
+    if (now < m_nextTick)
+        return;
+    m_nextTick = now + kTickMs;
+    BatchProgress progress;
+    progress.devicesDone = m_outcome.devicesDone;
+    progress.deviceCount = m_settings.deviceCount;
+    progress.picturesWritten = m_pool ? m_pool->writtenCount() : 0;
+    progress.elapsedMs = now;
+    m_observer.progress(progress);
+}

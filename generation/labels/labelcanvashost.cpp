@@ -1,0 +1,21 @@
+#include "labelcanvashost.h"
+
+#include <QFont>
+
+LabelCanvasHost::LabelCanvasHost()
+{
+    setAttribute(Qt::WA_DontShowOnScreen);
+    resize(800, 500);
+    QFont windowFont;
+    windowFont.setPointSize(12);
+    setFont(windowFont);
+    // In the window the canvases sit in the label box, whose font sets a normal weight.
+    QWidget *box = new QWidget(this);
+    box->setGeometry(0, 0, 800, 500);
+    QFont boxFont;
+    boxFont.setBold(false);
+    boxFont.setWeight(QFont::Normal);
+    box->setFont(boxFont);
+    m_canvases = LabelCanvases::build(box);
+    show();
+}

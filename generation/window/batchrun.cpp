@@ -1,0 +1,102 @@
+#include "batchrun.h"
+
+#include "generation/windowtext.h"
+
+#include <QCoreApplication>
+#include <QProgressDialog>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+
+BatchRun::BatchRun(QWidget &window, QTextBrowser &list, const LabelCanvases &canvases, const BatchSettings &settings,
+                   const LabelOptions &options, const BatchTuning &tuning)
+    : m_window(window)
+    , m_list(list)
+    , m_progressDelayMs(tuning.progressDelayMs)
+    , m_batch(canvases, settings, options, tuning, *this)
+{
+}
+
+BatchRun::~BatchRun()
+{
+    delete m_progress;
+}
+
+BatchOutcome BatchRun::run()
+{
+    m_list.setUndoRedoEnabled(false);
+    m_list.clear();
+    const BatchOutcome outcome = m_batch.run();
+    flushLines();
+    if (m_progress) {
+        m_progress->hide();
+        delete m_progress;
+        m_progress = nullptr;
+    }
+    return outcome;
+}
+
+void BatchRun::cancel()
+{
+    m_batch.cancel();
+}
+
+void BatchRun::listLine(const QString &line)
+{
+    if (m_pendingCount > 0)
+        m_pendingLines += QLatin1Char('\n');
+    m_pendingLines += line;
+    ++m_pendingCount;
+}
+
+void BatchRun::flushLines()
+{
+    if (m_pendingCount == 0)
+        return;
+    // The lines go in as plain text, one paragraph each: a prefix that looks like markup must
+    // still be listed as the code text it is. Into the empty list (as every batch leaves it) they
+    // go in one setPlainText, which the list box lays out lazily; an insertion into a non-empty
+    // document would be laid out at once, line by line.
+    QTextDocument *document = m_list.document();
+    if (document->isEmpty()) {
+        m_list.setPlainText(m_pendingLines);
+    } else {
+        QTextCursor cursor(document);
+        cursor.movePosition(QTextCursor::End);
+        cursor.beginEditBlock();
+        cursor.insertBlock();
+        cursor.insertText(m_pendingLines);
+        cursor.endEditBlock();
+    }
+    m_pendingLines.clear();
+    m_pendingLines.squeeze();
+    m_pendingCount = 0;
+}
+
+void BatchRun::progress(const BatchProgress &progress)
+{
+    if (!m_progress) {
+        if (progress.elapsedMs < m_progressDelayMs)
+            return;
+        m_progress = new QProgressDialog(&m_window);
+        m_progress->setObjectName(QStringLiteral("batch_progress"));
+        m_progress->setWindowTitle(WindowText::tr("正在生成"));
+        m_progress->setCancelButtonText(WindowText::tr("取消"));
+        m_progress->setWindowModality(Qt::ApplicationModal);
+        m_progress->setAutoClose(false);
+        m_progress->setAutoReset(false);
+        m_progress->setMinimumDuration(0);
+        m_progress->setRange(0, std::max(1, progress.deviceCount));
+        m_progress->show();
+    }
+    m_progress->setLabelText(WindowText::tr("正在生成二维码标签……\n设备：%1 / %2\n已写入图片：%3")
+                                 .arg(progress.devicesDone)
+                                 .arg(progress.deviceCount)
+                                 .arg(progress.picturesWritten));
+    m_progress->setValue(progress.devicesDone);
+    QCoreApplication::processEvents();
+    if (m_progress->wasCanceled())
+        cancel();
+}

@@ -1,0 +1,71 @@
+#include "labelpictures.h"
+
+#include "qr/qrwidget.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QImageWriter>
+#include <QPainter>
+
+namespace {
+
+QImage whiteImage(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+void drawSymbol(QPainter &painter, const QString &code, const QRect &area)
+{
+    QRWidget widget;
+    widget.resize(area.size());
+    widget.setString(code);
+    widget.render(&painter, area.topLeft());
+}
+
+} // namespace
+
+QImage borderlessLabel(const QString &code, const QString &number)
+{
+    QImage image = whiteImage(301, 351);
+    QPainter painter(&image);
+    drawSymbol(painter, code, QRect(10, 10, 280, 280));
+    painter.setPen(Qt::black);
+    painter.setFont(QFont(QStringLiteral("Sans"), 20));
+    painter.drawText(QRect(0, 295, 301, 50), Qt::AlignCenter, number);
+    return image;
+}
+
+QImage framedLabel(const QString &code, const QString &number)
+{
+    QImage image = whiteImage(631, 401);
+    QPainter painter(&image);
+    painter.setPen(QPen(Qt::black, 3));
+    painter.drawRect(QRect(5, 5, 620, 390));
+    painter.drawLine(330, 5, 330, 395);
+    drawSymbol(painter, code, QRect(30, 60, 280, 280));
+    painter.setFont(QFont(QStringLiteral("Sans"), 28));
+    painter.drawText(QRect(340, 40, 280, 100), Qt::AlignCenter, QStringLiteral("1"));
+    painter.setFont(QFont(QStringLiteral("Sans"), 16));
+    painter.drawText(QRect(340, 160, 280, 80), Qt::AlignCenter, QStringLiteral("某某新能源科技有限公司"));
+    painter.drawText(QRect(340, 260, 280, 80), Qt::AlignCenter, QStringLiteral("编号:") + number);
+    return image;
+}
+
+QImage blankLabel()
+{
+    return whiteImage(301, 351);
+}
+
+QByteArray qtJpeg(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "JPG");
+    writer.setQuality(-1);
+    if (!writer.write(image))
+        return QByteArray();
+    return bytes;
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "modalanswerer.h"
+
+#include "app/mainwindow.h"
+#include "generation/labels/labeloptions.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTimer>
+
+#include <memory>
+
+class QRWidget;
+
+// Keeps every line the program writes to the debug channel while it lives.
+class DebugCapture
+{
+public:
+    DebugCapture();
+    ~DebugCapture();
+    QStringList lines() const;
+    void clear();
+};
+
+// A shown main window whose pictures go to a temporary folder, with its widgets found by name
+// as a user would meet them.
+class WindowDriver
+{
+public:
+    WindowDriver();
+
+    MainWindow window;
+    QTemporaryDir root;
+
+    // The tuning of the window's batches, with the pictures in `root`.
+    BatchTuning tuning() const;
+    void setTuning(const BatchTuning &tuning) { window.setBatchTuning(tuning); }
+
+    // The window's widget of that name and class. A widget that is not there fails the test in
+    // hand and gives a stand-in, so that the test ends with a failure instead of a crash.
+    template<typename T>
+    T *widget(const char *name) const
+    {
+        T *w = window.findChild<T *>(QString::fromLatin1(name));
+        if (!w) {
+            missingWidget(name);
+            w = new T(&m_standIns);
+        }
+        return w;
+    }
+    QSpinBox *spin(const char *name) const { return widget<QSpinBox>(name); }
+    QCheckBox *check(const char *name) const { return widget<QCheckBox>(name); }
+    QComboBox *combo(const char *name) const { return widget<QComboBox>(name); }
+    QLabel *label(const char *name) const { return widget<QLabel>(name); }
+    QRWidget *qr(const char *name) const;
+    QTextBrowser *list() const { return widget<QTextBrowser>("textBrowser"); }
+
+    // The worked example's settings: prefix P, start 123, one device, two ports, id byte 17, ":".
+    void setWorkedExample(const QString &prefix = QStringLiteral("P"));
+    void setChecked(const char *name, bool on) { check(name)->setChecked(on); }
+    void setText(const char *comboName, const QString &text) { combo(comboName)->setEditText(text); }
+
+    void clickStart();
+    QStringList listLines() const;
+    // Picture root + "/二维码/".
+    QString pictureFolder() const;
+    // Every file below the picture folder, relative to it, sorted.
+    QStringList pictureFiles() const;
+
+private:
+    static void missingWidget(const char *name);
+    mutable QWidget m_standIns;
+};
