@@ -1,5 +1,5 @@
 # cmake -DBUILD_DIR=... -DSTAGE=... -DAPPSTREAMCLI=... -DDESKTOP_FILE_VALIDATE=... -DAPP_ID=...
-#       -P check-install-tree.cmake
+#       -DPROGRAMS=zentavo,zentavo-batch -P check-install-tree.cmake
 # Installs the built project under STAGE with prefix /usr, as the Debian package lays it out,
 # and checks the installed tree: the metainfo's launchable is the installed desktop entry,
 # whose icon is installed, and the files a package must carry are there.
@@ -12,8 +12,13 @@ if(NOT rc EQUAL 0)
 endif()
 
 set(root ${STAGE}/usr)
+string(REPLACE "," ";" PROGRAMS "${PROGRAMS}")
+foreach(program IN LISTS PROGRAMS)
+    if(NOT EXISTS ${root}/bin/${program})
+        message(FATAL_ERROR "not installed: /usr/bin/${program}")
+    endif()
+endforeach()
 foreach(file
-        bin/zentavo
         share/applications/${APP_ID}.desktop
         share/metainfo/${APP_ID}.metainfo.xml
         share/icons/hicolor/72x72/apps/zentavo.png
