@@ -11,6 +11,10 @@ packages=(
     fonts-liberation2 fonts-liberation fonts-noto-cjk
     # Screenshots under a virtual display, and the reference encoder of the benchmark.
     xvfb xauth imagemagick zint
+    # Tests of the desktop entry, the AppStream metainfo and the man page.
+    appstream desktop-file-utils groff-base
+    # The Debian package: dpkg-shlibdeps finds its library dependencies.
+    dpkg-dev
 )
 
 missing=()

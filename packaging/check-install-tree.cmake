@@ -1,0 +1,46 @@
+# cmake -DBUILD_DIR=... -DSTAGE=... -DAPPSTREAMCLI=... -DDESKTOP_FILE_VALIDATE=... -DAPP_ID=...
+#       -DPROGRAMS=zentavo,zentavo-batch -P check-install-tree.cmake
+# Installs the built project under STAGE with prefix /usr, as the Debian package lays it out,
+# and checks the installed tree: the metainfo's launchable is the installed desktop entry,
+# whose icon is installed, and the files a package must carry are there.
+file(REMOVE_RECURSE ${STAGE})
+execute_process(COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${STAGE}
+        ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix /usr
+    RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "cmake --install into ${STAGE} failed:\n${err}")
+endif()
+
+set(root ${STAGE}/usr)
+string(REPLACE "," ";" PROGRAMS "${PROGRAMS}")
+foreach(program IN LISTS PROGRAMS)
+    if(NOT EXISTS ${root}/bin/${program})
+        message(FATAL_ERROR "not installed: /usr/bin/${program}")
+    endif()
+endforeach()
+foreach(file
+        share/applications/${APP_ID}.desktop
+        share/metainfo/${APP_ID}.metainfo.xml
+        share/icons/hicolor/72x72/apps/zentavo.png
+        share/doc/zentavo/copyright)
+    if(NOT EXISTS ${root}/${file})
+        message(FATAL_ERROR "not installed: /usr/${file}")
+    endif()
+endforeach()
+if(NOT EXISTS ${root}/share/man/man1/zentavo.1.gz AND NOT EXISTS ${root}/share/man/man1/zentavo.1)
+    message(FATAL_ERROR "not installed: /usr/share/man/man1/zentavo.1(.gz)")
+endif()
+
+execute_process(COMMAND ${DESKTOP_FILE_VALIDATE} ${root}/share/applications/${APP_ID}.desktop
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT "${out}${err}" STREQUAL "")
+    message(FATAL_ERROR "desktop-file-validate (exit ${rc}):\n${out}${err}")
+endif()
+
+execute_process(COMMAND ${APPSTREAMCLI} validate-tree --no-net --strict ${root}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+message(STATUS "appstreamcli validate-tree:\n${out}${err}")
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "appstreamcli validate-tree failed (exit ${rc})")
+endif()
+file(REMOVE_RECURSE ${STAGE})
