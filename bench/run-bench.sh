@@ -52,6 +52,7 @@ die() {
     exit 1
 }
 
+bash "$src/scripts/setup-debian.sh" bench
 command -v zint >/dev/null || die "zint is missing (Debian package zint)"
 command -v taskset >/dev/null || die "taskset is missing (Debian package util-linux)"
 

@@ -22,7 +22,7 @@ if dpkg-query -W -f='${Status}' zentavo 2>/dev/null | grep -q "install ok instal
 fi
 
 step "Setting up the build tools"
-"$root/scripts/setup-debian.sh"
+"$root/scripts/setup-debian.sh" test
 
 step "Building into $build"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running, testing and benchmarking need,
-# skipping those already there. Runs apt-get as root, or through sudo otherwise.
+# Installs the Debian 12 packages that the project needs, skipping those already there. Runs
+# apt-get as root, or through sudo otherwise.
+#
+#   setup-debian.sh          what building and running the programs need
+#   setup-debian.sh test     that, and what the tests use
+#   setup-debian.sh bench    that, and what the benchmark compares with
 set -euo pipefail
 
 packages=(
@@ -9,13 +13,27 @@ packages=(
     # Label fonts: the metric twin of Arial, narrow digits for the printed number and a CJK face
     # for the Chinese texts.
     fonts-liberation2 fonts-liberation fonts-noto-cjk
-    # Screenshots under a virtual display, and the reference encoder of the benchmark.
-    xvfb xauth imagemagick zint
+)
+test_packages=(
+    # Screenshots under a virtual display.
+    xvfb xauth imagemagick
     # Tests of the desktop entry, the AppStream metainfo and the man page.
     appstream desktop-file-utils groff-base
     # The Debian package: dpkg-shlibdeps finds its library dependencies.
     dpkg-dev
 )
+bench_packages=(
+    # The reference encoder of the benchmark.
+    zint
+)
+
+for group in "$@"; do
+    case "$group" in
+        test) packages+=("${test_packages[@]}") ;;
+        bench) packages+=("${bench_packages[@]}") ;;
+        *) echo "setup-debian.sh: unknown group '$group' (test, bench)" >&2; exit 2 ;;
+    esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
