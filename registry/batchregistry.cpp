@@ -241,7 +241,11 @@ bool BatchRegistry::open(const RegistryLocation &location)
         close();
         return fail(QStringLiteral("%1 cannot be opened: %2").arg(where(), reason));
     }
-    if (!m_postgres) {
+    if (m_postgres) {
+        // The set-up's "already exists, skipping" notices are no news to the operator.
+        QString ignored;
+        exec(QStringLiteral("SET client_min_messages = warning"), &ignored);
+    } else {
         // LIKE compares case-sensitively on PostgreSQL; the history filter must not depend
         // on the engine.
         QString ignored;
