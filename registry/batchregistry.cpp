@@ -120,6 +120,9 @@ QStringList migrationTo(int version, bool postgres)
         // The overlap look-ups walk a family's records in device order; re-issues, which may
         // overlap anything, have an index of their own so that they are found without a walk.
         steps << QStringLiteral("CREATE INDEX batches_family_range ON batches (family, first_device, last_device)");
+        // The nearest ordinary record before a range; without it PostgreSQL walks the whole
+        // family through the exclusion constraint's index, which has the same condition.
+        steps << QStringLiteral("CREATE INDEX batches_issued ON batches (family, first_device) WHERE reissue = 0");
         steps << QStringLiteral("CREATE INDEX batches_reissues ON batches (family, first_device, last_device) WHERE reissue = 1");
         steps << QStringLiteral("CREATE INDEX batches_started ON batches (started_at)");
         if (postgres) {
@@ -608,24 +611,43 @@ NextFree BatchRegistry::nextFreeStart(const BatchFamily &family, qint64 from, qi
     for (const BatchRecord &r : before)
         start = qMax(start, r.lastDevice + 1);
 
-    // Then the records from `from` on in device order, until the first gap wide enough.
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT first_device, last_device FROM batches WHERE family = ? AND first_device >= ?"
-                             " AND last_device >= first_device ORDER BY first_device"));
-    q.addBindValue(key);
-    q.addBindValue(from);
-    if (!q.exec())
-        return failed(QStringLiteral("the recorded numbers could not be read"));
-    while (q.next()) {
-        const qint64 first = q.value(0).toLongLong();
-        if (first > start + deviceCount - 1)
-            break;
-        start = qMax(start, q.value(1).toLongLong() + 1);
-    }
-    if (q.lastError().isValid()) {
-        reason = driverReason(q.lastError());
-        return failed(QStringLiteral("the recorded numbers could not be read"));
+    // Then the records from `from` on in device order, until the first gap wide enough. They
+    // are read a page at a time: without a limit PostgreSQL plans for reading them all.
+    // A page starts at the last device number read, not after it, so that records sharing a
+    // first device across a page's end are all seen (re-reading one changes nothing).
+    int page = 256;
+    qint64 after = from;
+    for (bool more = true; more;) {
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT first_device, last_device FROM batches WHERE family = ? AND first_device >= ?"
+                                 " AND last_device >= first_device ORDER BY first_device LIMIT ?"));
+        q.addBindValue(key);
+        q.addBindValue(after);
+        q.addBindValue(page);
+        if (!q.exec()) {
+            reason = driverReason(q.lastError());
+            return failed(QStringLiteral("the recorded numbers could not be read"));
+        }
+        int rows = 0;
+        more = false;
+        const qint64 pageStart = after;
+        while (q.next()) {
+            ++rows;
+            const qint64 first = q.value(0).toLongLong();
+            if (first > start + deviceCount - 1)
+                break;
+            start = qMax(start, q.value(1).toLongLong() + 1);
+            after = first;
+            more = rows == page;
+        }
+        // A whole page of records with one first device would be read again and again.
+        if (more && after == pageStart)
+            page *= 2;
+        if (q.lastError().isValid()) {
+            reason = driverReason(q.lastError());
+            return failed(QStringLiteral("the recorded numbers could not be read"));
+        }
     }
     if (start + deviceCount - 1 > family.lastDistinctDevice()) {
         result.error = QStringLiteral("%1 has no %2 free devices of %3 from device %4 up to device %5.")

@@ -11,6 +11,8 @@ packages=(
     fonts-liberation2 fonts-liberation fonts-noto-cjk
     # Screenshots under a virtual display, and the reference encoder of the benchmark.
     xvfb xauth imagemagick zint
+    # The batch registry's SQL drivers, and the PostgreSQL 15 server its tests start themselves.
+    libqt5sql5-sqlite libqt5sql5-psql postgresql-15
 )
 
 missing=()

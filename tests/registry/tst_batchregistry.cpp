@@ -159,7 +159,7 @@ bool TestBatchRegistry::rawSql(const QString &setting, const QStringList &statem
         for (int i = 0; ok && i < statements.size(); ++i) {
             QSqlQuery q(db);
             if (!q.exec(statements[i])) {
-                *error = statements[i] + QStringLiteral(": ") + q.lastError().text();
+                *error = QStringLiteral("%1: [%2] %3").arg(statements[i], q.lastError().nativeErrorCode(), q.lastError().text());
                 ok = false;
             }
         }
@@ -595,6 +595,8 @@ void TestBatchRegistry::schema()
             " port_count, station, os_user, started_at, outcome, output_folder, %1 FROM batches");
         QVERIFY(!rawSql(setting, {insert.arg(0)}, &error));
         QVERIFY2(error.contains(QLatin1String("batches_no_overlap")), qPrintable(error));
+        // The code reserve() tells a lost race by.
+        QVERIFY2(error.contains(QLatin1String("[23P01]")), qPrintable(error));
         QVERIFY2(rawSql(setting, {insert.arg(1)}, &error), qPrintable(error));
     }
 
