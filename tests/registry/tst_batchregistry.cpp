@@ -175,6 +175,7 @@ bool TestBatchRegistry::rawSql(const QString &setting, const QStringList &statem
 //   finish N OUTCOME LAST ok|error                  (N: the Nth reservation that succeeded)
 //   check FAMILY FIRST COUNT FIRSTS|-
 //   next FAMILY FROM COUNT START|none
+//   fill FAMILY FIRST COUNT TIMES                   (that many adjacent batches)
 //   unreachable                                     (a registry that cannot be opened)
 void TestBatchRegistry::reservation_data()
 {
@@ -206,6 +207,9 @@ void TestBatchRegistry::reservation_data()
          {"reserve hexA 100 100 ok", "reserve hexA 210 90 ok", "next hexA 95 10 200", "next hexA 95 11 300",
           "next hexA 0 100 0", "next hexA 0 101 300", "next hexA 150 10 200", "next hexA 400 5 400",
           "next hexB 150 10 150"}},
+        {"next free start across many records",
+         {"fill hexA 0 10 300", "reissue hexA 2550 10 ok", "next hexA 0 5 3000", "next hexA 2555 1 3000",
+          "check hexA 2999 1 2990"}},
         {"next free start past a re-issue",
          {"reserve hexA 100 10 ok", "reissue hexA 105 20 ok", "next hexA 100 5 125", "next hexA 110 5 125"}},
         {"next free start at the end of the numbers",
@@ -267,6 +271,13 @@ void TestBatchRegistry::reservation()
                     QVERIFY2(!c.station.isEmpty() && c.startedAt.isValid() && c.id > 0, where);
                     QCOMPARE(c.family.key(), batch.family.key());
                 }
+            }
+        } else if (w[0] == QLatin1String("fill")) {
+            // fill FAMILY FIRST COUNT TIMES: that many adjacent batches.
+            for (int i = 0; i < w[4].toInt(); ++i) {
+                const Reservation r = registry.reserve(batchOf(w[1], w[2].toLongLong() + i * w[3].toLongLong(), w[3].toLongLong()));
+                QVERIFY2(r.status == Reservation::Status::Reserved, where + ": " + r.error.toUtf8());
+                reserved.append(r.id);
             }
         } else if (w[0] == QLatin1String("finish")) {
             BatchOutcome outcome = BatchOutcome::Done;
