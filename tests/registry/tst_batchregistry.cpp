@@ -89,6 +89,7 @@ private slots:
     void races_data() { engines(); }
     void races();
 
+    void lostRaceIsToldByTheDatabase();
     void finishAfterServerStopped();
     void readOnlySqliteFolder();
 
@@ -495,6 +496,68 @@ void TestBatchRegistry::races()
                                             : QByteArray::number(base + 50) + '-' + QByteArray::number(base + 149);
         QCOMPARE(loserOut, "conflict " + winnerRange);
     }
+}
+
+void TestBatchRegistry::lostRaceIsToldByTheDatabase()
+{
+    // The moment the races above rarely hit: another station's overlapping row is inserted
+    // but not committed while this station checks (and sees nothing) and inserts. Only the
+    // database's constraint can refuse it then, once the other commits.
+    const QString setting = freshSetting(kPostgres);
+    {
+        BatchRegistry registry;
+        QVERIFY2(registry.open(setting), qPrintable(registry.error()));
+    }
+    const RegistryLocation loc = parseRegistryLocation(setting).location;
+    const auto connect = [&](const QString &name) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setHostName(loc.host);
+        db.setUserName(loc.user);
+        db.setDatabaseName(loc.database);
+        return db;
+    };
+    QProcess station;
+    {
+        QSqlDatabase other = connect(QStringLiteral("other"));
+        QSqlDatabase watch = connect(QStringLiteral("watch"));
+        QVERIFY2(other.open() && watch.open(), qPrintable(other.lastError().text() + watch.lastError().text()));
+        QSqlQuery insert(other);
+        QVERIFY(insert.exec(QStringLiteral("BEGIN")));
+        BatchFamily race;
+        race.urlPrefix = QStringLiteral("http://race.example/q?c=");
+        race.idByte = 5;
+        race.separator = QStringLiteral("-");
+        QVERIFY(insert.prepare(QStringLiteral(
+            "INSERT INTO batches (family, scheme, url_prefix, id_byte, code_separator, vendor_code, first_device,"
+            " last_device, port_count, station, os_user, started_at, outcome, output_folder)"
+            " VALUES (?, 'hex-ports', ?, 5, '-', '', 500, 599, 10, 'other', 'op', '2026-12-31T00:00:00.000Z', 'running', '/o')")));
+        insert.addBindValue(race.key());
+        insert.addBindValue(race.urlPrefix);
+        QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
+
+        station.start(QStringLiteral(REGISTRY_RESERVER), {setting, QStringLiteral("550"), QStringLiteral("100")});
+        QVERIFY(station.waitForStarted(30000));
+        // Wait until the station's insert waits for the other transaction.
+        bool waiting = false;
+        for (int i = 0; i < 3000 && !waiting && station.state() == QProcess::Running; ++i) {
+            QSqlQuery q(watch);
+            QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'"
+                                          " AND datname = current_database()")));
+            waiting = q.next() && q.value(0).toInt() == 1;
+            if (!waiting)
+                QTest::qWait(20);
+        }
+        QVERIFY2(waiting, station.readAllStandardOutput());
+        QVERIFY(insert.exec(QStringLiteral("COMMIT")));
+        other.close();
+        watch.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    QSqlDatabase::removeDatabase(QStringLiteral("watch"));
+    QVERIFY(station.waitForFinished(60000));
+    const QByteArray out = station.readAllStandardOutput().trimmed().split('\n').last();
+    QCOMPARE(out, QByteArray("conflict 500-599"));
+    QCOMPARE(station.exitCode(), 3);
 }
 
 void TestBatchRegistry::finishAfterServerStopped()
