@@ -13,6 +13,8 @@ packages=(
     # Label fonts: the metric twin of Arial, narrow digits for the printed number and a CJK face
     # for the Chinese texts.
     fonts-liberation2 fonts-liberation fonts-noto-cjk
+    # The batch registry's SQL drivers: SQLite by default, PostgreSQL for several stations.
+    libqt5sql5-sqlite libqt5sql5-psql
 )
 test_packages=(
     # Screenshots under a virtual display.
@@ -21,6 +23,8 @@ test_packages=(
     appstream desktop-file-utils groff-base
     # The Debian package: dpkg-shlibdeps finds its library dependencies.
     dpkg-dev
+    # The PostgreSQL 15 server that the registry tests start themselves.
+    postgresql-15
 )
 bench_packages=(
     # The reference encoder of the benchmark.

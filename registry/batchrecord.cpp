@@ -1,0 +1,45 @@
+#include "batchrecord.h"
+
+QString outcomeName(RecordOutcome outcome)
+{
+    switch (outcome) {
+    case RecordOutcome::Running:
+        return QStringLiteral("running");
+    case RecordOutcome::Done:
+        return QStringLiteral("done");
+    case RecordOutcome::Cancelled:
+        return QStringLiteral("cancelled");
+    case RecordOutcome::Failed:
+        return QStringLiteral("failed");
+    }
+    return QString();
+}
+
+bool outcomeFromName(const QString &name, RecordOutcome *outcome)
+{
+    for (RecordOutcome o : {RecordOutcome::Running, RecordOutcome::Done, RecordOutcome::Cancelled, RecordOutcome::Failed}) {
+        if (name == outcomeName(o)) {
+            *outcome = o;
+            return true;
+        }
+    }
+    return false;
+}
+
+QString BatchRecord::outcomeText() const
+{
+    if (outcome != RecordOutcome::Cancelled && outcome != RecordOutcome::Failed)
+        return outcomeName(outcome);
+    if (deviceCount() <= 0)
+        return outcomeName(outcome) + QStringLiteral(" before any device");
+    return outcomeName(outcome) + QStringLiteral(" after device ") + QString::number(lastDevice);
+}
+
+QString BatchRecord::devicesText() const
+{
+    if (deviceCount() <= 0)
+        return QStringLiteral("none (from %1)").arg(firstDevice);
+    if (deviceCount() == 1)
+        return QString::number(firstDevice);
+    return QStringLiteral("%1-%2").arg(firstDevice).arg(lastDevice);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "batchfamily.h"
+
+#include <QDateTime>
+#include <QString>
+
+enum class RecordOutcome { Running, Done, Cancelled, Failed };
+
+// "running", "done", "cancelled", "failed": the words stored in the registry.
+QString outcomeName(RecordOutcome outcome);
+bool outcomeFromName(const QString &name, RecordOutcome *outcome);
+
+// One recorded batch. Its devices run from firstDevice to lastDevice, both included; a batch
+// that ended before writing any device keeps its record with lastDevice = firstDevice - 1,
+// so that the history still shows the attempt while its numbers are free again.
+struct BatchRecord
+{
+    qint64 id = 0;
+    BatchFamily family;
+    qint64 firstDevice = 0;
+    qint64 lastDevice = -1;
+    int portCount = 0;
+    QString station; // host name
+    QString osUser;
+    QDateTime startedAt; // UTC
+    QDateTime endedAt;   // UTC; invalid while running
+    RecordOutcome outcome = RecordOutcome::Running;
+    QString outputFolder;
+    bool reissue = false;
+    QString reissueReason;
+
+    qint64 deviceCount() const { return lastDevice - firstDevice + 1; }
+
+    // "done", "running", "cancelled after device 1300050", "failed before any device"...
+    QString outcomeText() const;
+    // "13000001-13000100", or "none (from 13000001)" for a record without devices.
+    QString devicesText() const;
+};

@@ -1,0 +1,708 @@
+#include "pgserver.h"
+#include "registry/batchregistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+const QString kSqlite = QStringLiteral("sqlite");
+const QString kPostgres = QStringLiteral("postgresql");
+
+// The families the reservation cases are written with.
+BatchFamily family(const QString &name)
+{
+    BatchFamily f;
+    f.urlPrefix = QStringLiteral("http://a.example/q?c=");
+    f.idByte = 5;
+    f.separator = QStringLiteral("-");
+    f.scheme = CodeFamily::HexPorts;
+    if (name == QLatin1String("hexB")) {
+        f.idByte = 6;
+    } else if (name == QLatin1String("hexS")) {
+        f.separator = QStringLiteral("/");
+    } else if (name == QLatin1String("hexD")) {
+        f.scheme = CodeFamily::HexDevice;
+    } else if (name.startsWith(QLatin1String("tower"))) {
+        f.scheme = CodeFamily::Tower;
+        f.idByte = 0;
+        f.separator.clear();
+        f.vendorCode = name.mid(5);
+    } else if (name != QLatin1String("hexA")) {
+        qFatal("unknown family %s", qPrintable(name));
+    }
+    return f;
+}
+
+QString firstsOf(const QVector<BatchRecord> &records)
+{
+    QStringList firsts;
+    for (const BatchRecord &r : records)
+        firsts << QString::number(r.firstDevice);
+    return firsts.isEmpty() ? QStringLiteral("-") : firsts.join(QLatin1Char(','));
+}
+
+NewBatch batchOf(const QString &familyName, qint64 first, qint64 count)
+{
+    NewBatch b;
+    b.family = family(familyName);
+    b.firstDevice = first;
+    b.deviceCount = count;
+    b.portCount = 10;
+    b.outputFolder = QStringLiteral("/srv/labels/二维码");
+    return b;
+}
+
+struct Outcome
+{
+    int exitCode = -1;
+    QString line;
+};
+
+} // namespace
+
+class TestBatchRegistry : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void reservation_data();
+    void reservation();
+
+    void recordHoldsTheBatch_data() { engines(); }
+    void recordHoldsTheBatch();
+
+    void history_data() { engines(); }
+    void history();
+
+    void races_data() { engines(); }
+    void races();
+
+    void lostRaceIsToldByTheDatabase();
+    void finishAfterServerStopped();
+    void readOnlySqliteFolder();
+
+    void schema_data() { engines(); }
+    void schema();
+
+    void defaultFileIsMadeOnFirstUse();
+
+private:
+    void engines();
+    // A setting for an empty registry of the engine.
+    QString freshSetting(const QString &engine);
+    // Runs SQL on the registry's database through a connection of the test's own.
+    bool rawSql(const QString &setting, const QStringList &statements, QString *error);
+
+    PgServer m_pg;
+    QTemporaryDir m_files;
+    int m_databases = 0;
+};
+
+void TestBatchRegistry::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY2(m_files.isValid(), qPrintable(m_files.errorString()));
+    QString error;
+    // No skip: CI installs the server, and a registry untested on PostgreSQL is a fault.
+    QVERIFY2(m_pg.start(&error), qPrintable(error));
+}
+
+void TestBatchRegistry::engines()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::newRow("sqlite") << kSqlite;
+    QTest::newRow("postgresql") << kPostgres;
+}
+
+QString TestBatchRegistry::freshSetting(const QString &engine)
+{
+    const QString name = QStringLiteral("r%1").arg(++m_databases);
+    if (engine == kSqlite)
+        return QStringLiteral("sqlite://") + m_files.filePath(name + QStringLiteral("/registry.sqlite"));
+    QString error;
+    if (!m_pg.createDatabase(name, &error))
+        qWarning("%s", qPrintable(error));
+    return m_pg.setting(name);
+}
+
+bool TestBatchRegistry::rawSql(const QString &setting, const QStringList &statements, QString *error)
+{
+    const RegistryLocationParse parsed = parseRegistryLocation(setting);
+    const QString name = QStringLiteral("raw");
+    bool ok = true;
+    {
+        QSqlDatabase db;
+        if (parsed.location.engine == RegistryLocation::Engine::Sqlite) {
+            db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(parsed.location.sqlitePath);
+        } else {
+            db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+            db.setHostName(parsed.location.host);
+            db.setUserName(parsed.location.user);
+            db.setDatabaseName(parsed.location.database);
+        }
+        if (!db.open()) {
+            *error = db.lastError().text();
+            ok = false;
+        }
+        for (int i = 0; ok && i < statements.size(); ++i) {
+            QSqlQuery q(db);
+            if (!q.exec(statements[i])) {
+                *error = QStringLiteral("%1: [%2] %3").arg(statements[i], q.lastError().nativeErrorCode(), q.lastError().text());
+                ok = false;
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+// Each row is a sequence of steps on an empty registry, run on both engines:
+//   reserve FAMILY FIRST COUNT ok|conflict FIRSTS   (FIRSTS: the conflicts' first devices)
+//   reissue FAMILY FIRST COUNT ok|error             (with / without a reason: "noreason")
+//   finish N OUTCOME LAST ok|error                  (N: the Nth reservation that succeeded)
+//   check FAMILY FIRST COUNT FIRSTS|-
+//   next FAMILY FROM COUNT START|none
+//   fill FAMILY FIRST COUNT TIMES                   (that many adjacent batches)
+//   unreachable                                     (a registry that cannot be opened)
+void TestBatchRegistry::reservation_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QStringList>("steps");
+
+    const QList<QPair<const char *, QStringList>> rows = {
+        {"free range",
+         {"reserve hexA 100 100 ok", "reserve hexA 300 50 ok", "check hexA 200 100 -", "check hexA 0 100 -"}},
+        {"touching ends do not overlap",
+         {"reserve hexA 100 100 ok", "reserve hexA 90 10 ok", "reserve hexA 200 10 ok", "check hexA 89 1 -"}},
+        {"overlap at the start", {"reserve hexA 100 100 ok", "reserve hexA 50 51 conflict 100", "check hexA 50 51 100"}},
+        {"overlap at the end", {"reserve hexA 100 100 ok", "reserve hexA 199 5 conflict 100", "check hexA 199 1 100"}},
+        {"inside", {"reserve hexA 100 100 ok", "reserve hexA 150 10 conflict 100", "reserve hexA 100 100 conflict 100"}},
+        {"covering several",
+         {"reserve hexA 100 100 ok", "reserve hexA 300 10 ok", "reserve hexA 500 10 ok",
+          "reserve hexA 50 300 conflict 100,300", "check hexA 0 1000 100,300,500", "check hexA 250 10 -"}},
+        {"other families do not overlap",
+         {"reserve hexA 100 100 ok", "reserve hexB 100 100 ok", "reserve hexS 100 100 ok", "reserve hexD 100 100 ok",
+          "reserve towerV1 100 100 ok", "reserve hexA 150 1 conflict 100", "reserve hexD 150 1 conflict 100"}},
+        {"the vendor code does not make a tower family",
+         {"reserve towerV1 100 100 ok", "reserve towerV2 150 10 conflict 100"}},
+        {"re-issue",
+         {"reserve hexA 100 100 ok", "reissue hexA 150 100 ok", "check hexA 160 1 100,150",
+          "reserve hexA 240 20 conflict 150", "reserve hexA 250 10 ok", "reissue hexA 160 10 ok",
+          "check hexA 165 1 100,150,160"}},
+        {"re-issue needs a reason", {"reserve hexA 100 100 ok", "reissue hexA 150 10 noreason error", "check hexA 150 10 100"}},
+        {"next free start",
+         {"reserve hexA 100 100 ok", "reserve hexA 210 90 ok", "next hexA 95 10 200", "next hexA 95 11 300",
+          "next hexA 0 100 0", "next hexA 0 101 300", "next hexA 150 10 200", "next hexA 400 5 400",
+          "next hexB 150 10 150"}},
+        {"next free start across many records",
+         {"fill hexA 0 10 300", "reissue hexA 2550 10 ok", "next hexA 0 5 3000", "next hexA 2555 1 3000",
+          "check hexA 2999 1 2990"}},
+        {"next free start past a re-issue",
+         {"reserve hexA 100 10 ok", "reissue hexA 105 20 ok", "next hexA 100 5 125", "next hexA 110 5 125"}},
+        {"next free start at the end of the numbers",
+         {"reserve hexA 16777200 10 ok", "next hexA 16777190 10 16777190", "next hexA 16777190 11 none",
+          "next towerV1 99999990 10 99999990", "next towerV1 99999991 10 none"}},
+        {"a cancelled batch keeps what it wrote",
+         {"reserve hexA 100 100 ok", "finish 1 cancelled 149 ok", "reserve hexA 150 50 ok", "reserve hexA 149 1 conflict 100",
+          "check hexA 140 20 100,150"}},
+        {"a batch that wrote nothing frees its numbers",
+         {"reserve hexA 100 100 ok", "finish 1 failed 99 ok", "check hexA 100 100 -", "reserve hexA 50 100 ok",
+          "reserve hexA 120 5 conflict 50", "next hexA 100 10 150"}},
+        {"a running or done batch counts as issued",
+         {"reserve hexA 100 100 ok", "reserve hexA 150 1 conflict 100", "finish 1 done 199 ok",
+          "reserve hexA 199 1 conflict 100"}},
+        {"finish refuses what cannot be",
+         {"reserve hexA 100 100 ok", "finish 1 done 200 error", "finish 1 cancelled 98 error", "finish 1 running 150 error",
+          "finish 1 done 199 ok", "finish 1 cancelled 150 error", "check hexA 199 1 100"}},
+        {"unreachable registry", {"unreachable"}},
+    };
+    for (const QString &engine : {kSqlite, kPostgres}) {
+        for (const auto &row : rows)
+            QTest::addRow("%s %s", qPrintable(engine), row.first) << engine << row.second;
+    }
+}
+
+void TestBatchRegistry::reservation()
+{
+    QFETCH(QString, engine);
+    QFETCH(QStringList, steps);
+
+    const QString setting = freshSetting(engine);
+    BatchRegistry registry;
+    QVERIFY2(registry.open(setting), qPrintable(registry.error()));
+    QVector<qint64> reserved;
+
+    for (const QString &step : steps) {
+        const QStringList w = step.split(QLatin1Char(' '));
+        const QByteArray where = step.toUtf8();
+        if (w[0] == QLatin1String("reserve") || w[0] == QLatin1String("reissue")) {
+            NewBatch batch = batchOf(w[1], w[2].toLongLong(), w[3].toLongLong());
+            if (w[0] == QLatin1String("reissue")) {
+                batch.reissue = true;
+                batch.reissueReason = w[4] == QLatin1String("noreason") ? QStringLiteral(" ") : QStringLiteral("labels smudged");
+            }
+            const Reservation r = registry.reserve(batch);
+            if (w.last() == QLatin1String("ok")) {
+                QVERIFY2(r.status == Reservation::Status::Reserved, where + ": " + r.error.toUtf8() + " " + firstsOf(r.conflicts).toUtf8());
+                QVERIFY2(r.id > 0, where);
+                QVERIFY2(!reserved.contains(r.id), where);
+                reserved.append(r.id);
+            } else if (w.last() == QLatin1String("error")) {
+                QVERIFY2(r.status == Reservation::Status::Error, where);
+                QVERIFY2(r.error.contains(QLatin1String("reason")), where + ": " + r.error.toUtf8());
+            } else {
+                QVERIFY2(r.status == Reservation::Status::Conflict, where + ": " + r.error.toUtf8());
+                QCOMPARE(firstsOf(r.conflicts), w[5]);
+                for (const BatchRecord &c : r.conflicts) {
+                    // What the operator is shown about the batch they would collide with.
+                    QVERIFY2(!c.station.isEmpty() && c.startedAt.isValid() && c.id > 0, where);
+                    QCOMPARE(c.family.key(), batch.family.key());
+                }
+            }
+        } else if (w[0] == QLatin1String("fill")) {
+            // fill FAMILY FIRST COUNT TIMES: that many adjacent batches.
+            for (int i = 0; i < w[4].toInt(); ++i) {
+                const Reservation r = registry.reserve(batchOf(w[1], w[2].toLongLong() + i * w[3].toLongLong(), w[3].toLongLong()));
+                QVERIFY2(r.status == Reservation::Status::Reserved, where + ": " + r.error.toUtf8());
+                reserved.append(r.id);
+            }
+        } else if (w[0] == QLatin1String("finish")) {
+            RecordOutcome outcome = RecordOutcome::Done;
+            QVERIFY(outcomeFromName(w[2], &outcome));
+            const bool ok = registry.finish(reserved.at(w[1].toInt() - 1), outcome, w[3].toLongLong());
+            QVERIFY2(ok == (w[4] == QLatin1String("ok")), where + ": " + registry.error().toUtf8());
+            if (!ok)
+                QVERIFY2(registry.error().contains(QString::number(reserved.at(w[1].toInt() - 1))), qPrintable(registry.error()));
+        } else if (w[0] == QLatin1String("check")) {
+            const RangeCheck c = registry.check(family(w[1]), w[2].toLongLong(), w[3].toLongLong());
+            QVERIFY2(c.ok, where + ": " + c.error.toUtf8());
+            QCOMPARE(firstsOf(c.conflicts), w[4]);
+        } else if (w[0] == QLatin1String("next")) {
+            const NextFree n = registry.nextFreeStart(family(w[1]), w[2].toLongLong(), w[3].toLongLong());
+            if (w[4] == QLatin1String("none")) {
+                QVERIFY2(!n.ok, where);
+                QVERIFY2(n.error.contains(QLatin1String("no ")), qPrintable(n.error));
+            } else {
+                QVERIFY2(n.ok, where + ": " + n.error.toUtf8());
+                QCOMPARE(n.start, w[4].toLongLong());
+            }
+        } else if (w[0] == QLatin1String("unreachable")) {
+            QString bad;
+            QString named;
+            if (engine == kSqlite) {
+                // Root may write anywhere, but not below a regular file.
+                const QString blocker = m_files.filePath(QStringLiteral("blocker-%1").arg(m_databases));
+                QFile file(blocker);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.close();
+                bad = blocker + QStringLiteral("/registry.sqlite");
+                named = blocker;
+            } else {
+                named = m_pg.socketDir() + QStringLiteral("-gone");
+                bad = QStringLiteral("postgresql://zentavo@/r1?host=") + named;
+            }
+            BatchRegistry unreachable;
+            QVERIFY(!unreachable.open(bad));
+            QVERIFY(!unreachable.isOpen());
+            QVERIFY2(unreachable.error().contains(named), qPrintable(unreachable.error()));
+            QVERIFY2(unreachable.error().contains(QLatin1String("cannot be opened")), qPrintable(unreachable.error()));
+            const Reservation r = unreachable.reserve(batchOf(QStringLiteral("hexA"), 1, 1));
+            QCOMPARE(int(r.status), int(Reservation::Status::Error));
+            QVERIFY2(r.error.contains(QLatin1String("not open")), qPrintable(r.error));
+            QVERIFY(!unreachable.check(family(QStringLiteral("hexA")), 1, 1).ok);
+            QVERIFY(!unreachable.history().ok);
+            QVERIFY(!unreachable.finish(1, RecordOutcome::Done, 1));
+        } else {
+            QFAIL(where);
+        }
+    }
+}
+
+void TestBatchRegistry::recordHoldsTheBatch()
+{
+    QFETCH(QString, engine);
+    BatchRegistry registry;
+    QVERIFY2(registry.open(freshSetting(engine)), qPrintable(registry.error()));
+
+    BatchSettings settings;
+    settings.tower = true;
+    settings.urlPrefix = QStringLiteral("https://t.example/d/");
+    settings.vendorCode = QStringLiteral("VK'; DROP TABLE batches; --");
+    settings.startNumber = 4200;
+    settings.deviceCount = 30;
+    settings.portCount = 12;
+    NewBatch batch = NewBatch::of(settings, QStringLiteral("/srv/out/it's \"here\""));
+    batch.osUser = QStringLiteral("operator");
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+    const Reservation r = registry.reserve(batch);
+    QVERIFY2(r.status == Reservation::Status::Reserved, qPrintable(r.error));
+
+    HistoryResult h = registry.history();
+    QVERIFY2(h.ok, qPrintable(h.error));
+    QCOMPARE(h.records.size(), 1);
+    BatchRecord rec = h.records.first();
+    QCOMPARE(rec.id, r.id);
+    QCOMPARE(rec.family.scheme, CodeFamily::Tower);
+    QCOMPARE(rec.family.urlPrefix, settings.urlPrefix);
+    QCOMPARE(rec.family.vendorCode, settings.vendorCode);
+    QCOMPARE(rec.firstDevice, qint64(4200));
+    QCOMPARE(rec.lastDevice, qint64(4229));
+    QCOMPARE(rec.portCount, 12);
+    QCOMPARE(rec.station, QSysInfo::machineHostName());
+    QCOMPARE(rec.osUser, QStringLiteral("operator"));
+    QCOMPARE(rec.outputFolder, QStringLiteral("/srv/out/it's \"here\""));
+    QCOMPARE(rec.outcome, RecordOutcome::Running);
+    QVERIFY(rec.startedAt >= before && rec.startedAt <= QDateTime::currentDateTimeUtc());
+    QVERIFY(!rec.endedAt.isValid());
+    QVERIFY(!rec.reissue);
+
+    QVERIFY2(registry.finish(r.id, RecordOutcome::Cancelled, 4210), qPrintable(registry.error()));
+    h = registry.history();
+    rec = h.records.first();
+    QCOMPARE(rec.outcome, RecordOutcome::Cancelled);
+    QCOMPARE(rec.outcomeText(), QStringLiteral("cancelled after device 4210"));
+    QCOMPARE(rec.lastDevice, qint64(4210));
+    QVERIFY(rec.endedAt.isValid() && rec.endedAt >= rec.startedAt);
+
+    // A re-issue keeps its reason; the hexadecimal fields come back as given.
+    NewBatch again = batchOf(QStringLiteral("hexA"), 10, 5);
+    QVERIFY(registry.reserve(again).status == Reservation::Status::Reserved);
+    again.reissue = true;
+    again.reissueReason = QStringLiteral("printer jam, labels 10-14 again");
+    const Reservation re = registry.reserve(again);
+    QVERIFY2(re.status == Reservation::Status::Reserved, qPrintable(re.error));
+    QCOMPARE(firstsOf(re.conflicts), QStringLiteral("10"));
+    h = registry.history();
+    QCOMPARE(h.records.size(), 3);
+    rec = h.records.first();
+    QCOMPARE(rec.id, re.id);
+    QVERIFY(rec.reissue);
+    QCOMPARE(rec.reissueReason, again.reissueReason);
+    QCOMPARE(rec.family.idByte, 5);
+    QCOMPARE(rec.family.separator, QStringLiteral("-"));
+    QCOMPARE(rec.family.scheme, CodeFamily::HexPorts);
+}
+
+void TestBatchRegistry::history()
+{
+    QFETCH(QString, engine);
+    BatchRegistry registry;
+    QVERIFY2(registry.open(freshSetting(engine)), qPrintable(registry.error()));
+
+    // Prefixes with LIKE's own wildcards, which must match only themselves.
+    const QStringList prefixes = {QStringLiteral("http://a.example/q?c="), QStringLiteral("http://b_x.example/%/"),
+                                  QStringLiteral("http://bax.example/z/"), QStringLiteral("HTTP://A.EXAMPLE/q?c=")};
+    QVector<qint64> ids;
+    for (int i = 0; i < prefixes.size(); ++i) {
+        NewBatch b = batchOf(QStringLiteral("hexA"), 1000 * (i + 1), 100);
+        b.family.urlPrefix = prefixes[i];
+        const Reservation r = registry.reserve(b);
+        QVERIFY2(r.status == Reservation::Status::Reserved, qPrintable(r.error));
+        ids.append(r.id);
+        QTest::qWait(5); // distinct start times; no assertion depends on how long this takes
+    }
+    const auto idsOf = [](const HistoryResult &h) {
+        QStringList out;
+        for (const BatchRecord &r : h.records)
+            out << QString::number(r.id);
+        return out.join(QLatin1Char(','));
+    };
+    const auto idList = [&](std::initializer_list<int> which) {
+        QStringList out;
+        for (int i : which)
+            out << QString::number(ids[i]);
+        return out.join(QLatin1Char(','));
+    };
+
+    HistoryFilter all;
+    QCOMPARE(idsOf(registry.history(all)), idList({3, 2, 1, 0}));
+    HistoryFilter f;
+    f.prefixContains = QStringLiteral("a.example");
+    QCOMPARE(idsOf(registry.history(f)), idList({0}));
+    f.prefixContains = QStringLiteral("b_x");
+    QCOMPARE(idsOf(registry.history(f)), idList({1}));
+    f.prefixContains = QStringLiteral("/%/");
+    QCOMPARE(idsOf(registry.history(f)), idList({1}));
+    f.prefixContains = QStringLiteral("'; --");
+    QCOMPARE(idsOf(registry.history(f)), QString());
+    f = HistoryFilter();
+    f.device = 2050;
+    QCOMPARE(idsOf(registry.history(f)), idList({1}));
+    f.device = 2100; // one past the last device
+    QCOMPARE(idsOf(registry.history(f)), QString());
+    f.device = 1000;
+    QCOMPARE(idsOf(registry.history(f)), idList({0}));
+
+    const QVector<BatchRecord> records = registry.history(all).records;
+    f = HistoryFilter();
+    f.startedFrom = records[2].startedAt; // the second oldest
+    f.startedBefore = records[0].startedAt;
+    QCOMPARE(idsOf(registry.history(f)), idList({2, 1}));
+    f.limit = 1;
+    QCOMPARE(idsOf(registry.history(f)), idList({2}));
+}
+
+void TestBatchRegistry::races()
+{
+    QFETCH(QString, engine);
+    const QString setting = freshSetting(engine);
+    {
+        // The tables exist before the stations race for numbers.
+        BatchRegistry registry;
+        QVERIFY2(registry.open(setting), qPrintable(registry.error()));
+    }
+    for (int round = 0; round < 50; ++round) {
+        const qint64 base = 1000 + qint64(round) * 1000;
+        QProcess a;
+        QProcess b;
+        a.start(QStringLiteral(REGISTRY_RESERVER), {setting, QString::number(base), QStringLiteral("100"), QStringLiteral("--wait")});
+        b.start(QStringLiteral(REGISTRY_RESERVER), {setting, QString::number(base + 50), QStringLiteral("100"), QStringLiteral("--wait")});
+        for (QProcess *p : {&a, &b}) {
+            QVERIFY(p->waitForStarted(30000));
+            while (!p->canReadLine() && p->state() == QProcess::Running)
+                p->waitForReadyRead(30000);
+            const QByteArray ready = p->readLine().trimmed();
+            QVERIFY2(ready == "ready", ready + p->readAllStandardError());
+        }
+        a.write("g");
+        b.write("g");
+        a.closeWriteChannel();
+        b.closeWriteChannel();
+        QVERIFY(a.waitForFinished(60000));
+        QVERIFY(b.waitForFinished(60000));
+        const QByteArray outA = a.readAllStandardOutput().trimmed();
+        const QByteArray outB = b.readAllStandardOutput().trimmed();
+        const QByteArray both = QByteArray::number(round) + ": " + outA + " | " + outB;
+        const bool aWon = a.exitCode() == 0;
+        QVERIFY2(aWon != (b.exitCode() == 0), both);
+        QProcess &loser = aWon ? b : a;
+        const QByteArray &loserOut = aWon ? outB : outA;
+        QVERIFY2(loser.exitCode() == 3, both);
+        const QByteArray winnerRange = aWon ? QByteArray::number(base) + '-' + QByteArray::number(base + 99)
+                                            : QByteArray::number(base + 50) + '-' + QByteArray::number(base + 149);
+        QCOMPARE(loserOut, "conflict " + winnerRange);
+    }
+}
+
+void TestBatchRegistry::lostRaceIsToldByTheDatabase()
+{
+    // The moment the races above rarely hit: another station's overlapping row is inserted
+    // but not committed while this station checks (and sees nothing) and inserts. Only the
+    // database's constraint can refuse it then, once the other commits.
+    const QString setting = freshSetting(kPostgres);
+    {
+        BatchRegistry registry;
+        QVERIFY2(registry.open(setting), qPrintable(registry.error()));
+    }
+    const RegistryLocation loc = parseRegistryLocation(setting).location;
+    const auto connect = [&](const QString &name) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setHostName(loc.host);
+        db.setUserName(loc.user);
+        db.setDatabaseName(loc.database);
+        return db;
+    };
+    QProcess station;
+    {
+        QSqlDatabase other = connect(QStringLiteral("other"));
+        QSqlDatabase watch = connect(QStringLiteral("watch"));
+        QVERIFY2(other.open() && watch.open(), qPrintable(other.lastError().text() + watch.lastError().text()));
+        QSqlQuery insert(other);
+        QVERIFY(insert.exec(QStringLiteral("BEGIN")));
+        BatchFamily race;
+        race.urlPrefix = QStringLiteral("http://race.example/q?c=");
+        race.idByte = 5;
+        race.separator = QStringLiteral("-");
+        QVERIFY(insert.prepare(QStringLiteral(
+            "INSERT INTO batches (family, scheme, url_prefix, id_byte, code_separator, vendor_code, first_device,"
+            " last_device, port_count, station, os_user, started_at, outcome, output_folder)"
+            " VALUES (?, 'hex-ports', ?, 5, '-', '', 500, 599, 10, 'other', 'op', '2026-12-31T00:00:00.000Z', 'running', '/o')")));
+        insert.addBindValue(race.key());
+        insert.addBindValue(race.urlPrefix);
+        QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
+
+        station.start(QStringLiteral(REGISTRY_RESERVER), {setting, QStringLiteral("550"), QStringLiteral("100")});
+        QVERIFY(station.waitForStarted(30000));
+        // Wait until the station's insert waits for the other transaction.
+        bool waiting = false;
+        for (int i = 0; i < 3000 && !waiting && station.state() == QProcess::Running; ++i) {
+            QSqlQuery q(watch);
+            QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'"
+                                          " AND datname = current_database()")));
+            waiting = q.next() && q.value(0).toInt() == 1;
+            if (!waiting)
+                QTest::qWait(20);
+        }
+        QVERIFY2(waiting, station.readAllStandardOutput());
+        QVERIFY(insert.exec(QStringLiteral("COMMIT")));
+        other.close();
+        watch.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    QSqlDatabase::removeDatabase(QStringLiteral("watch"));
+    QVERIFY(station.waitForFinished(60000));
+    const QByteArray out = station.readAllStandardOutput().trimmed().split('\n').last();
+    QCOMPARE(out, QByteArray("conflict 500-599"));
+    QCOMPARE(station.exitCode(), 3);
+}
+
+void TestBatchRegistry::finishAfterServerStopped()
+{
+    PgServer server;
+    QString error;
+    QVERIFY2(server.start(&error), qPrintable(error));
+    QVERIFY2(server.createDatabase(QStringLiteral("stops"), &error), qPrintable(error));
+    BatchRegistry registry;
+    QVERIFY2(registry.open(server.setting(QStringLiteral("stops"))), qPrintable(registry.error()));
+    const Reservation r = registry.reserve(batchOf(QStringLiteral("hexA"), 100, 10));
+    QVERIFY2(r.status == Reservation::Status::Reserved, qPrintable(r.error));
+
+    QVERIFY2(server.stop(&error), qPrintable(error));
+    QVERIFY(!registry.finish(r.id, RecordOutcome::Done, 109));
+    QVERIFY2(registry.error().contains(server.socketDir()), qPrintable(registry.error()));
+    QVERIFY2(registry.error().contains(QStringLiteral("batch record %1").arg(r.id)), qPrintable(registry.error()));
+    // Whatever follows fails the same plain way.
+    const Reservation next = registry.reserve(batchOf(QStringLiteral("hexA"), 200, 10));
+    QCOMPARE(int(next.status), int(Reservation::Status::Error));
+    QVERIFY2(next.error.contains(server.socketDir()), qPrintable(next.error));
+    QVERIFY(!registry.history().ok);
+}
+
+void TestBatchRegistry::readOnlySqliteFolder()
+{
+    // Root writes through any permission bits, so the station here is `nobody`, started
+    // from a copy of the helper that it may run, on a registry it may read but whose
+    // folder it may not write.
+    QTemporaryDir dir(QStringLiteral("/tmp/zentavo-ro-XXXXXX"));
+    QVERIFY(dir.isValid());
+    QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                  | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    const QString helper = dir.filePath(QStringLiteral("registryreserver"));
+    QVERIFY(QFile::copy(QStringLiteral(REGISTRY_RESERVER), helper));
+    QVERIFY(QFile::setPermissions(helper, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    const QString folder = dir.filePath(QStringLiteral("registry"));
+    const QString file = folder + QStringLiteral("/registry.sqlite");
+    {
+        BatchRegistry registry;
+        QVERIFY2(registry.open(file), qPrintable(registry.error()));
+    }
+    QVERIFY(::chmod(QFile::encodeName(file).constData(), 0666) == 0);
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0555) == 0);
+
+    const QStringList command = asUnprivileged(helper, {file, QStringLiteral("100"), QStringLiteral("10")});
+    QProcess p;
+    p.setWorkingDirectory(dir.path());
+    p.start(command.first(), command.mid(1));
+    QVERIFY(p.waitForFinished(60000));
+    // The helper says "ready" once the registry is open; the reservation's outcome follows.
+    const QString out = QString::fromUtf8(p.readAllStandardOutput()).trimmed().split(QLatin1Char('\n')).last();
+    QVERIFY2(p.exitCode() == 2, qPrintable(out + QString::fromUtf8(p.readAllStandardError())));
+    QVERIFY2(out.startsWith(QLatin1String("error ")), qPrintable(out));
+    QVERIFY2(out.contains(file), qPrintable(out));
+    QVERIFY2(out.contains(QLatin1String("100-109")), qPrintable(out));
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+
+    BatchRegistry registry;
+    QVERIFY(registry.open(file));
+    QCOMPARE(registry.history().records.size(), 0);
+}
+
+void TestBatchRegistry::schema()
+{
+    QFETCH(QString, engine);
+    const QString setting = freshSetting(engine);
+    {
+        BatchRegistry registry;
+        QVERIFY2(registry.open(setting), qPrintable(registry.error()));
+        QVERIFY(registry.reserve(batchOf(QStringLiteral("hexA"), 1, 1)).status == Reservation::Status::Reserved);
+    }
+    {
+        // Opening again leaves the layout and the records as they are.
+        BatchRegistry registry;
+        QVERIFY2(registry.open(setting), qPrintable(registry.error()));
+        QCOMPARE(registry.history().records.size(), 1);
+    }
+    QString error;
+    {
+        const RegistryLocationParse parsed = parseRegistryLocation(setting);
+        QSqlDatabase db = QSqlDatabase::addDatabase(engine == kSqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"),
+                                                    QStringLiteral("version"));
+        if (engine == kSqlite) {
+            db.setDatabaseName(parsed.location.sqlitePath);
+        } else {
+            db.setHostName(parsed.location.host);
+            db.setUserName(parsed.location.user);
+            db.setDatabaseName(parsed.location.database);
+        }
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("SELECT version FROM schema_version")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), BatchRegistry::kSchemaVersion);
+        QVERIFY(!q.next());
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("version"));
+
+    if (engine == kPostgres) {
+        // The overlap rule holds even for a writer that skips the registry's own check;
+        // re-issues are outside it.
+        const QString insert = QStringLiteral(
+            "INSERT INTO batches (family, scheme, url_prefix, id_byte, code_separator, vendor_code, first_device,"
+            " last_device, port_count, station, os_user, started_at, outcome, output_folder, reissue)"
+            " SELECT family, scheme, url_prefix, id_byte, code_separator, vendor_code, first_device, last_device,"
+            " port_count, station, os_user, started_at, outcome, output_folder, %1 FROM batches");
+        QVERIFY(!rawSql(setting, {insert.arg(0)}, &error));
+        QVERIFY2(error.contains(QLatin1String("batches_no_overlap")), qPrintable(error));
+        // The code reserve() tells a lost race by.
+        QVERIFY2(error.contains(QLatin1String("[23P01]")), qPrintable(error));
+        QVERIFY2(rawSql(setting, {insert.arg(1)}, &error), qPrintable(error));
+    }
+
+    QVERIFY2(rawSql(setting, {QStringLiteral("UPDATE schema_version SET version = 99")}, &error), qPrintable(error));
+    BatchRegistry newer;
+    QVERIFY(!newer.open(setting));
+    QVERIFY(!newer.isOpen());
+    QVERIFY2(newer.error().contains(QLatin1String("99")), qPrintable(newer.error()));
+    QVERIFY2(newer.error().contains(parseRegistryLocation(setting).location.describe()), qPrintable(newer.error()));
+    QVERIFY2(newer.error().contains(QLatin1String("newer")), qPrintable(newer.error()));
+}
+
+void TestBatchRegistry::defaultFileIsMadeOnFirstUse()
+{
+    // Test mode keeps this inside ~/.qttest, and home is a temporary folder here, so that
+    // the folder open() must make does not exist yet.
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QByteArray realHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    const QString file = defaultRegistryFile();
+    qputenv("HOME", realHome);
+    QVERIFY2(file.startsWith(home.path()) && file.contains(QLatin1String("qttest")), qPrintable(file));
+    QVERIFY(!QFileInfo::exists(QFileInfo(file).absolutePath()));
+    BatchRegistry registry;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    const bool opened = registry.open(QString());
+    qputenv("HOME", realHome);
+    QVERIFY2(opened, qPrintable(registry.error()));
+    QCOMPARE(registry.location().sqlitePath, file);
+    QVERIFY(QFileInfo::exists(file));
+}
+
+QTEST_GUILESS_MAIN(TestBatchRegistry)
+#include "tst_batchregistry.moc"

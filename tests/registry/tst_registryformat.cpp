@@ -1,0 +1,228 @@
+#include "registry/batchfamily.h"
+#include "registry/historyformat.h"
+#include "registry/registrylocation.h"
+
+#include <QStandardPaths>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(BatchSettings)
+
+class TestRegistryFormat : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void location_data();
+    void location();
+    void passwordIsNeverShown();
+
+    void familyKey_data();
+    void familyKey();
+
+    void csvField_data();
+    void csvField();
+    void csvAndTable();
+};
+
+void TestRegistryFormat::location_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("expected"); // describe() of the location, or "!" + part of the refusal
+    QTest::addColumn<QString>("fields");   // host|port|user|database for PostgreSQL
+
+    QTest::newRow("sqlite url") << "sqlite:///var/lib/zentavo/r.sqlite" << "/var/lib/zentavo/r.sqlite" << "";
+    QTest::newRow("sqlite url, encoded") << "sqlite:///srv/a%20b.sqlite" << "/srv/a b.sqlite" << "";
+    QTest::newRow("plain path") << "/srv/registry.sqlite" << "/srv/registry.sqlite" << "";
+    QTest::newRow("empty is the default file") << "" << defaultRegistryFile() << "";
+    QTest::newRow("tcp") << "postgresql://labels@db.example:5433/zentavo"
+                         << "postgresql://labels@db.example:5433/zentavo" << "db.example|5433|labels|zentavo";
+    QTest::newRow("tcp, default port") << "postgres://labels@db.example/zentavo"
+                                       << "postgresql://labels@db.example/zentavo" << "db.example|-1|labels|zentavo";
+    QTest::newRow("socket folder") << "postgresql:///reg?host=/run/postgresql"
+                                   << "postgresql:///reg?host=/run/postgresql" << "/run/postgresql|-1||reg";
+    QTest::newRow("socket folder and user") << "postgresql://z@/reg?host=/tmp/s&port=5999"
+                                            << "postgresql://z@/reg?host=/tmp/s&port=5999" << "/tmp/s|5999|z|reg";
+    QTest::newRow("query names database") << "postgresql://h/?dbname=reg&user=u" << "postgresql://u@h/reg" << "h|-1|u|reg";
+
+    QTest::newRow("no database") << "postgresql://labels@db.example/" << "!names no database" << "";
+    QTest::newRow("bad port") << "postgresql://labels@db.example:99999/z" << "!not a valid postgresql URL" << "";
+    QTest::newRow("bad query port") << "postgresql:///z?host=/tmp&port=x" << "!\"x\", which is not a number" << "";
+    QTest::newRow("unknown query key") << "postgresql:///z?sslmode=require" << "!\"sslmode\", which is not one of" << "";
+    QTest::newRow("password in the query") << "postgresql:///z?password=s3cret" << "!~/.pgpass" << "";
+    QTest::newRow("two path parts") << "postgresql://h/a/b" << "!not one name" << "";
+    QTest::newRow("other kind") << "mysql://u@h/z" << "!\"mysql\", which is not one of" << "";
+    QTest::newRow("sqlite with host") << "sqlite://host/x.sqlite" << "!names a host" << "";
+    QTest::newRow("sqlite without file") << "sqlite:///" << "!names no file" << "";
+}
+
+void TestRegistryFormat::location()
+{
+    QFETCH(QString, setting);
+    QFETCH(QString, expected);
+    QFETCH(QString, fields);
+    const RegistryLocationParse parsed = parseRegistryLocation(setting);
+    if (expected.startsWith(QLatin1Char('!'))) {
+        QVERIFY2(!parsed.ok(), qPrintable(parsed.location.describe()));
+        QVERIFY2(parsed.error.contains(expected.mid(1)), qPrintable(parsed.error));
+        return;
+    }
+    QVERIFY2(parsed.ok(), qPrintable(parsed.error));
+    QCOMPARE(parsed.location.describe(), expected);
+    if (fields.isEmpty()) {
+        QCOMPARE(parsed.location.engine, RegistryLocation::Engine::Sqlite);
+        return;
+    }
+    QCOMPARE(parsed.location.engine, RegistryLocation::Engine::Postgres);
+    const RegistryLocation &l = parsed.location;
+    QCOMPARE(QStringList({l.host, QString::number(l.port), l.user, l.database}).join(QLatin1Char('|')), fields);
+}
+
+void TestRegistryFormat::passwordIsNeverShown()
+{
+    const RegistryLocationParse parsed = parseRegistryLocation(QStringLiteral("postgresql://u:s3cr%40t@h:5432/z"));
+    QVERIFY2(parsed.ok(), qPrintable(parsed.error));
+    QCOMPARE(parsed.location.password, QStringLiteral("s3cr@t")); // handed to the connection
+    QCOMPARE(parsed.location.describe(), QStringLiteral("postgresql://u@h:5432/z"));
+
+    for (const char *bad : {"postgresql://u:s3cret@h/", "postgresql://u:s3cret@h/z?x=1", "mysql://u:s3cret@h/z"}) {
+        const RegistryLocationParse refused = parseRegistryLocation(QString::fromLatin1(bad));
+        QVERIFY(!refused.ok());
+        QVERIFY2(!refused.error.contains(QLatin1String("s3cret")), qPrintable(refused.error));
+    }
+}
+
+void TestRegistryFormat::familyKey_data()
+{
+    QTest::addColumn<BatchSettings>("a");
+    QTest::addColumn<BatchSettings>("b");
+    QTest::addColumn<bool>("same");
+
+    BatchSettings hex;
+    hex.urlPrefix = QStringLiteral("http://x.example/?c=");
+    hex.separator = QStringLiteral("-");
+    hex.idByte = 5;
+    BatchSettings tower = hex;
+    tower.tower = true;
+    tower.vendorCode = QStringLiteral("VA");
+
+    BatchSettings s = hex;
+    s.startNumber = 1;
+    s.deviceCount = 99;
+    s.portCount = 3;
+    s.decimalPart = false;
+    s.ffLine = false;
+    QTest::newRow("numbers and list switches do not change the family") << hex << s << true;
+    s = hex;
+    s.idByte = 6;
+    QTest::newRow("id byte") << hex << s << false;
+    s = hex;
+    s.separator = QStringLiteral("_");
+    QTest::newRow("separator") << hex << s << false;
+    s = hex;
+    s.portCodes = false;
+    QTest::newRow("device code against port codes") << hex << s << false;
+    s = hex;
+    s.urlPrefix += QLatin1Char('/');
+    QTest::newRow("prefix") << hex << s << false;
+    QTest::newRow("tower against hexadecimal") << hex << tower << false;
+    s = tower;
+    s.vendorCode = QStringLiteral("VB");
+    s.idByte = 9;
+    s.separator = QStringLiteral("/");
+    QTest::newRow("tower: vendor, id byte and separator do not matter") << tower << s << true;
+
+    // The separator and the prefix side by side could be read apart in two ways.
+    BatchSettings a = hex;
+    a.separator = QStringLiteral("|");
+    a.urlPrefix = QStringLiteral("p");
+    BatchSettings b = hex;
+    b.separator = QString();
+    b.urlPrefix = QStringLiteral("||p");
+    QTest::newRow("separator and prefix boundary") << a << b << false;
+}
+
+void TestRegistryFormat::familyKey()
+{
+    QFETCH(BatchSettings, a);
+    QFETCH(BatchSettings, b);
+    QFETCH(bool, same);
+    QCOMPARE(BatchFamily::of(a).key() == BatchFamily::of(b).key(), same);
+}
+
+void TestRegistryFormat::csvField_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("csv");
+    QTest::newRow("plain") << "abc" << "abc";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("comma") << "a,b" << "\"a,b\"";
+    QTest::newRow("quote") << "say \"hi\"" << "\"say \"\"hi\"\"\"";
+    QTest::newRow("line break") << "a\nb" << "\"a\nb\"";
+    QTest::newRow("carriage return") << "a\rb" << "\"a\rb\"";
+    QTest::newRow("spaces stay bare") << " a b " << " a b ";
+    QTest::newRow("wide characters") << "二维码/13000001" << "二维码/13000001";
+}
+
+void TestRegistryFormat::csvField()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, csv);
+    QCOMPARE(::csvField(field), csv);
+}
+
+void TestRegistryFormat::csvAndTable()
+{
+    BatchRecord a;
+    a.id = 7;
+    a.family.scheme = CodeFamily::HexPorts;
+    a.family.urlPrefix = QStringLiteral("http://x/?c=");
+    a.family.idByte = 5;
+    a.family.separator = QStringLiteral("-");
+    a.firstDevice = 100;
+    a.lastDevice = 149;
+    a.portCount = 10;
+    a.station = QStringLiteral("st1");
+    a.osUser = QStringLiteral("op");
+    a.startedAt = QDateTime(QDate(2026, 12, 31), QTime(8, 0, 1, 250), Qt::UTC);
+    a.endedAt = QDateTime(QDate(2026, 12, 31), QTime(8, 5), Qt::UTC);
+    a.outcome = RecordOutcome::Cancelled;
+    a.outputFolder = QStringLiteral("/out/二维码");
+    BatchRecord b = a;
+    b.id = 8;
+    b.lastDevice = 99;
+    b.outcome = RecordOutcome::Failed;
+    b.reissue = true;
+    b.reissueReason = QStringLiteral("jam, \"again\"\nsecond line");
+    b.outputFolder = QStringLiteral("/o");
+
+    const QString csv = historyCsv({a, b});
+    const QStringList lines = csv.split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size(), 4); // header, two records, and the empty rest after the last CRLF
+    QCOMPARE(lines[0], QStringLiteral("id,started,ended,station,user,family,devices,ports,outcome,folder,reissue"));
+    QCOMPARE(lines[1], QStringLiteral("7,2026-12-31T08:00:01.250Z,2026-12-31T08:05:00.000Z,st1,op,"
+                                      "\"hex-ports http://x/?c= id 05 sep \"\"-\"\"\",100-149,10,"
+                                      "cancelled after device 149,/out/二维码,"));
+    QVERIFY2(lines[2].endsWith(QStringLiteral("failed before any device,/o,\"jam, \"\"again\"\"\nsecond line\"")),
+             qPrintable(lines[2]));
+    QVERIFY(lines[2].contains(QStringLiteral(",none (from 100),")));
+    QVERIFY(lines[3].isEmpty());
+
+    const QStringList table = historyTable({a, b}).split(QLatin1Char('\n'));
+    QCOMPARE(table.size(), 5);
+    QVERIFY(table[1].startsWith(QLatin1String("--  ")));
+    // Every column starts at the same terminal column on every line, the wide folder name
+    // counting twice.
+    const int reissueColumn = displayWidth(table[0].left(table[0].indexOf(QLatin1String("reissue"))));
+    QVERIFY2(displayWidth(table[2]) == reissueColumn - 2, qPrintable(table[2])); // no reason: trailing spaces cut
+    QCOMPARE(displayWidth(table[3].left(table[3].indexOf(QLatin1String("jam")))), reissueColumn);
+    QVERIFY(table[3].endsWith(QLatin1String("jam, \"again\" second line")));
+    const int folderColumn = displayWidth(table[0].left(table[0].indexOf(QLatin1String("folder"))));
+    QCOMPARE(displayWidth(table[2].left(table[2].indexOf(QLatin1String("/out")))), folderColumn);
+    QCOMPARE(displayWidth(QStringLiteral("/out/二维码")), 11);
+    QVERIFY(table[4].isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestRegistryFormat)
+#include "tst_registryformat.moc"
