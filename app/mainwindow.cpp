@@ -47,6 +47,7 @@ MainWindow::~MainWindow()
 void MainWindow::on_btn_clean_clicked()
 {
     ui->textBrowser->clear();
+    m_listNeedsRecord = false;
 }
 
 void MainWindow::on_edit_name_textChanged(const QString &arg1)

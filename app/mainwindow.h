@@ -45,6 +45,9 @@ private:
     MainWindowUi *ui;
     BatchTuning m_tuning;
     BatchOutcome m_lastOutcome;
+    // The last batch's settings while its list, made without pictures, is not recorded yet.
+    BatchSettings m_unrecordedList;
+    bool m_listNeedsRecord = false;
     // The batch in hand; null between batches.
     BatchRun *m_batch = nullptr;
     bool m_closeAfterBatch = false;

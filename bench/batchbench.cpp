@@ -253,6 +253,9 @@ int runBatch(const BenchCase &c, const QString &keepIn)
     MainWindow *window = shownWindow();
     BatchTuning tuning;
     tuning.pictureRoot = root;
+    // Every run issues the same numbers: each gets a record of its own.
+    QTemporaryDir registryFolder;
+    tuning.registry = registryFolder.filePath(QStringLiteral("registry.sqlite"));
     tuning.readBack = c.readBack;
     tuning.progressDelayMs = c.progressDelay;
     window->setBatchTuning(tuning);

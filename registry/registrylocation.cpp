@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QUrlQuery>
@@ -147,4 +148,16 @@ RegistryLocationParse parseRegistryLocation(const QString &setting)
     const QUrl other(text);
     const QString shown = other.isValid() ? other.toString(QUrl::RemovePassword) : scheme + QStringLiteral("://...");
     return refuse(QStringLiteral("The registry setting \"%1\" is of the kind \"%2\", which is not one of postgresql:// and sqlite://.").arg(shown, scheme));
+}
+
+QString registrySettingInUse(const QString &given)
+{
+    if (!given.isEmpty())
+        return given;
+    const QString fromEnvironment = qEnvironmentVariable("ZENTAVO_REGISTRY");
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment;
+    const QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("zentavo"),
+                             QStringLiteral("zentavo"));
+    return settings.value(QStringLiteral("registry")).toString();
 }

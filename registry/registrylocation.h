@@ -43,3 +43,8 @@ RegistryLocationParse parseRegistryLocation(const QString &setting);
 
 // registry.sqlite in the application data folder of this user.
 QString defaultRegistryFile();
+
+// The connection setting in force: `given` when not empty (a command-line option, a test's own
+// registry), else the environment variable ZENTAVO_REGISTRY, else the key "registry" of the
+// program's settings file, else empty (the default SQLite file).
+QString registrySettingInUse(const QString &given);

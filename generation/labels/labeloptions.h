@@ -33,6 +33,9 @@ struct BatchTuning
     // Whether the framed label's pictures are composed from one grab and their changing parts,
     // once a composed picture has come out identical to a grab.
     bool composeFramed = true;
+    // Where the batches are recorded: a connection setting of the record of issued numbers;
+    // empty: ZENTAVO_REGISTRY, the settings file's key "registry", or the default SQLite file.
+    QString registry;
     // Runs on a worker thread after each picture is written, before it is read back.
     std::function<void(const QString &path, qint64 sequence)> pictureWritten;
 

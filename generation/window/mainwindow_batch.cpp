@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 
+#include "batchregistration.h"
 #include "batchrun.h"
 #include "formsettings.h"
 
@@ -9,6 +10,7 @@
 
 #include <QCloseEvent>
 #include <QMessageBox>
+#include <QSpinBox>
 #include <QTimer>
 
 #include <utility>
@@ -17,7 +19,7 @@ void MainWindow::on_btn_start_clicked()
 {
     if (m_batch)
         return;
-    const BatchSettings settings = readBatchSettings(*ui);
+    BatchSettings settings = readBatchSettings(*ui);
     const LabelOptions options = readLabelOptions(*ui);
 
     const QString refusal = labelBatchRefusal(settings, options);
@@ -26,10 +28,24 @@ void MainWindow::on_btn_start_clicked()
         return;
     }
 
+    // A batch that writes pictures issues its numbers when it starts; a list made without pictures
+    // issues them when it is saved.
+    BatchRegistration registration;
+    const bool recorded = options.savePictures && settings.deviceCount > 0;
+    if (recorded) {
+        if (registration.reserve(this, m_tuning.registry, settings, m_tuning.pictureRootInUse(), true)
+            == BatchRegistration::Decision::Cancel)
+            return;
+        ui->spin_start_value->setValue(settings.startNumber);
+    }
+
     BatchRun run(*this, *ui->textBrowser, ui->labelCanvases(), settings, options, m_tuning);
     m_batch = &run;
     m_lastOutcome = run.run();
     m_batch = nullptr;
+    m_unrecordedList = recorded ? BatchSettings() : settings;
+    m_listNeedsRecord = !recorded && settings.deviceCount > 0;
+    const QString recordError = recorded ? registration.finish(settings, m_lastOutcome) : QString();
 
     if (m_closeAfterBatch) {
         // The window was closed while the batch ran: the batch is cancelled and every picture it
@@ -48,6 +64,8 @@ void MainWindow::on_btn_start_clicked()
         QMessageBox::warning(this, WindowText::tr("生成失败"), m_lastOutcome.message);
         break;
     }
+    if (!recordError.isEmpty())
+        QMessageBox::warning(this, WindowText::tr("登记册无法使用"), recordError);
 }
 
 void MainWindow::setBatchTuning(BatchTuning tuning)

@@ -1,11 +1,14 @@
 #include "app/mainwindow.h"
 
+#include "batchregistration.h"
+
 #include "app/mainwindowui.h"
 #include "generation/codelistfile.h"
 #include "generation/windowtext.h"
 
 #include <QDateTime>
 #include <QDebug>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTextBrowser>
@@ -21,9 +24,23 @@ void MainWindow::on_btn_save_clicked()
     if (path.isEmpty())
         return;
     qDebug() << path;
+    BatchRegistration registration;
+    if (m_listNeedsRecord) {
+        BatchSettings settings = m_unrecordedList;
+        if (registration.reserve(this, m_tuning.registry, settings, QFileInfo(path).absolutePath(), false)
+            == BatchRegistration::Decision::Cancel)
+            return;
+    }
     const CodeListWriteResult result = writeCodeList(path, text);
+    QString recordError;
+    if (m_listNeedsRecord) {
+        recordError = registration.finishList(m_unrecordedList, result.ok);
+        m_listNeedsRecord = !result.ok;
+    }
     if (!result.ok) {
         qDebug() << result.message;
         QMessageBox::warning(this, WindowText::tr("保存失败"), result.message);
+    } else if (!recordError.isEmpty()) {
+        QMessageBox::warning(this, WindowText::tr("登记册无法使用"), recordError);
     }
 }

@@ -54,6 +54,7 @@ WindowDriver::WindowDriver()
 {
     BatchTuning tuning;
     tuning.pictureRoot = root.path();
+    tuning.registry = registryFolder.filePath(QStringLiteral("registry.sqlite"));
     window.setBatchTuning(tuning);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))

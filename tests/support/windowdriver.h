@@ -38,6 +38,8 @@ public:
 
     MainWindow window;
     QTemporaryDir root;
+    // The window's own record of issued numbers, apart from the pictures.
+    QTemporaryDir registryFolder;
 
     // The tuning of the window's batches, with the pictures in `root`.
     BatchTuning tuning() const;

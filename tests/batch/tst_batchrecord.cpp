@@ -1,0 +1,210 @@
+// The window's batches in the record of issued numbers: reserved before the first picture,
+// asked about when the numbers were issued already, finished with what was really written.
+
+#include "tests/support/testfiles.h"
+#include "tests/support/windowdriver.h"
+
+#include "registry/batchregistry.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+class TestBatchRecord : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void overlapAsksOnce_data();
+    void overlapAsksOnce();
+    void unreachableRegistryAsks_data();
+    void unreachableRegistryAsks();
+    void listWithoutPicturesIsRecordedWhenSaved();
+};
+
+namespace {
+
+// Every record of the driver's registry, newest first.
+QVector<BatchRecord> records(const WindowDriver &d)
+{
+    BatchRegistry registry;
+    if (!registry.open(d.tuning().registry)) {
+        qWarning("%s", qPrintable(registry.error()));
+        return {};
+    }
+    return registry.history().records;
+}
+
+// Answers the overlap question with the button whose text starts with `button`, and a re-issue's
+// reason with `reason`; keeps the question's text.
+struct OverlapAnswer
+{
+    OverlapAnswer(ModalAnswerer &answerer, const QString &button, const QString &reason = QString())
+    {
+        answerer.on<QMessageBox>([this, button](QMessageBox *box) {
+            texts << box->text();
+            for (QAbstractButton *b : box->buttons()) {
+                if (b->text().startsWith(button)) {
+                    b->click();
+                    return;
+                }
+            }
+            box->reject();
+        });
+        answerer.on<QInputDialog>([this, reason](QInputDialog *dialog) {
+            askedForReason = true;
+            dialog->setTextValue(reason);
+            dialog->accept();
+        });
+    }
+    QStringList texts;
+    bool askedForReason = false;
+};
+
+} // namespace
+
+void TestBatchRecord::overlapAsksOnce_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<int>("secondStart");
+    QTest::addColumn<bool>("reissue");
+
+    QTest::newRow("cancel") << QString::fromUtf8("取消") << QString() << false << 123 << false;
+    QTest::newRow("next free start") << QString::fromUtf8("从 126 开始") << QString() << true << 126 << false;
+    QTest::newRow("write again") << QString::fromUtf8("再次生成") << QStringLiteral("labels lost in the post") << true
+                                 << 123 << true;
+    QTest::newRow("write again without a reason") << QString::fromUtf8("再次生成") << QString() << false << 123
+                                                  << false;
+}
+
+void TestBatchRecord::overlapAsksOnce()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, reason);
+    QFETCH(bool, written);
+    QFETCH(int, secondStart);
+    QFETCH(bool, reissue);
+
+    WindowDriver d;
+    d.setWorkedExample();
+    d.spin("spin_devs")->setValue(3); // 123 to 125
+    ModalAnswerer answerer;
+    d.clickStart();
+    QCOMPARE(records(d).size(), 1);
+    const QByteArray firstPicture = fileBytes(d.pictureFolder() + "123/12301.jpg");
+    QVERIFY(!firstPicture.isEmpty());
+
+    // The first device of the same family again.
+    d.spin("spin_devs")->setValue(1);
+    OverlapAnswer answer(answerer, button, reason);
+    d.clickStart();
+
+    QCOMPARE(answer.texts.size(), 1);
+    QVERIFY2(answer.texts.first().contains(QStringLiteral("123")), qPrintable(answer.texts.first()));
+    QCOMPARE(d.spin("spin_start_value")->value(), secondStart);
+    const QVector<BatchRecord> recorded = records(d);
+    QCOMPARE(recorded.size(), written ? 2 : 1);
+    if (written) {
+        const BatchRecord &second = recorded.first();
+        QCOMPARE(second.firstDevice, qint64(secondStart));
+        QCOMPARE(second.lastDevice, qint64(secondStart));
+        QCOMPARE(second.outcome, RecordOutcome::Done);
+        QCOMPARE(second.reissue, reissue);
+        QCOMPARE(second.reissueReason, reissue ? reason : QString());
+        QVERIFY(QFile::exists(d.pictureFolder() + QString::number(secondStart) + "/" + QString::number(secondStart)
+                              + "01.jpg"));
+    } else {
+        // Nothing ran: the pictures and the list of the first batch are as they were.
+        QCOMPARE(fileBytes(d.pictureFolder() + "123/12301.jpg"), firstPicture);
+        QCOMPARE(d.listLines().size(), 9);
+    }
+}
+
+void TestBatchRecord::unreachableRegistryAsks_data()
+{
+    QTest::addColumn<bool>("goOn");
+    QTest::newRow("go on without a record") << true;
+    QTest::newRow("do not start") << false;
+}
+
+void TestBatchRecord::unreachableRegistryAsks()
+{
+    QFETCH(bool, goOn);
+    WindowDriver d;
+    // A regular file where the registry's folder must be.
+    const QString blocker = d.registryFolder.filePath(QStringLiteral("file"));
+    QFile file(blocker);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    BatchTuning tuning = d.tuning();
+    tuning.registry = blocker + QStringLiteral("/registry.sqlite");
+    d.setTuning(tuning);
+    d.setWorkedExample();
+
+    ModalAnswerer answerer;
+    QStringList asked;
+    answerer.on<QMessageBox>([&](QMessageBox *box) {
+        asked << box->text();
+        box->button(goOn ? QMessageBox::Yes : QMessageBox::No)->click();
+    });
+    d.clickStart();
+    QCOMPARE(asked.size(), 1);
+    QVERIFY2(asked.first().contains(blocker), qPrintable(asked.first()));
+    QCOMPARE(QFile::exists(d.pictureFolder() + "123/12301.jpg"), goOn);
+    QCOMPARE(d.listLines().size(), goOn ? 3 : 0);
+}
+
+void TestBatchRecord::listWithoutPicturesIsRecordedWhenSaved()
+{
+    WindowDriver d;
+    d.setWorkedExample();
+    d.setChecked("check_save_qr", false);
+    ModalAnswerer answerer;
+    d.clickStart();
+    QVERIFY(records(d).isEmpty());
+
+    const QString path = d.root.filePath(QStringLiteral("list.txt"));
+    QStringList asked;
+    answerer.on<QFileDialog>([&](QFileDialog *dialog) {
+        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(path);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QTest::mouseClick(d.widget<QPushButton>("btn_save"), Qt::LeftButton);
+    QVERIFY(QFile::exists(path));
+    QVector<BatchRecord> recorded = records(d);
+    QCOMPARE(recorded.size(), 1);
+    QCOMPARE(recorded.first().outcome, RecordOutcome::Done);
+    QCOMPARE(recorded.first().firstDevice, qint64(123));
+
+    // Saving the same list again records nothing more.
+    QVERIFY(QFile::remove(path));
+    QTest::mouseClick(d.widget<QPushButton>("btn_save"), Qt::LeftButton);
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(records(d).size(), 1);
+
+    // The same numbers as a new list: saving it asks, and a cancel saves nothing.
+    d.clickStart();
+    QVERIFY(QFile::remove(path));
+    answerer.on<QMessageBox>([&](QMessageBox *box) {
+        asked << box->text();
+        for (QAbstractButton *b : box->buttons()) {
+            QVERIFY2(!b->text().startsWith(QString::fromUtf8("从")), "a list that is made cannot move its start");
+            if (b->text() == QString::fromUtf8("取消"))
+                b->click();
+        }
+    });
+    QTest::mouseClick(d.widget<QPushButton>("btn_save"), Qt::LeftButton);
+    QCOMPARE(asked.size(), 1);
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(records(d).size(), 1);
+}
+
+QTEST_MAIN(TestBatchRecord)
+#include "tst_batchrecord.moc"
