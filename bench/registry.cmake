@@ -3,5 +3,4 @@
 find_package(Qt5 REQUIRED COMPONENTS Sql)
 add_executable(zentavo_registry_bench registrybench.cpp
     ${PROJECT_SOURCE_DIR}/tests/registry/pgserver.h ${PROJECT_SOURCE_DIR}/tests/registry/pgserver.cpp)
-target_include_directories(zentavo_registry_bench PRIVATE ${PROJECT_SOURCE_DIR}/tests/registry)
 target_link_libraries(zentavo_registry_bench PRIVATE zentavo_registry Qt5::Sql zentavo_warnings)
