@@ -1,13 +1,16 @@
 // The window's batches in the record of issued numbers: reserved before the first picture,
 // asked about when the numbers were issued already, finished with what was really written.
 
+#include "tests/support/pgserver.h"
 #include "tests/support/testfiles.h"
 #include "tests/support/windowdriver.h"
 
+#include "pictures/qrdecode.h"
 #include "registry/batchregistry.h"
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QImage>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -25,6 +28,7 @@ private slots:
     void unreachableRegistryAsks_data();
     void unreachableRegistryAsks();
     void listWithoutPicturesIsRecordedWhenSaved();
+    void serverStoppedMidBatch();
 };
 
 namespace {
@@ -204,6 +208,40 @@ void TestBatchRecord::listWithoutPicturesIsRecordedWhenSaved()
     QCOMPARE(asked.size(), 1);
     QVERIFY(!QFile::exists(path));
     QCOMPARE(records(d).size(), 1);
+}
+
+// The shared record on a PostgreSQL server that stops while the batch writes its pictures: every
+// picture is still written whole, and the operator is told that the batch's end was not recorded.
+void TestBatchRecord::serverStoppedMidBatch()
+{
+    PgServer server;
+    QString error;
+    QVERIFY2(server.start(&error), qPrintable(error));
+    QVERIFY2(server.createDatabase(QStringLiteral("labels"), &error), qPrintable(error));
+
+    WindowDriver d;
+    BatchTuning tuning = d.tuning();
+    tuning.registry = server.setting(QStringLiteral("labels"));
+    tuning.exportThreads = 1;
+    tuning.pictureWritten = [&server](const QString &, qint64 sequence) {
+        if (sequence == 4)
+            server.stop();
+    };
+    d.setTuning(tuning);
+    d.setWorkedExample();
+    d.spin("spin_devs")->setValue(4);
+    ModalAnswerer answerer;
+    d.clickStart();
+
+    QVERIFY(!server.isRunning());
+    QCOMPARE(d.pictureFiles().size(), 12);
+    for (const QString &file : d.pictureFiles()) {
+        const QImage picture(d.pictureFolder() + file);
+        QVERIFY2(decodeQr(picture).found, qPrintable(file));
+    }
+    QCOMPARE(answerer.messageTexts.size(), 1);
+    QVERIFY2(answerer.messageTexts.first().contains(QString::fromUtf8("登记册未能记下本批次的结果")),
+             qPrintable(answerer.messageTexts.first()));
 }
 
 QTEST_MAIN(TestBatchRecord)
