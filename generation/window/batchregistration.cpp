@@ -31,7 +31,7 @@ QString conflictLines(const QVector<BatchRecord> &conflicts)
     const int shown = qMin(conflicts.size(), 8);
     for (int i = 0; i < shown; ++i) {
         const BatchRecord &r = conflicts.at(i);
-        lines << WindowText::tr("设备 %1 至 %2：%3，%4，%5，%6")
+        lines << WindowText::tr("设备 %1 至 %2（%3，%4，%5，%6）")
                      .arg(r.firstDevice)
                      .arg(r.lastDevice)
                      .arg(r.station, r.osUser, r.startedAt.toLocalTime().toString(QStringLiteral("yyyy-MM-dd hh:mm")),
@@ -81,7 +81,7 @@ BatchRegistration::Decision BatchRegistration::reserve(QWidget *parent, const QS
                                            : NextFree();
         const bool canMove = next.ok && next.start + batch.deviceCount - 1 <= 99999999;
         QMessageBox box(QMessageBox::Warning, WindowText::tr("编号已发放"),
-                        WindowText::tr("设备 %1 至 %2 的二维码中有已登记发放的编号：\n%3")
+                        WindowText::tr("设备 %1 至 %2 中有编号已登记发放：\n\n%3\n\n可以取消、从下一个未发放的编号开始，或者填写原因后再次生成。")
                             .arg(batch.firstDevice)
                             .arg(batch.firstDevice + batch.deviceCount - 1)
                             .arg(conflictLines(reservation.conflicts)),
