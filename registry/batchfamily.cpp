@@ -21,7 +21,9 @@ QString BatchFamily::key() const
     const QChar bar(QLatin1Char('|'));
     if (scheme == CodeFamily::Tower)
         return schemeName() + bar + urlPrefix;
-    return schemeName() + bar + QString::number(idByte) + bar + QString::number(separator.size()) + bar
+    // Port codes and device codes share one family: both end in two hex digits behind the same
+    // device id, so a device code (the port count) can be a port code (an index) of the other.
+    return QStringLiteral("hex") + bar + QString::number(idByte) + bar + QString::number(separator.size()) + bar
         + separator + bar + urlPrefix;
 }
 

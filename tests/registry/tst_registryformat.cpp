@@ -122,7 +122,9 @@ void TestRegistryFormat::familyKey_data()
     QTest::newRow("separator") << hex << s << false;
     s = hex;
     s.portCodes = false;
-    QTest::newRow("device code against port codes") << hex << s << false;
+    // A device code ends in the port count as two hex digits, as a port code ends in its index:
+    // 3 ports give ".../03", the code of a port-code batch's fourth port.
+    QTest::newRow("device code against port codes") << hex << s << true;
     s = hex;
     s.urlPrefix += QLatin1Char('/');
     QTest::newRow("prefix") << hex << s << false;
