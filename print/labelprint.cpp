@@ -17,9 +17,10 @@ namespace {
 // Vector pages: the resolution only sets the grid that coordinates are written on.
 constexpr int pdfResolution = 1200;
 
+// ASCII: print systems pass a job's title on in encodings of their own.
 QString documentTitle(const BatchSettings &settings)
 {
-    return WindowText::tr("Zentavo 标签 %1 起 %2 台").arg(settings.startNumber).arg(settings.deviceCount);
+    return QStringLiteral("Zentavo labels %1 +%2").arg(settings.startNumber).arg(settings.deviceCount);
 }
 
 } // namespace

@@ -30,6 +30,11 @@ void MainWindow::on_btn_start_clicked()
     m_batch = &run;
     m_lastOutcome = run.run();
     m_batch = nullptr;
+    if (m_lastOutcome.end == BatchOutcome::Completed) {
+        m_hasPrintableBatch = true;
+        m_printSettings = settings;
+        m_printOptions = options;
+    }
 
     if (m_closeAfterBatch) {
         // The window was closed while the batch ran: the batch is cancelled and every picture it
