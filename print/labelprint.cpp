@@ -86,6 +86,10 @@ LabelPrintResult printLabels(const QString &printerName, const BatchSettings &se
                              .arg(printerName, known.isEmpty() ? WindowText::tr("（无）") : known.join(QStringLiteral(", ")));
         return result;
     }
+    if (info.state() == QPrinter::Error) {
+        result.message = WindowText::tr("打印机“%1”已停止，不接收打印任务：请先在系统的打印机设置中恢复它。").arg(printerName);
+        return result;
+    }
     QPrinter printer(info, QPrinter::HighResolution);
     printer.setDocName(documentTitle(settings));
     printer.setFullPage(true);

@@ -133,6 +133,11 @@ bool CupsServer::start()
         && runClient(QStringLiteral("cupsenable"), {m_printer}) && runClient(QStringLiteral("cupsaccept"), {m_printer});
 }
 
+bool CupsServer::setPrinterEnabled(bool enabled)
+{
+    return runClient(enabled ? QStringLiteral("cupsenable") : QStringLiteral("cupsdisable"), {m_printer});
+}
+
 QString CupsServer::waitForPrintedPdf()
 {
     QElapsedTimer waited;

@@ -21,6 +21,8 @@ public:
     const QString &error() const { return m_error; }
 
     QString printerName() const { return m_printer; }
+    // cupsenable or cupsdisable on the printer: a stopped printer holds its jobs.
+    bool setPrinterEnabled(bool enabled);
     // Where cups-pdf writes the printed jobs.
     QString outputFolder() const;
     // Waits until the print system holds no unfinished job and a PDF is in the output folder;

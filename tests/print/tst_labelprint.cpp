@@ -1,6 +1,6 @@
 // Printing the batch's labels through QPrinter to a real CUPS server that the test starts, with
 // the cups-pdf printer: the printed file exists and every label in it reads back, in batch order;
-// a refused batch and an unknown printer send no job.
+// a refused batch, an unknown printer and a stopped one send no job.
 
 #include "cupsserver.h"
 #include "pdftools.h"
@@ -141,7 +141,16 @@ void TestLabelPrint::refusedPrintSendsNoJob()
                  && unknown.message.contains(m_server.printerName()),
              qPrintable(unknown.message));
 
-    // Neither reached the print system: a whole batch printed after them is its first job.
+    // A stopped printer is named and gets nothing.
+    QVERIFY(m_server.setPrinterEnabled(false));
+    const LabelPrintResult stopped =
+        printLabels(m_server.printerName(), hexBatch(1), layout(true), LabelPrintOptions(), m_host->canvases());
+    QVERIFY(m_server.setPrinterEnabled(true));
+    QVERIFY(!stopped.ok);
+    QVERIFY2(stopped.message.contains(m_server.printerName()) && stopped.message.contains(QStringLiteral("停止")),
+             qPrintable(stopped.message));
+
+    // None of them reached the print system: a whole batch printed after them is its first job.
     QVERIFY(printLabels(m_server.printerName(), hexBatch(1), layout(true), LabelPrintOptions(), m_host->canvases()).ok);
     const QString printed = m_server.waitForPrintedPdf();
     QVERIFY2(!printed.isEmpty(), qPrintable(m_server.error()));
