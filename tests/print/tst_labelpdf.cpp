@@ -62,15 +62,6 @@ QStringList codesOf(const BatchSettings &settings)
     return codes;
 }
 
-QStringList numbersOf(const BatchSettings &settings)
-{
-    QStringList numbers;
-    for (const BatchStep &step : composeBatch(settings))
-        if (step.type == BatchStep::Label)
-            numbers << step.call.number;
-    return numbers;
-}
-
 LabelOptions layout(bool borderless)
 {
     LabelOptions options;
@@ -211,19 +202,23 @@ void TestLabelPdf::sheetPlacesMatchTheOptions()
     QString error;
     const QVector<PdfWord> words = pdfWords(pdf, &error);
     QVERIFY2(!words.isEmpty(), qPrintable(error));
-    const QStringList numbers = numbersOf(settings);
-    QCOMPARE(numbers.size(), 9);
-    for (int i = 0; i < numbers.size(); ++i) {
+    // The borderless label prints the number and its port suffix, as its picture does.
+    QStringList printed;
+    for (const BatchStep &step : composeBatch(settings))
+        if (step.type == BatchStep::Label)
+            printed << labelTexts(step.call.kind, step.call.number, step.call.port, true, QString()).phyid2;
+    QCOMPARE(printed.size(), 9);
+    QCOMPARE(words.size(), 9);
+    for (int i = 0; i < printed.size(); ++i) {
         const int row = (i % 6) / 3, column = i % 3;
         const QRectF place(12 + column * 46, 15 + row * 51, 40, 45);
-        // The borderless label prints the number and the port suffix: "%02x" of the port, none for FF.
         int found = 0;
         for (const PdfWord &word : words) {
-            if (word.page == i / 6 && word.text.startsWith(numbers.at(i)) && place.contains(word.boxMm))
+            if (word.page == i / 6 && word.text == printed.at(i) && place.contains(word.boxMm))
                 ++found;
         }
-        QVERIFY2(found >= 1, qPrintable(QStringLiteral("label %1 (%2) not inside %3,%4 on page %5")
-                                            .arg(i).arg(numbers.at(i)).arg(place.x()).arg(place.y()).arg(i / 6 + 1)));
+        QVERIFY2(found == 1, qPrintable(QStringLiteral("label %1 (%2) not inside %3,%4 on page %5")
+                                            .arg(i).arg(printed.at(i)).arg(place.x()).arg(place.y()).arg(i / 6 + 1)));
     }
     // Nine labels, nine numbers: no word outside the places.
     for (const PdfWord &word : words) {
