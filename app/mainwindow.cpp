@@ -11,7 +11,9 @@
 #include <QCheckBox>
 #include <QFont>
 #include <QFontDialog>
+#include <QKeySequence>
 #include <QLabel>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTextBrowser>
 #include <QWidget>
@@ -37,6 +39,9 @@ MainWindow::MainWindow(QWidget *parent)
 
     if (ui->check_auto_size->isChecked())
         setNumberScaling(ui->labelCanvases(), true);
+
+    // Printing has no button on the form: its shortcut carries it.
+    new QShortcut(QKeySequence::Print, this, [this] { printLastBatch(); });
 }
 
 MainWindow::~MainWindow()

@@ -41,6 +41,8 @@ private slots:
 private:
     void showLabel(QString code, QString number, int port);
     void showLabelHex(QString code, QString number, int port);
+    // Ctrl+P: the print preview of the last completed batch's labels.
+    void printLastBatch();
 
     MainWindowUi *ui;
     BatchTuning m_tuning;
@@ -51,4 +53,8 @@ private:
     // The batch in hand; null between batches.
     BatchRun *m_batch = nullptr;
     bool m_closeAfterBatch = false;
+    // What the last completed batch was made from, for printing its labels.
+    bool m_hasPrintableBatch = false;
+    BatchSettings m_printSettings;
+    LabelOptions m_printOptions;
 };

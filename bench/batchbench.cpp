@@ -12,6 +12,8 @@
 #include "processusage.h"
 
 #include "generation/batchcomposer.h"
+#include "generation/labels/labelcanvashost.h"
+#include "print/labelprint.h"
 #include "app/mainwindow.h"
 #include "tests/support/modalanswerer.h"
 
@@ -21,6 +23,8 @@
 #include <QComboBox>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
@@ -37,7 +41,7 @@
 
 namespace {
 
-enum class Kind { Pictures, List, SetText, Codes };
+enum class Kind { Pictures, List, SetText, Codes, Pdf, PdfSheet };
 
 struct BenchCase
 {
@@ -62,6 +66,9 @@ const BenchCase benchCases[] = {
     {"list", Kind::List, true, true, kProgressDelay, "no pictures, 1,100,000 list lines"},
     {"settext", Kind::SetText, true, true, kProgressDelay, "one setPlainText of the list case's final text"},
     {"codes", Kind::Codes, true, true, kProgressDelay, "prints the 2,200 code texts of the picture cases"},
+    {"pdf-borderless", Kind::Pdf, true, false, 0, "the picture cases' 2,200 borderless labels as a PDF roll"},
+    {"pdf-framed", Kind::Pdf, false, false, 0, "the same framed labels as a PDF roll"},
+    {"pdf-sheet", Kind::PdfSheet, true, false, 0, "the 2,200 borderless labels on A4 sheets, as many as fit"},
 };
 
 [[noreturn]] void fail(const QString &why)
@@ -315,6 +322,40 @@ int runSetText(const BenchCase &c)
     return 0;
 }
 
+// The picture batch's labels as one PDF, on a roll or on A4 sheets, drawn on canvases built
+// without the window as a command line builds them.
+int runPdf(const BenchCase &c, const QString &keepIn)
+{
+    QTemporaryDir temporary;
+    if (keepIn.isEmpty() && !temporary.isValid())
+        fail(QStringLiteral("no temporary folder: %1").arg(temporary.errorString()));
+    const QString pdf = (keepIn.isEmpty() ? temporary.path() : keepIn) + QStringLiteral("/labels.pdf");
+    LabelCanvasHost host;
+    host.canvases().label_name->setText(QStringLiteral("Norvane"));
+    LabelOptions options;
+    options.borderless = c.borderless;
+    LabelPrintOptions print;
+    if (c.kind == Kind::PdfSheet)
+        print.media = LabelPrintOptions::Media::A4;
+    const BatchSettings settings = benchcases::pictureBatch();
+
+    const Stopwatch stopwatch;
+    const LabelPrintResult result = writeLabelPdf(pdf, settings, options, print, host.canvases());
+    const Timing t = stopwatch.stop();
+    if (!result.ok)
+        fail(result.message);
+    const qint64 expected = qint64(settings.deviceCount) * (settings.portCount + 1);
+    if (result.labels != expected)
+        fail(QStringLiteral("%1 labels in the PDF, %2 expected").arg(result.labels).arg(expected));
+    std::printf("case=%s labels=%lld labels_per_s=%.1f pages=%lld pages_per_s=%.1f bytes=%lld wall_s=%.3f cpu_s=%.3f "
+                "peak_kib=%ld\n",
+                c.name, static_cast<long long>(result.labels), result.labels / t.wall,
+                static_cast<long long>(result.pages), result.pages / t.wall,
+                static_cast<long long>(QFileInfo(pdf).size()), t.wall, t.cpu, t.peakKib);
+    std::fflush(stdout);
+    return 0;
+}
+
 int runCodes()
 {
     const Collector composed = compose(benchcases::pictureBatch(), true, false);
@@ -355,6 +396,9 @@ int main(int argc, char **argv)
         return runSetText(*chosen);
     case Kind::Codes:
         return runCodes();
+    case Kind::Pdf:
+    case Kind::PdfSheet:
+        return runPdf(*chosen, argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString());
     }
     return 2;
 }

@@ -116,6 +116,8 @@ png_width() {
 
 cases=(zint floor borderless borderless-noverify borderless-noprogress borderless-progressnow framed framed-noverify
     list settext)
+# The labels for the printer in the same session as the pictures: the same 2,200 labels as a PDF.
+cases+=(pdf-borderless pdf-framed pdf-sheet)
 
 if [ "$pairs" -gt 0 ]; then
     echo "zentavo batch benchmark: $pairs borderless runs between zint runs on cores $cpus, QPA platform $QT_QPA_PLATFORM"
@@ -238,6 +240,18 @@ for c in borderless borderless-noverify borderless-noprogress borderless-progres
         "$(calc %.2f "$rate / $floor_rate")"
 done
 echo "(x_zint, x_floor: labels per second over theirs; cpu_ms/label: processor time of all threads)"
+
+pdf_table() {
+    echo
+    printf '%-24s %10s %10s %7s %9s %12s %10s\n' case labels/s pages/s pages wall_s MiB/file KiB/label
+    for c in pdf-borderless pdf-framed pdf-sheet; do
+        printf '%-24s %10s %10s %7s %9s %12s %10s\n' "$c" "$(median "$c" labels_per_s)" "$(median "$c" pages_per_s)" \
+            "$(median "$c" pages)" "$(median "$c" wall_s)" "$(calc %.2f "$(median "$c" bytes) / 1048576")" \
+            "$(calc %.2f "$(median "$c" bytes) / 1024 / $labels")"
+    done
+    echo "(the PDF of the picture cases' labels: vector pages, fonts embedded once; one thread)"
+}
+pdf_table
 
 list_wall=$(median list wall_s)
 list_call_peak=$(median list peak_call_kib)

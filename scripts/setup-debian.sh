@@ -25,6 +25,10 @@ test_packages=(
     dpkg-dev
     # The PostgreSQL 15 server that the registry tests start themselves.
     postgresql-15
+    # The label PDF: poppler renders and reads it, libzbar is the second QR decoder.
+    poppler-utils libzbar-dev
+    # Printing: the CUPS server and its PDF printer that the print test starts itself.
+    cups printer-driver-cups-pdf
 )
 bench_packages=(
     # The reference encoder of the benchmark.

@@ -43,6 +43,11 @@ void MainWindow::on_btn_start_clicked()
     m_batch = &run;
     m_lastOutcome = run.run();
     m_batch = nullptr;
+    if (m_lastOutcome.end == BatchOutcome::Completed) {
+        m_hasPrintableBatch = true;
+        m_printSettings = settings;
+        m_printOptions = options;
+    }
     m_unrecordedList = recorded ? BatchSettings() : settings;
     m_listNeedsRecord = !recorded && settings.deviceCount > 0;
     const QString recordError = recorded ? registration.finish(settings, m_lastOutcome) : QString();

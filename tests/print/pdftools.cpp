@@ -1,0 +1,150 @@
+#include "pdftools.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <zbar.h>
+
+#include <algorithm>
+
+QByteArray runTool(const QString &program, const QStringList &arguments, QString *error)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForStarted(30000)) {
+        *error = program + QStringLiteral(" did not start: ") + process.errorString();
+        return QByteArray();
+    }
+    process.closeWriteChannel();
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        *error = program + QStringLiteral(" did not finish");
+        return QByteArray();
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        *error = program + QStringLiteral(" failed: ") + QString::fromLocal8Bit(process.readAllStandardError());
+        return QByteArray();
+    }
+    QByteArray out = process.readAllStandardOutput();
+    if (out.isNull())
+        out = QByteArray("");
+    return out;
+}
+
+QVector<QImage> renderPdf(const QString &pdf, int dpi, QString *error)
+{
+    QVector<QImage> pages;
+    QTemporaryDir dir;
+    if (runTool(QStringLiteral("pdftoppm"),
+                {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"), pdf, dir.filePath(QStringLiteral("p"))},
+                error)
+            .isNull())
+        return pages;
+    QStringList files = QDir(dir.path()).entryList({QStringLiteral("p-*.pgm")}, QDir::Files);
+    // p-1, p-2 ... zero-filled to the page count's width, so the names sort in page order.
+    std::sort(files.begin(), files.end());
+    for (const QString &file : files) {
+        QImage page(dir.filePath(file));
+        if (page.isNull()) {
+            *error = QStringLiteral("cannot read ") + file;
+            return {};
+        }
+        pages.append(page.convertToFormat(QImage::Format_Grayscale8));
+    }
+    return pages;
+}
+
+namespace {
+
+QString pdfInfoField(const QString &pdf, const QString &field, QString *error)
+{
+    const QString info = QString::fromUtf8(runTool(QStringLiteral("pdfinfo"), {pdf}, error));
+    const QRegularExpression line(QStringLiteral("^") + field + QStringLiteral(":\\s*(.*)$"),
+                                  QRegularExpression::MultilineOption);
+    return line.match(info).captured(1).trimmed();
+}
+
+} // namespace
+
+int pdfPageCount(const QString &pdf, QString *error)
+{
+    bool ok = false;
+    const int pages = pdfInfoField(pdf, QStringLiteral("Pages"), error).toInt(&ok);
+    return ok ? pages : -1;
+}
+
+QSizeF pdfPageSizeMm(const QString &pdf, QString *error)
+{
+    // "Page size:      151.37 x 96.22 pts"
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("([0-9.]+) x ([0-9.]+) pts"))
+                                          .match(pdfInfoField(pdf, QStringLiteral("Page size"), error));
+    if (!m.hasMatch())
+        return QSizeF();
+    return QSizeF(m.captured(1).toDouble() * 25.4 / 72, m.captured(2).toDouble() * 25.4 / 72);
+}
+
+int pdfImageCount(const QString &pdf, QString *error)
+{
+    const QByteArray list = runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}, error);
+    if (list.isNull())
+        return -1;
+    // Two heading lines, then one line per image.
+    const QList<QByteArray> lines = list.trimmed().split('\n');
+    return std::max(0, int(lines.size()) - 2);
+}
+
+QVector<PdfWord> pdfWords(const QString &pdf, QString *error)
+{
+    QVector<PdfWord> words;
+    const QByteArray html = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}, error);
+    QXmlStreamReader xml(html);
+    int page = -1;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("page")) {
+            ++page;
+        } else if (xml.name() == QLatin1String("word")) {
+            const auto a = xml.attributes();
+            const double k = 25.4 / 72;
+            PdfWord word;
+            word.page = page;
+            word.boxMm = QRectF(QPointF(a.value(QLatin1String("xMin")).toDouble() * k, a.value(QLatin1String("yMin")).toDouble() * k),
+                                QPointF(a.value(QLatin1String("xMax")).toDouble() * k, a.value(QLatin1String("yMax")).toDouble() * k));
+            word.text = xml.readElementText();
+            words.append(word);
+        }
+    }
+    return words;
+}
+
+QStringList zbarRead(const QImage &image)
+{
+    using namespace zbar;
+    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+    QByteArray pixels;
+    pixels.reserve(grey.width() * grey.height());
+    for (int y = 0; y < grey.height(); ++y)
+        pixels.append(reinterpret_cast<const char *>(grey.constScanLine(y)), grey.width());
+
+    zbar_image_scanner_t *scanner = zbar_image_scanner_create();
+    zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_ENABLE, 0);
+    zbar_image_scanner_set_config(scanner, ZBAR_QRCODE, ZBAR_CFG_ENABLE, 1);
+    zbar_image_t *zimage = zbar_image_create();
+    zbar_image_set_format(zimage, zbar_fourcc('Y', '8', '0', '0'));
+    zbar_image_set_size(zimage, unsigned(grey.width()), unsigned(grey.height()));
+    zbar_image_set_data(zimage, pixels.constData(), unsigned(pixels.size()), nullptr);
+    QStringList texts;
+    if (zbar_scan_image(scanner, zimage) > 0) {
+        for (const zbar_symbol_t *s = zbar_image_first_symbol(zimage); s; s = zbar_symbol_next(s))
+            texts << QString::fromUtf8(zbar_symbol_get_data(s), int(zbar_symbol_get_data_length(s)));
+    }
+    zbar_image_destroy(zimage);
+    zbar_image_scanner_destroy(scanner);
+    return texts;
+}
