@@ -37,6 +37,8 @@ MainWindow::MainWindow(QWidget *parent)
 
     if (ui->check_auto_size->isChecked())
         setNumberScaling(ui->labelCanvases(), true);
+
+    setUpDesktop();
 }
 
 MainWindow::~MainWindow()
@@ -47,6 +49,7 @@ MainWindow::~MainWindow()
 void MainWindow::on_btn_clean_clicked()
 {
     ui->textBrowser->clear();
+    m_batchSummary->clear();
 }
 
 void MainWindow::on_edit_name_textChanged(const QString &arg1)

@@ -8,6 +8,7 @@
 
 struct MainWindowUi;
 class BatchRun;
+class QLabel;
 
 class MainWindow : public QMainWindow
 {
@@ -41,11 +42,16 @@ private slots:
 private:
     void showLabel(QString code, QString number, int port);
     void showLabelHex(QString code, QString number, int port);
+    // Keyboard order and shortcuts, and the line that tells where the last batch's pictures went.
+    void setUpDesktop();
+    void showBatchSummary(const QString &pictureFolder, bool fallback);
 
     MainWindowUi *ui;
     BatchTuning m_tuning;
     BatchOutcome m_lastOutcome;
     // The batch in hand; null between batches.
     BatchRun *m_batch = nullptr;
+    // One line beside 保存: how many pictures the last batch wrote and where; empty after 清空.
+    QLabel *m_batchSummary = nullptr;
     bool m_closeAfterBatch = false;
 };

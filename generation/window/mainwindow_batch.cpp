@@ -5,9 +5,12 @@
 
 #include "app/mainwindowui.h"
 #include "generation/labels/batchrefusals.h"
+#include "generation/labels/pictureroot.h"
 #include "generation/windowtext.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -26,10 +29,26 @@ void MainWindow::on_btn_start_clicked()
         return;
     }
 
-    BatchRun run(*this, *ui->textBrowser, ui->labelCanvases(), settings, options, m_tuning);
+    // Pictures go beside the executable when that can be written, else into the user's folders.
+    BatchTuning tuning = m_tuning;
+    PictureRootChoice root;
+    if (tuning.pictureRoot.isEmpty() && options.savePictures) {
+        root = choosePictureRoot();
+        if (root.root.isEmpty()) {
+            QMessageBox::warning(this, WindowText::tr("无法开始生成"), root.message);
+            return;
+        }
+        tuning.pictureRoot = root.root;
+    }
+
+    m_batchSummary->clear();
+    BatchRun run(*this, *ui->textBrowser, ui->labelCanvases(), settings, options, tuning);
     m_batch = &run;
     m_lastOutcome = run.run();
     m_batch = nullptr;
+    showBatchSummary(options.savePictures ? QDir(tuning.pictureRootInUse()).filePath(QString::fromUtf8("二维码"))
+                                          : QString(),
+                     root.fallback);
 
     if (m_closeAfterBatch) {
         // The window was closed while the batch ran: the batch is cancelled and every picture it
@@ -48,6 +67,24 @@ void MainWindow::on_btn_start_clicked()
         QMessageBox::warning(this, WindowText::tr("生成失败"), m_lastOutcome.message);
         break;
     }
+}
+
+void MainWindow::showBatchSummary(const QString &pictureFolder, bool fallback)
+{
+    const BatchOutcome &o = m_lastOutcome;
+    QString text;
+    if (pictureFolder.isEmpty()) {
+        if (o.end == BatchOutcome::Completed)
+            text = WindowText::tr("已生成 %1 台设备的二维码，未保存图片。").arg(o.devicesDone);
+    } else if (o.end == BatchOutcome::Completed || o.picturesWritten > 0) {
+        text = WindowText::tr("已写入 %1 张图片到 %2").arg(o.picturesWritten).arg(QDir::toNativeSeparators(pictureFolder));
+        if (fallback)
+            text += WindowText::tr("（程序所在的文件夹不能写入）");
+        if (o.end != BatchOutcome::Completed)
+            text = WindowText::tr("未完成：") + text;
+    }
+    m_batchSummary->setText(text);
+    m_batchSummary->setToolTip(text);
 }
 
 void MainWindow::setBatchTuning(BatchTuning tuning)
