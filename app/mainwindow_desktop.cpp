@@ -47,11 +47,10 @@ void MainWindow::setUpDesktop()
     // In the free space beside 保存, to the box's right edge.
     m_batchSummary = new QLabel(ui->group_gen);
     m_batchSummary->setObjectName(QStringLiteral("label_batch_summary"));
-    m_batchSummary->setGeometry(QRect(210, 80, 160, 41));
+    m_batchSummary->setGeometry(QRect(210, 76, 165, 46));
     m_batchSummary->setWordWrap(true);
     m_batchSummary->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_batchSummary->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QFont small = m_batchSummary->font();
-    small.setPointSize(9);
+    small.setPointSize(8);
     m_batchSummary->setFont(small);
 }

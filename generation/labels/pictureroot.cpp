@@ -61,9 +61,12 @@ QString folderNotWritableReason(const QString &folder)
             break;
         existing = up;
     }
+    const QString wanted = QDir::cleanPath(QDir(folder).absolutePath());
+    if (!QFileInfo(existing).isDir() && existing == wanted)
+        return WindowText::tr("无法创建文件夹“%1”：那里已有一个同名的文件。").arg(folder);
     if (!QFileInfo(existing).isDir())
         return WindowText::tr("无法创建文件夹“%1”：“%2”是一个文件，不是文件夹。").arg(folder, existing);
-    if (existing == QDir::cleanPath(QDir(folder).absolutePath()))
+    if (existing == wanted)
         return WindowText::tr("文件夹“%1”不能写入（没有写入权限或磁盘已满）。").arg(folder);
     return WindowText::tr("无法创建文件夹“%1”：文件夹“%2”不能写入（没有写入权限）。").arg(folder, existing);
 }

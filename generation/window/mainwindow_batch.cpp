@@ -83,7 +83,11 @@ void MainWindow::showBatchSummary(const QString &pictureFolder, bool fallback)
         if (o.end != BatchOutcome::Completed)
             text = WindowText::tr("未完成：") + text;
     }
-    m_batchSummary->setText(text);
+    // A folder path has no spaces to wrap at: let it wrap after each separator.
+    QString shown = text;
+    for (const QChar separator : {QLatin1Char('/'), QLatin1Char('\\'), QLatin1Char('-'), QLatin1Char('_'), QLatin1Char('.')})
+        shown.replace(separator, QString(separator) + QChar(0x200B));
+    m_batchSummary->setText(shown);
     m_batchSummary->setToolTip(text);
 }
 

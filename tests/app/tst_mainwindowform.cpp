@@ -20,8 +20,10 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOption>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QToolBar>
+#include <QTranslator>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -125,6 +127,7 @@ private slots:
     void canvasGrabs_data();
     void canvasGrabs();
     void textsHaveGlyphs();
+    void formTextsFitTheirBoxes_data();
     void formTextsFitTheirBoxes();
 
     void buildingRunsNoSlot();
@@ -772,9 +775,28 @@ TextRoom textRoom(QWidget *widget)
 // Every text of the settings and operations boxes reads in full inside its widget's box, with
 // the font the widget really uses: the largest start number and device count, the presets of
 // every list, the longest labels. A label's text also ends clear of the field to its right.
+void TestMainWindowForm::formTextsFitTheirBoxes_data()
+{
+    QTest::addColumn<QString>("translation");
+    QTest::newRow("Chinese") << QString();
+    QTest::newRow("English") << QStringLiteral("zentavo_en");
+}
+
 void TestMainWindowForm::formTextsFitTheirBoxes()
 {
+    QFETCH(QString, translation);
+    // The form was drawn for a desktop at 100 % scale, 96 DPI, where 12 points are 16 pixels.
+    QVERIFY2(qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchY()) == 96,
+             "run with QT_FONT_DPI=96, as CTest does");
+    QTranslator translator;
+    if (!translation.isEmpty()) {
+        QVERIFY(translator.load(translation, QStringLiteral(ZENTAVO_QM_DIR)));
+        QCoreApplication::installTranslator(&translator);
+    }
     Form form;
+    QCoreApplication::removeTranslator(&translator);
+    if (!translation.isEmpty())
+        QCOMPARE(form.ui.btn_start->text(), QStringLiteral("Generate"));
     form.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form.window));
 
