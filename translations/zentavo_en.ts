@@ -175,7 +175,7 @@
         <translation>The number “%1” cannot name a picture folder and file.</translation>
     </message>
     <message>
-        <location filename="../generation/codelistfile.cpp" line="+24"/>
+        <location filename="../generation/codelistfile.cpp" line="+27"/>
         <source>The file %1 could not be opened: %2</source>
         <translation>The file %1 could not be opened: %2</translation>
     </message>
@@ -226,7 +226,12 @@ The batch has stopped; this label was not saved.</translation>
 %1</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+15"/>
+        <source>无法创建文件夹“%1”：那里已有一个同名的文件。</source>
+        <translation>The folder “%1” cannot be made: a file of that name is in the way.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>无法创建文件夹“%1”：“%2”是一个文件，不是文件夹。</source>
         <translation>The folder “%1” cannot be made: “%2” is a file, not a folder.</translation>
     </message>

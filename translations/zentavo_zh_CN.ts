@@ -175,7 +175,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../generation/codelistfile.cpp" line="+24"/>
+        <location filename="../generation/codelistfile.cpp" line="+27"/>
         <source>The file %1 could not be opened: %2</source>
         <translation>无法打开文件 %1：%2</translation>
     </message>
@@ -221,7 +221,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+15"/>
+        <source>无法创建文件夹“%1”：那里已有一个同名的文件。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>无法创建文件夹“%1”：“%2”是一个文件，不是文件夹。</source>
         <translation type="unfinished"></translation>
     </message>
