@@ -288,7 +288,7 @@ Pictures written: %3</translation>
     <message>
         <location line="+2"/>
         <source>已写入 %1 张图片到 %2</source>
-        <translation>%1 pictures written to %2</translation>
+        <translation>Pictures written: %1, to %2</translation>
     </message>
     <message>
         <location line="+2"/>
