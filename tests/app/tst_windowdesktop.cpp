@@ -12,9 +12,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <unistd.h>
 
 class TestWindowDesktop : public QObject
 {
@@ -31,6 +34,8 @@ private slots:
     void pictureRootFallsBack_data();
     void pictureRootFallsBack();
     void noWritableRootIsRefused();
+    void ordinaryUserFallsBack_data();
+    void ordinaryUserFallsBack();
 };
 
 namespace {
@@ -240,6 +245,64 @@ void TestWindowDesktop::noWritableRootIsRefused()
     QVERIFY2(reason.contains(below) && reason.contains(QDir(candidates.first()).filePath(QString::fromUtf8("二维码")))
                  && reason.contains(QString::fromUtf8("是一个文件，不是文件夹")),
              qPrintable(reason));
+}
+
+void TestWindowDesktop::ordinaryUserFallsBack_data()
+{
+    QTest::addColumn<bool>("homeWritable");
+    QTest::newRow("home writable") << true;
+    QTest::newRow("nothing writable") << false;
+}
+
+// The folder beside an installed executable, which the user cannot write, and their home. As
+// root the probe runs as nobody, for whom the permission bits hold.
+void TestWindowDesktop::ordinaryUserFallsBack()
+{
+    QFETCH(bool, homeWritable);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const bool root = geteuid() == 0;
+    const QString bin = dir.filePath("prefix/bin");
+    const QString home = dir.filePath("home");
+    QVERIFY(QDir().mkpath(bin) && QDir().mkpath(home));
+    const QFile::Permissions readable = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                        | QFile::ReadOther | QFile::ExeOther;
+    const QFile::Permissions writable = readable | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    // Root owns all of it: for nobody (or, not as root, for the user once the bits are off)
+    // only a folder with every write bit on can be written.
+    for (const QString &folder : {dir.path(), dir.filePath("prefix"), bin})
+        QVERIFY(QFile::setPermissions(folder, root ? readable | QFile::WriteOwner : readable));
+    QVERIFY(QFile::setPermissions(home, homeWritable ? writable : (root ? readable | QFile::WriteOwner : readable)));
+
+    QProcess probe;
+    const QStringList arguments = {bin, home};
+    if (root)
+        probe.start(QStringLiteral("runuser"),
+                    QStringList{"-u", "nobody", "--", QStringLiteral(PICTUREROOT_PROBE)} + arguments);
+    else
+        probe.start(QStringLiteral(PICTUREROOT_PROBE), arguments);
+    QVERIFY2(probe.waitForFinished(30000), qPrintable(probe.errorString()));
+    QCOMPARE(probe.exitCode(), 0);
+    const QString said = QString::fromUtf8(probe.readAllStandardOutput());
+    const QString error = QString::fromUtf8(probe.readAllStandardError());
+
+    QFile::setPermissions(dir.filePath("prefix"), writable); // so that the folder can be removed
+    QFile::setPermissions(bin, writable);
+    QFile::setPermissions(home, writable);
+    QFile::setPermissions(dir.path(), writable);
+
+    QVERIFY2(!QFileInfo::exists(QDir(bin).filePath(QString::fromUtf8("二维码"))), qPrintable(said + error));
+    if (homeWritable) {
+        QVERIFY2(said.startsWith(QStringLiteral("root=%1\nfallback=yes\nmessage=\n").arg(home)), qPrintable(said + error));
+        QVERIFY(QFileInfo(QDir(home).filePath(QString::fromUtf8("二维码"))).isDir());
+    } else {
+        QVERIFY2(said.startsWith(QStringLiteral("root=\nfallback=no\nmessage=")), qPrintable(said + error));
+        for (const QString &folder : {bin, home}) {
+            const QString reason = QString::fromUtf8("无法创建文件夹“%1/二维码”：文件夹“%1”不能写入（没有写入权限）。").arg(folder);
+            QVERIFY2(said.contains(reason), qPrintable(said + error));
+        }
+    }
 }
 
 QTEST_MAIN(TestWindowDesktop)
