@@ -42,6 +42,7 @@ MainWindow::MainWindow(QWidget *parent)
 
     // Printing has no button on the form: its shortcut carries it.
     new QShortcut(QKeySequence::Print, this, [this] { printLastBatch(); });
+    setUpDesktop();
 }
 
 MainWindow::~MainWindow()
@@ -53,6 +54,7 @@ void MainWindow::on_btn_clean_clicked()
 {
     ui->textBrowser->clear();
     m_listNeedsRecord = false;
+    m_batchSummary->clear();
 }
 
 void MainWindow::on_edit_name_textChanged(const QString &arg1)

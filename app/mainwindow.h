@@ -8,6 +8,7 @@
 
 struct MainWindowUi;
 class BatchRun;
+class QLabel;
 
 class MainWindow : public QMainWindow
 {
@@ -43,6 +44,9 @@ private:
     void showLabelHex(QString code, QString number, int port);
     // Ctrl+P: the print preview of the last completed batch's labels.
     void printLastBatch();
+    // Keyboard order and shortcuts, and the line that tells where the last batch's pictures went.
+    void setUpDesktop();
+    void showBatchSummary(const QString &pictureFolder, bool fallback);
 
     MainWindowUi *ui;
     BatchTuning m_tuning;
@@ -52,6 +56,8 @@ private:
     bool m_listNeedsRecord = false;
     // The batch in hand; null between batches.
     BatchRun *m_batch = nullptr;
+    // One line beside 保存: how many pictures the last batch wrote and where; empty after 清空.
+    QLabel *m_batchSummary = nullptr;
     bool m_closeAfterBatch = false;
     // What the last completed batch was made from, for printing its labels.
     bool m_hasPrintableBatch = false;

@@ -1,5 +1,6 @@
 #include "mainwindowui.h"
 
+#include "formfonts.h"
 #include "urlpresets.h"
 
 #include "generation/labels/labelcanvases.h"
@@ -30,6 +31,7 @@ void MainWindowUi::setupUi(QMainWindow *window)
     window->resize(1181, 726);
     QFont windowFont;
     windowFont.setPointSize(12);
+    windowFont.setFamily(formFontFamily());
     window->setFont(windowFont);
 
     centralWidget = new QWidget(window);
@@ -210,10 +212,8 @@ void MainWindowUi::retranslateUi(QMainWindow *window)
     window->setWindowTitle(WindowText::tr("ZentavoV0.38"));
     group_set->setTitle(WindowText::tr("设置"));
     combo_url->clear();
-    QStringList urls;
-    for (const QString &url : urlpresets::presetTexts())
-        urls << WindowText::tr(url.toUtf8().constData());
-    combo_url->insertItems(0, urls);
+    // Addresses, not texts: the same in every language.
+    combo_url->insertItems(0, urlpresets::presetTexts());
     label->setText(WindowText::tr("域名:"));
     label_2->setText(WindowText::tr("开始值:"));
     label_3->setText(WindowText::tr("设备识别码:"));

@@ -21,7 +21,7 @@ inline constexpr char thirdHost[] = "cloud.ampera.example";
 // A platform reached by a bare machine name on the operator's own network.
 inline constexpr char localHost[] = "chargebox";
 // The tower energy platform; both tower presets point at it.
-inline constexpr char towerHost[] = "energy.towerlink.example";
+inline constexpr char towerHost[] = "qr.towerlink.example";
 
 struct UrlPreset
 {

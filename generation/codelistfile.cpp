@@ -2,6 +2,7 @@
 
 #include "generation/windowtext.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QSaveFile>
 
@@ -10,9 +11,11 @@ namespace {
 CodeListWriteResult failure(const QString &text, const QSaveFile &file)
 {
     CodeListWriteResult result;
+    // The system's reasons ("Permission denied") are Qt's texts, translated under QIODevice.
+    const QByteArray reason = file.errorString().toUtf8();
     result.message = text
                          .arg(file.fileName())
-                         .arg(file.errorString());
+                         .arg(QCoreApplication::translate("QIODevice", reason.constData()));
     return result;
 }
 

@@ -26,7 +26,7 @@ step "Setting up the build tools"
 
 step "Building into $build"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build" --parallel "$(nproc)"
+cmake --build "$build" --parallel "$(( $(nproc) < 5 ? $(nproc) : 5 ))"
 
 step "Packaging (cpack -G DEB)"
 version="$(sed -n 's/^project(zentavo VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")"
@@ -48,7 +48,9 @@ for f in ./usr/bin/zentavo \
          ./usr/share/metainfo/io.zentavo.Zentavo.metainfo.xml \
          ./usr/share/icons/hicolor/72x72/apps/zentavo.png \
          ./usr/share/man/man1/zentavo.1.gz \
-         ./usr/share/doc/zentavo/copyright; do
+         ./usr/share/doc/zentavo/copyright \
+         ./usr/share/zentavo/translations/zentavo_en.qm \
+         ./usr/share/zentavo/translations/zentavo_zh_CN.qm; do
     grep -q " $f\$" <<<"$contents" || fail "$f is not in the package"
 done
 if grep -E 'tst_|zentavo_bench|zentavo_floor' <<<"$contents"; then

@@ -22,7 +22,9 @@ foreach(file
         share/applications/${APP_ID}.desktop
         share/metainfo/${APP_ID}.metainfo.xml
         share/icons/hicolor/72x72/apps/zentavo.png
-        share/doc/zentavo/copyright)
+        share/doc/zentavo/copyright
+        share/zentavo/translations/zentavo_en.qm
+        share/zentavo/translations/zentavo_zh_CN.qm)
     if(NOT EXISTS ${root}/${file})
         message(FATAL_ERROR "not installed: /usr/${file}")
     endif()

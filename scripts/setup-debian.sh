@@ -15,6 +15,9 @@ packages=(
     fonts-liberation2 fonts-liberation fonts-noto-cjk
     # The batch registry's SQL drivers: SQLite by default, PostgreSQL for several stations.
     libqt5sql5-sqlite libqt5sql5-psql
+    # Translations: lupdate and lrelease with their CMake functions, and Qt's own Chinese texts
+    # (dialog buttons, file dialogs, the reasons of file errors).
+    qttools5-dev qttools5-dev-tools qttranslations5-l10n
 )
 test_packages=(
     # Screenshots under a virtual display.

@@ -2,6 +2,7 @@
 
 #include "batchpictures.h"
 #include "labelpreview.h"
+#include "pictureroot.h"
 
 #include "generation/windowtext.h"
 #include "pictures/labelexport.h"
@@ -188,7 +189,7 @@ bool LabelBatch::prepareFolder(const QString &folder, const QString &filePath)
         if (!made) {
             qDebug() << filePath;
             stop(BatchOutcome::Failed,
-                 WindowText::tr("无法创建文件夹“%1”，图片“%2”未能保存。批量生成已停止。").arg(folder, filePath));
+                 WindowText::tr("%1图片“%2”未能保存。批量生成已停止。").arg(folderNotWritableReason(folder), filePath));
             return false;
         }
     }

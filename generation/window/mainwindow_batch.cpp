@@ -6,9 +6,12 @@
 
 #include "app/mainwindowui.h"
 #include "generation/labels/batchrefusals.h"
+#include "generation/labels/pictureroot.h"
 #include "generation/windowtext.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QLabel>
 #include <QMessageBox>
 #include <QSpinBox>
 #include <QTimer>
@@ -28,21 +31,37 @@ void MainWindow::on_btn_start_clicked()
         return;
     }
 
+    // Pictures go beside the executable when that can be written, else into the user's folders.
+    BatchTuning tuning = m_tuning;
+    PictureRootChoice root;
+    if (tuning.pictureRoot.isEmpty() && options.savePictures) {
+        root = choosePictureRoot();
+        if (root.root.isEmpty()) {
+            QMessageBox::warning(this, WindowText::tr("无法开始生成"), root.message);
+            return;
+        }
+        tuning.pictureRoot = root.root;
+    }
+
     // A batch that writes pictures issues its numbers when it starts; a list made without pictures
     // issues them when it is saved.
     BatchRegistration registration;
     const bool recorded = options.savePictures && settings.deviceCount > 0;
     if (recorded) {
-        if (registration.reserve(this, m_tuning.registry, settings, m_tuning.pictureRootInUse(), true)
+        if (registration.reserve(this, tuning.registry, settings, tuning.pictureRootInUse(), true)
             == BatchRegistration::Decision::Cancel)
             return;
         ui->spin_start_value->setValue(settings.startNumber);
     }
 
-    BatchRun run(*this, *ui->textBrowser, ui->labelCanvases(), settings, options, m_tuning);
+    m_batchSummary->clear();
+    BatchRun run(*this, *ui->textBrowser, ui->labelCanvases(), settings, options, tuning);
     m_batch = &run;
     m_lastOutcome = run.run();
     m_batch = nullptr;
+    showBatchSummary(options.savePictures ? QDir(tuning.pictureRootInUse()).filePath(QString::fromUtf8("二维码"))
+                                          : QString(),
+                     root.fallback);
     if (m_lastOutcome.end == BatchOutcome::Completed) {
         m_hasPrintableBatch = true;
         m_printSettings = settings;
@@ -71,6 +90,28 @@ void MainWindow::on_btn_start_clicked()
     }
     if (!recordError.isEmpty())
         QMessageBox::warning(this, WindowText::tr("登记册无法使用"), recordError);
+}
+
+void MainWindow::showBatchSummary(const QString &pictureFolder, bool fallback)
+{
+    const BatchOutcome &o = m_lastOutcome;
+    QString text;
+    if (pictureFolder.isEmpty()) {
+        if (o.end == BatchOutcome::Completed)
+            text = WindowText::tr("已生成 %1 台设备的二维码，未保存图片。").arg(o.devicesDone);
+    } else if (o.end == BatchOutcome::Completed || o.picturesWritten > 0) {
+        text = WindowText::tr("已写入 %1 张图片到 %2").arg(o.picturesWritten).arg(QDir::toNativeSeparators(pictureFolder));
+        if (fallback)
+            text += WindowText::tr("（程序所在的文件夹不能写入）");
+        if (o.end != BatchOutcome::Completed)
+            text = WindowText::tr("未完成：") + text;
+    }
+    // A folder path has no spaces to wrap at: let it wrap after each separator.
+    QString shown = text;
+    for (const QChar separator : {QLatin1Char('/'), QLatin1Char('\\'), QLatin1Char('-'), QLatin1Char('_'), QLatin1Char('.')})
+        shown.replace(separator, QString(separator) + QChar(0x200B));
+    m_batchSummary->setText(shown);
+    m_batchSummary->setToolTip(text);
 }
 
 void MainWindow::setBatchTuning(BatchTuning tuning)

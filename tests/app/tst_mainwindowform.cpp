@@ -18,8 +18,12 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOption>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QToolBar>
+#include <QTranslator>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -123,6 +127,8 @@ private slots:
     void canvasGrabs_data();
     void canvasGrabs();
     void textsHaveGlyphs();
+    void formTextsFitTheirBoxes_data();
+    void formTextsFitTheirBoxes();
 
     void buildingRunsNoSlot();
 };
@@ -694,6 +700,144 @@ void TestMainWindowForm::textsHaveGlyphs()
 
     // The company name field takes Chinese names too.
     QCOMPARE(charactersWithoutGlyph(form.ui.label_name->font(), QString::fromUtf8("编号:诺万充电")), QString());
+}
+
+namespace {
+
+// The room a text has inside its widget, in pixels, as the widget's style lays the widget out,
+// and every text the widget can be asked to show with the form's presets and ranges.
+struct TextRoom
+{
+    int width = -1;
+    QStringList texts;
+};
+
+// QLineEdit keeps two pixels free on either side of its text, and one for the cursor.
+constexpr int lineEditMargins = 2 * 2 + 1;
+
+TextRoom textRoom(QWidget *widget)
+{
+    TextRoom room;
+    QStyle *style = widget->style();
+    if (auto *label = qobject_cast<QLabel *>(widget)) {
+        room.width = label->contentsRect().width() - 2 * qMax(label->margin(), 0);
+        room.texts << label->text();
+    } else if (auto *check = qobject_cast<QCheckBox *>(widget)) {
+        QStyleOptionButton option;
+        option.initFrom(check);
+        option.text = check->text();
+        option.iconSize = check->iconSize();
+        room.width = style->subElementRect(QStyle::SE_CheckBoxContents, &option, check).width();
+        room.texts << check->text();
+    } else if (auto *button = qobject_cast<QPushButton *>(widget)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        option.features = QStyleOptionButton::None;
+        const int frame = style->pixelMetric(QStyle::PM_ButtonMargin, &option, button);
+        room.width = style->subElementRect(QStyle::SE_PushButtonContents, &option, button).width() - frame;
+        room.texts << button->text();
+    } else if (auto *spin = qobject_cast<QSpinBox *>(widget)) {
+        QStyleOptionSpinBox option;
+        option.initFrom(spin);
+        option.frame = spin->hasFrame();
+        option.buttonSymbols = spin->buttonSymbols();
+        option.subControls = QStyle::SC_All;
+        option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+        room.width = style->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxEditField, spin).width()
+                     - lineEditMargins;
+        for (int value : {spin->minimum(), spin->value(), spin->maximum()})
+            room.texts << spin->prefix() + QString::number(value) + spin->suffix();
+    } else if (auto *combo = qobject_cast<QComboBox *>(widget)) {
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        option.frame = combo->hasFrame();
+        option.subControls = QStyle::SC_All;
+        room.width = style->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo).width()
+                     - lineEditMargins;
+        for (int i = 0; i < combo->count(); ++i)
+            room.texts << combo->itemText(i);
+    } else if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
+        QStyleOptionFrame option;
+        option.initFrom(edit);
+        option.lineWidth = edit->hasFrame() ? style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+        const QMargins margins = edit->textMargins();
+        room.width = style->subElementRect(QStyle::SE_LineEditContents, &option, edit).width() - margins.left()
+                     - margins.right() - lineEditMargins;
+        room.texts << edit->text();
+    }
+    return room;
+}
+
+} // namespace
+
+// Every text of the settings and operations boxes reads in full inside its widget's box, with
+// the font the widget really uses: the largest start number and device count, the presets of
+// every list, the longest labels. A label's text also ends clear of the field to its right.
+void TestMainWindowForm::formTextsFitTheirBoxes_data()
+{
+    QTest::addColumn<QString>("translation");
+    QTest::newRow("Chinese") << QString();
+    QTest::newRow("English") << QStringLiteral("zentavo_en");
+}
+
+void TestMainWindowForm::formTextsFitTheirBoxes()
+{
+    QFETCH(QString, translation);
+    // The form was drawn for a desktop at 100 % scale, 96 DPI, where 12 points are 16 pixels.
+    QVERIFY2(qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchY()) == 96,
+             "run with QT_FONT_DPI=96, as CTest does");
+    QTranslator translator;
+    if (!translation.isEmpty()) {
+        QVERIFY(translator.load(translation, QStringLiteral(ZENTAVO_QM_DIR)));
+        QCoreApplication::installTranslator(&translator);
+    }
+    Form form;
+    QCoreApplication::removeTranslator(&translator);
+    if (!translation.isEmpty())
+        QCOMPARE(form.ui.btn_start->text(), QStringLiteral("Generate"));
+    form.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form.window));
+
+    QStringList measured;
+    QStringList cut;
+    for (QGroupBox *box : {form.ui.group_set, form.ui.group_gen}) {
+        for (QWidget *widget : box->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            const TextRoom room = textRoom(widget);
+            if (room.width < 0)
+                continue;
+            const QFontMetrics metrics(widget->font());
+            for (const QString &text : room.texts) {
+                const int needed = metrics.horizontalAdvance(text);
+                if (needed > room.width)
+                    cut << QStringLiteral("%1: \"%2\" needs %3 px, has %4 (%5)")
+                               .arg(widget->objectName(), text)
+                               .arg(needed)
+                               .arg(room.width)
+                               .arg(QFontInfo(widget->font()).family());
+            }
+            if (auto *label = qobject_cast<QLabel *>(widget)) {
+                const int textEnd = label->x() + metrics.horizontalAdvance(label->text());
+                for (QWidget *other : box->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+                    const QRect g = other->geometry();
+                    if (other == label || other->x() <= label->x() || g.bottom() < label->y()
+                        || g.top() > label->geometry().bottom())
+                        continue;
+                    if (textEnd + 3 > g.left())
+                        cut << QStringLiteral("%1 ends at %2, %3 starts at %4")
+                                   .arg(label->objectName())
+                                   .arg(textEnd)
+                                   .arg(other->objectName())
+                                   .arg(g.left());
+                }
+            }
+            measured << widget->objectName();
+        }
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    for (const char *name : {"spin_start_value", "spin_devs", "combo_url", "label_3", "check_ff_qr", "btn_start"})
+        QVERIFY2(measured.contains(QLatin1String(name)), name);
 }
 
 // Setting every preset runs none of the window's slots; afterwards each slot is bound to

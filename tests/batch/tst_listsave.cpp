@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTest>
 
 class TestListSave : public QObject
@@ -16,6 +17,8 @@ class TestListSave : public QObject
     Q_OBJECT
 
 private slots:
+    // The save dialog keeps its history in the user's settings: the test's own, not the user's.
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void emptyListOpensNoDialog();
     void savesTheLinesAsUtf8();
     void replacesAnExistingFileWhole();
