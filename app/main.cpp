@@ -1,9 +1,13 @@
 #include "mainwindow.h"
+#include "startoptions.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    int status = 0;
+    if (handleStartOptions(argc, argv, status))
+        return status;
     QApplication a(argc, argv);
     MainWindow w;
     w.show();
