@@ -264,12 +264,14 @@ private slots:
     void signalStopsAfterTheLabelInHand_data();
     void signalStopsAfterTheLabelInHand();
     void manifestMatchesTheFiles();
+    void listToStandardOutput_data();
     void listToStandardOutput();
     void progressLineOnlyOnATerminal_data();
     void progressLineOnlyOnATerminal();
     void helpAndVersion_data();
     void helpAndVersion();
-    void windowWithoutDisplaySaysSo();
+    void withoutDisplaySaysSo_data();
+    void withoutDisplaySaysSo();
 };
 
 void TestBatchCommand::sameFilesAsTheWindow_data()
@@ -587,18 +589,25 @@ void TestBatchCommand::manifestMatchesTheFiles()
                                                 QStringLiteral("二维码/13000001/13000001.jpg")}));
 }
 
+void TestBatchCommand::listToStandardOutput_data()
+{
+    QTest::addColumn<int>("devices");
+    QTest::newRow("kept, then written") << 4;
+    QTest::newRow("streamed") << 12000;
+}
+
 void TestBatchCommand::listToStandardOutput()
 {
+    QFETCH(int, devices);
     QTemporaryDir work;
     const QString file = work.filePath(QStringLiteral("list.txt"));
-    const Run toFile = runBatch({QStringLiteral("--devices"), QStringLiteral("4"), QStringLiteral("--no-pictures"),
-                                 QStringLiteral("--list"), file});
-    const Run toStdout = runBatch({QStringLiteral("--devices"), QStringLiteral("4"), QStringLiteral("--no-pictures"),
-                                   QStringLiteral("--list"), QStringLiteral("-")});
+    const QStringList batch{QStringLiteral("--devices"), QString::number(devices), QStringLiteral("--no-pictures")};
+    const Run toFile = runBatch(QStringList(batch) << QStringLiteral("--list") << file);
+    const Run toStdout = runBatch(QStringList(batch) << QStringLiteral("--list") << QStringLiteral("-"));
     QCOMPARE(toFile.status, 0);
     QCOMPARE(toStdout.status, 0);
-    QCOMPARE(toStdout.out, fileBytes(file));
-    QCOMPARE(toStdout.out.count('\n'), 4 * 11 - 1);
+    QVERIFY(toStdout.out == fileBytes(file));
+    QCOMPARE(toStdout.out.count('\n'), devices * 11 - 1);
 }
 
 void TestBatchCommand::progressLineOnlyOnATerminal_data()
@@ -667,13 +676,31 @@ void TestBatchCommand::helpAndVersion()
     }
 }
 
-void TestBatchCommand::windowWithoutDisplaySaysSo()
+void TestBatchCommand::withoutDisplaySaysSo_data()
 {
-    const Run run = runProgram(QStringLiteral(ZENTAVO_WINDOW_PATH), {});
-    QCOMPARE(run.status, 1);
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM, empty: not set
+    QTest::addColumn<int>("status");
+    QTest::newRow("window, no platform named") << QStringLiteral(ZENTAVO_WINDOW_PATH) << QString() << 1;
+    QTest::newRow("window, xcb") << QStringLiteral(ZENTAVO_WINDOW_PATH) << QStringLiteral("xcb") << 1;
+    QTest::newRow("command line, xcb named") << QStringLiteral(ZENTAVO_BATCH_PATH) << QStringLiteral("xcb") << 3;
+}
+
+void TestBatchCommand::withoutDisplaySaysSo()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, platform);
+    QFETCH(int, status);
+    QTemporaryDir work;
+    QProcessEnvironment env = headless();
+    if (!platform.isEmpty())
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    const Run run = runProgram(program, {QStringLiteral("--out"), work.path()}, env);
+    QCOMPARE(run.status, status);
     const QString err = QString::fromLocal8Bit(run.err);
     QCOMPARE(err.count(QLatin1Char('\n')), 1);
-    QVERIFY2(err.startsWith(QStringLiteral("zentavo: no display can be reached")), qPrintable(err));
+    QVERIFY2(err.contains(QStringLiteral(": no display can be reached")), qPrintable(err));
+    QCOMPARE(filesBelow(work.path()), QStringList());
 }
 
 // Not QTEST_MAIN: it sets Qt::AA_Use96Dpi, under which the window's pictures would carry another
