@@ -1,10 +1,14 @@
 #include "mainwindow.h"
 #include "translations.h"
+#include "startoptions.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    int status = 0;
+    if (handleStartOptions(argc, argv, status))
+        return status;
     QApplication a(argc, argv);
     installDesktopTranslations(a);
     MainWindow w;

@@ -65,10 +65,11 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZENTAVO_BUILD_BENCH=ON \
         -DZENTAVO_BUILD_TESTS=OFF >"$work/build.log" 2>&1 || { cat "$work/build.log" >&2; die "configuring failed"; }
 fi
-cmake --build "$build" --target zentavo_bench zentavo_floor -j"$(nproc)" >>"$work/build.log" 2>&1 ||
+cmake --build "$build" --target zentavo_bench zentavo_floor zentavo-batch -j"$(nproc)" >>"$work/build.log" 2>&1 ||
     { tail -40 "$work/build.log" >&2; die "the build failed"; }
 bench=$build/bench/zentavo_bench
 floor=$build/bench/zentavo_floor
+cli=$build/cli/zentavo-batch
 
 export TMPDIR=$work
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
@@ -101,6 +102,23 @@ run_zint() {
                                           n, n / $1, $1, $2 + $3 }'
 }
 
+# The command line on the picture cases' batch (the form's defaults with 200 devices: 2,200
+# borderless labels, read back), timed as a whole process, start-up included, as a script sees it.
+run_cli() {
+    local out=$work/cli
+    rm -rf "$out"
+    mkdir -p "$out"
+    local times TIMEFORMAT='%R %U %S'
+    times=$({ time pinned "$cli" --devices "$cli_devices" --out "$out" --quiet >"$work/cli.log" 2>&1; } 2>&1) ||
+        die "zentavo-batch failed: $(tail -3 "$work/cli.log")"
+    local files
+    files=$(find "$out" -name '*.jpg' | wc -l)
+    [ "$files" -eq "$labels" ] || die "zentavo-batch wrote $files pictures for $labels code texts"
+    echo "$times" | awk -v n="$files" '{ printf "case=cli labels=%d labels_per_s=%.1f wall_s=%.3f cpu_s=%.3f\n",
+                                          n, n / $1, $1, $2 + $3 }'
+}
+cli_devices=200
+
 run_floor() {
     pinned "$floor" 2>"$work/floor.log" || die "the floor failed: $(tail -3 "$work/floor.log")"
 }
@@ -115,7 +133,7 @@ png_width() {
 }
 
 cases=(zint floor borderless borderless-noverify borderless-noprogress borderless-progressnow framed framed-noverify
-    list settext)
+    list settext cli)
 # The labels for the printer in the same session as the pictures: the same 2,200 labels as a PDF.
 cases+=(pdf-borderless pdf-framed pdf-sheet)
 
@@ -131,6 +149,7 @@ run_any() {
     case "$1" in
     zint) run_zint ;;
     floor) run_floor ;;
+    cli) run_cli ;;
     *) run_case "$1" ;;
     esac
 }
@@ -239,7 +258,11 @@ for c in borderless borderless-noverify borderless-noprogress borderless-progres
         "$(calc %.1f "$(median "$c" peak_kib) / 1024")" "$(calc %.2f "$rate / $zint_rate")" \
         "$(calc %.2f "$rate / $floor_rate")"
 done
-echo "(x_zint, x_floor: labels per second over theirs; cpu_ms/label: processor time of all threads)"
+cli_rate=$(median cli labels_per_s)
+printf '%-24s %10s %9s %12s %10s %8s %8s\n' "cli (zentavo-batch)" "$cli_rate" "$(median cli wall_s)" "$(cpu_ms cli)" - \
+    "$(calc %.2f "$cli_rate / $zint_rate")" "$(calc %.2f "$cli_rate / $floor_rate")"
+echo "(x_zint, x_floor: labels per second over theirs; cpu_ms/label: processor time of all threads;"
+echo " cli: the whole process, start-up included)"
 
 pdf_table() {
     echo
@@ -304,6 +327,7 @@ echo "targets (medians of the rotated runs; then of the adjacent runs):"
 verdict "borderless with read-back, x zint" "$(calc %.2f "$bl / $zint_rate")" ">=" 1.0
 verdict "  the same, adjacent runs" "$adjacent_ratio" ">=" 1.0
 verdict "borderless without read-back, x zint" "$(calc %.2f "$bl_nv / $zint_rate")" ">=" 1.2
+verdict "command line, x the window's borderless" "$(calc %.2f "$cli_rate / $bl")" ">=" 1.0
 verdict "list time, x settext" "$(calc %.2f "$list_wall / $set_wall")" "<=" 1.2
 verdict "list peak memory at return, x settext" "$(calc %.2f "$list_call_peak / $set_call_peak")" "<=" 1.2
 verdict "list peak memory after layout, x settext" "$(calc %.2f "$list_peak / $set_peak")" "<=" 1.2

@@ -91,6 +91,7 @@ BatchOutcome LabelBatch::run()
             // A picture that failed matters more than a cancel or a later failure.
             m_outcome.end = BatchOutcome::Failed;
             m_outcome.message = failure.message();
+            m_outcome.stopFile = failure.path;
             if (m_outcome.stopDevice < 0)
                 m_outcome.stopDevice = m_device;
         }
@@ -190,6 +191,7 @@ bool LabelBatch::prepareFolder(const QString &folder, const QString &filePath)
             qDebug() << filePath;
             stop(BatchOutcome::Failed,
                  WindowText::tr("%1图片“%2”未能保存。批量生成已停止。").arg(folderNotWritableReason(folder), filePath));
+            m_outcome.stopFile = filePath;
             return false;
         }
     }

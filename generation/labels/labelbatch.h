@@ -27,6 +27,7 @@ struct BatchOutcome
     bool paintedInWorkers = false; // the workers painted the borderless pictures
     bool composedFramed = false;   // the framed pictures after the first two were composed
     QString message;        // for the operator when the batch did not complete
+    QString stopFile;       // the picture the batch failed at, when it failed at one
 };
 
 // Where a running batch stands, for its front end.

@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QLineEdit>
 #include <QMutex>
 #include <QTest>
 
@@ -91,6 +94,31 @@ void WindowDriver::setWorkedExample(const QString &prefix)
 void WindowDriver::clickStart()
 {
     QTest::mouseClick(widget<QPushButton>("btn_start"), Qt::LeftButton);
+}
+
+void WindowDriver::saveListAs(const QString &path)
+{
+    ModalAnswerer answerer;
+    answerer.on<QFileDialog>([path](QFileDialog *dialog) {
+        QLineEdit *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!name) {
+            dialog->reject();
+            return;
+        }
+        name->setText(path);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QTest::mouseClick(widget<QPushButton>("btn_save"), Qt::LeftButton);
+}
+
+void WindowDriver::chooseNumberFont(const QFont &font)
+{
+    ModalAnswerer answerer;
+    answerer.on<QFontDialog>([font](QFontDialog *dialog) {
+        dialog->setCurrentFont(font);
+        dialog->accept();
+    });
+    QTest::mouseClick(widget<QPushButton>("btn_font"), Qt::LeftButton);
 }
 
 QStringList WindowDriver::listLines() const

@@ -17,6 +17,7 @@
 
 #include <memory>
 
+class QFont;
 class QRWidget;
 
 // Keeps every line the program writes to the debug channel while it lives.
@@ -70,6 +71,10 @@ public:
     void setText(const char *comboName, const QString &text) { combo(comboName)->setEditText(text); }
 
     void clickStart();
+    // Presses 保存 and names `path` in the save dialog, as the operator types it.
+    void saveListAs(const QString &path);
+    // Presses 更换编号字体 and picks `font` in the font dialog.
+    void chooseNumberFont(const QFont &font);
     QStringList listLines() const;
     // Picture root + "/二维码/".
     QString pictureFolder() const;

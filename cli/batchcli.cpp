@@ -1,0 +1,94 @@
+#include "batchcli.h"
+
+#include "batchcommand.h"
+#include "runcommand.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+// The command line's own words are English, for scripts and logs; the batch's refusals and
+// failures come in the window's words.
+QString text(const char *source)
+{
+    return QString::fromUtf8(source);
+}
+
+void print(FILE *to, const QString &message)
+{
+    const QByteArray bytes = message.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), to);
+    std::fflush(to);
+}
+
+int badOptions(const QString &why)
+{
+    print(stderr, QStringLiteral("zentavo-batch: %1\n").arg(why)
+                      + text("Try 'zentavo-batch --help' for the options.\n"));
+    return ExitBadOptions;
+}
+
+int runCommand(const QStringList &arguments)
+{
+    const ParsedRun parsed = parseRunOptions(arguments);
+    switch (parsed.what) {
+    case ParsedRun::Error:
+        return badOptions(parsed.error);
+    case ParsedRun::Help:
+        print(stdout, parsed.helpText + QLatin1Char('\n') + exitStatusHelp());
+        return ExitDone;
+    case ParsedRun::Version:
+        print(stdout, QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(),
+                                                    QCoreApplication::applicationVersion()));
+        return ExitDone;
+    case ParsedRun::Run:
+        break;
+    }
+    return runBatchCommand(parsed.command);
+}
+
+struct Command
+{
+    const char *name;
+    std::function<int(const QStringList &)> run; // gets the program name and the command's own arguments
+};
+
+} // namespace
+
+QString exitStatusHelp()
+{
+    return text("Exit status:\n"
+                "  0  every label was written and read back, and the list and manifest were written\n"
+                "  1  the batch stopped mid-way (the file and why on standard error), or the list or\n"
+                "     manifest could not be written\n"
+                "  2  bad options: nothing was done\n"
+                "  3  the batch was refused before anything was written (the reason on standard error)\n"
+                "  4  interrupted by SIGINT or SIGTERM: stopped after the label in hand; the list and\n"
+                "     manifest of what was written are still written\n");
+}
+
+int batchCommandLine(const QStringList &arguments)
+{
+    // Further commands join this table; a first word that is not an option names one.
+    const Command commands[] = {
+        {"run", runCommand},
+    };
+
+    QStringList rest = arguments;
+    const QString program = rest.isEmpty() ? QStringLiteral("zentavo-batch") : rest.takeFirst();
+    const Command *chosen = &commands[0];
+    if (!rest.isEmpty() && !rest.constFirst().startsWith(QLatin1Char('-'))) {
+        const QString word = rest.takeFirst();
+        chosen = nullptr;
+        for (const Command &command : commands) {
+            if (word == QLatin1String(command.name))
+                chosen = &command;
+        }
+        if (!chosen)
+            return badOptions(text("unknown command \"%1\" (the commands: run)").arg(word));
+    }
+    return chosen->run(QStringList{program} + rest);
+}

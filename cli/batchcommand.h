@@ -1,0 +1,46 @@
+#pragma once
+
+#include "generation/batchsettings.h"
+#include "generation/labels/labeloptions.h"
+
+#include <QString>
+#include <QStringList>
+
+// The exit statuses of zentavo-batch, as its --help and man page list them.
+enum ExitStatus {
+    ExitDone = 0,        // every label written and read back, the list and manifest written
+    ExitStopped = 1,     // the batch stopped at a picture, or the list or manifest could not be written
+    ExitBadOptions = 2,  // the command line is wrong: nothing was done
+    ExitRefused = 3,     // the batch was refused before anything was written
+    ExitInterrupted = 4  // SIGINT or SIGTERM stopped the batch after the label in hand
+};
+
+// One batch as the command line gives it: the form's fields and switches, and where its files go.
+struct BatchCommand
+{
+    BatchSettings settings;
+    LabelOptions options;
+    QString company;      // label_name of the framed label
+    QString numberFont;   // QFont string or family for both number labels; empty: their own fonts
+    bool autoSize = true; // 编号大小自适应
+    QString outDir;       // under which 二维码/<number>/ is made
+    QString listPath;     // empty: no list; "-": standard output
+    QString manifestPath; // empty: no manifest
+    bool quiet = false;
+};
+
+// What the run command's arguments ask for.
+struct ParsedRun
+{
+    enum What { Run, Help, Version, Error } what = Run;
+    BatchCommand command;
+    QString error;    // for Error: what is wrong, naming the option
+    QString helpText; // for Help
+};
+
+// Parses the run command's options; `arguments` starts with the program's name, without the
+// command word. The defaults are the form's start values.
+ParsedRun parseRunOptions(const QStringList &arguments);
+
+// The first URL preset of the form's domain box: the default --url.
+QString defaultUrlPrefix();

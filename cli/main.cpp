@@ -1,0 +1,33 @@
+// zentavo-batch: the window's batch from the command line, for scripts and machines without a
+// desktop.
+
+#include "cli/batchcli.h"
+#include "cli/batchcommand.h"
+
+#include "generation/labels/platformchoice.h"
+
+#include <QApplication>
+#include <QLoggingCategory>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    // Nothing is shown: without a display the offscreen platform does as well, where Qt would
+    // otherwise abort.
+    const QString platform = requestedPlatform(argc, argv);
+    if (platform.isEmpty() && displayMissing(platform))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    else if (displayMissing(platform)) {
+        std::fprintf(stderr, "%s\n", missingDisplayMessage(QStringLiteral("zentavo-batch")).toLocal8Bit().constData());
+        return ExitRefused;
+    }
+
+    QApplication::setApplicationName(QStringLiteral("zentavo-batch"));
+    QApplication::setApplicationVersion(QStringLiteral(ZENTAVO_VERSION));
+    // The batch's debug lines (each folder and picture) are for the window's debug channel; here
+    // they would bury the messages and the progress line. QT_LOGGING_RULES brings them back.
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+    QApplication app(argc, argv);
+    return batchCommandLine(app.arguments());
+}

@@ -1,0 +1,221 @@
+#include "runcommand.h"
+
+#include "interrupts.h"
+#include "listoutput.h"
+#include "manifest.h"
+#include "progressline.h"
+
+#include "generation/batchcomposer.h"
+#include "generation/labels/batchrefusals.h"
+#include "generation/labels/labelbatch.h"
+#include "generation/labels/labelcanvases.h"
+#include "generation/labels/labelcanvashost.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFont>
+#include <QFontDatabase>
+#include <QLabel>
+
+#include <csignal>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// The command line's own words are English, for scripts and logs; the batch's refusals and
+// failures come in the window's words.
+QString text(const char *source)
+{
+    return QString::fromUtf8(source);
+}
+
+void say(const QString &message)
+{
+    const QByteArray bytes = QStringLiteral("zentavo-batch: %1\n").arg(message).toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
+// Labels per device: every device of a batch has the same number.
+class LabelCount : public BatchSink
+{
+public:
+    qint64 labels = 0;
+    void label(const LabelCall &) override { ++labels; }
+    void listLine(const QString &) override {}
+};
+
+qint64 labelsPerDevice(const BatchSettings &settings)
+{
+    const BatchComposer composer(settings);
+    LabelCount count;
+    if (composer.firstDevice() < composer.endDevice())
+        composer.composeDevice(composer.firstDevice(), count);
+    return count.labels;
+}
+
+// The number font as the window's font button would set it, or an error naming what is wrong.
+bool applyNumberFont(const LabelCanvases &canvases, const QString &spec, QString &error)
+{
+    if (spec.isEmpty())
+        return true;
+    QFont probe;
+    if (!probe.fromString(spec)) {
+        error = text("--number-font \"%1\" is not a font: give \"Family,points\" or a family").arg(spec);
+        return false;
+    }
+    const QString family = probe.family();
+    if (!QFontDatabase().families().contains(family, Qt::CaseInsensitive) && QFont::substitutes(family).isEmpty()) {
+        error = text("--number-font: there is no font family \"%1\" on this system").arg(family);
+        return false;
+    }
+    // Both layouts print the same number, so they share its font; a family alone keeps each
+    // label's size.
+    for (QLabel *label : {canvases.label_phyid, canvases.label_phyid_2}) {
+        QFont font = label->font();
+        font.fromString(spec);
+        label->setFont(font);
+    }
+    return true;
+}
+
+// Hands the list lines to the list, shows the progress and turns a signal into a cancel.
+class CommandObserver : public LabelBatchObserver
+{
+public:
+    CommandObserver(ListOutput *list, ProgressLine &progress, qint64 labelsPerDevice)
+        : m_list(list)
+        , m_progress(progress)
+        , m_labelsPerDevice(labelsPerDevice)
+    {
+    }
+
+    LabelBatch *batch = nullptr;
+    bool pictures = true;
+
+    void listLine(const QString &line) override
+    {
+        if (m_list)
+            m_list->add(line);
+    }
+
+    void progress(const BatchProgress &progress) override
+    {
+        if (interrupts::requested() && !m_cancelled && batch) {
+            m_cancelled = true;
+            batch->cancel();
+        }
+        m_progress.update(done(progress), progress.elapsedMs);
+    }
+
+    qint64 done(const BatchProgress &progress) const
+    {
+        if (m_labelsPerDevice == 0)
+            return progress.devicesDone;
+        return pictures ? progress.picturesWritten : progress.devicesDone * m_labelsPerDevice;
+    }
+
+private:
+    ListOutput *m_list;
+    ProgressLine &m_progress;
+    const qint64 m_labelsPerDevice;
+    bool m_cancelled = false;
+};
+
+} // namespace
+
+int runBatchCommand(const BatchCommand &command)
+{
+    interrupts::install();
+
+    // The canvases in the window's fonts; their texts as the form sets them.
+    LabelCanvasHost host;
+    const LabelCanvases &canvases = host.canvases();
+    canvases.label_name->setText(command.company);
+    setNumberScaling(canvases, command.autoSize);
+    QString error;
+    if (!applyNumberFont(canvases, command.numberFont, error)) {
+        say(error);
+        return ExitBadOptions;
+    }
+
+    const QString refusal = labelBatchRefusal(command.settings, command.options);
+    if (!refusal.isEmpty()) {
+        say(refusal);
+        return ExitRefused;
+    }
+
+    std::unique_ptr<ListOutput> list;
+    if (!command.listPath.isEmpty()) {
+        list.reset(new ListOutput(command.listPath));
+        if (!list->open(error)) {
+            say(error);
+            return ExitRefused;
+        }
+    }
+    std::unique_ptr<ManifestOutput> manifest;
+    if (!command.manifestPath.isEmpty()) {
+        manifest.reset(new ManifestOutput(command.manifestPath));
+        if (!manifest->open(error)) {
+            say(error);
+            return ExitRefused;
+        }
+    }
+
+    BatchTuning tuning;
+    tuning.pictureRoot = QDir(command.outDir).absolutePath();
+    WrittenPictures written;
+    if (manifest)
+        tuning.pictureWritten = [&written](const QString &, qint64 sequence) { written.add(sequence); };
+
+    const qint64 perDevice = labelsPerDevice(command.settings);
+    const qint64 total = perDevice > 0 ? perDevice * command.settings.deviceCount : command.settings.deviceCount;
+    // A list on the same terminal would run through the progress line.
+    const bool listOnTerminal = command.listPath == QLatin1String("-") && stdoutIsTerminal();
+    ProgressLine progress(!command.quiet && stderrIsTerminal() && !listOnTerminal, total,
+                          perDevice > 0 ? text("labels") : text("devices"));
+    CommandObserver observer(list.get(), progress, perDevice);
+    observer.pictures = command.options.savePictures;
+
+    LabelBatch batch(canvases, command.settings, command.options, tuning, observer);
+    observer.batch = &batch;
+    if (interrupts::requested())
+        batch.cancel();
+    QElapsedTimer clock;
+    clock.start();
+    const BatchOutcome outcome = batch.run();
+
+    BatchProgress last;
+    last.devicesDone = outcome.devicesDone;
+    last.picturesWritten = outcome.picturesWritten;
+    progress.finish(observer.done(last), clock.elapsed());
+
+    int status = ExitDone;
+    if (outcome.end == BatchOutcome::Failed) {
+        say(outcome.message);
+        status = ExitStopped;
+    } else if (outcome.end == BatchOutcome::Cancelled) {
+        say(outcome.message);
+        status = ExitInterrupted;
+    }
+
+    // What was written is listed, also when the batch stopped early.
+    if (list) {
+        const CodeListWriteResult result = list->finish();
+        if (!result.ok) {
+            say(result.message);
+            status = ExitStopped;
+        }
+    }
+    if (manifest) {
+        const CodeListWriteResult result =
+            manifest->write(command.settings, command.options, tuning.pictureRoot, written, outcome.stopFile);
+        if (!result.ok) {
+            say(result.message);
+            status = ExitStopped;
+        }
+    }
+    return status;
+}

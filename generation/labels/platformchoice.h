@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// Which Qt platform a program starts on, decided before its application object exists: Qt aborts
+// the whole process when the platform it is given cannot open its display.
+
+// The platform asked for: the value of a "-platform" argument, else QT_QPA_PLATFORM; empty for
+// Qt's default (xcb on this system).
+QString requestedPlatform(int argc, char **argv);
+
+// Whether `platform` (as requestedPlatform gives it) needs a display that is not there: the
+// default or xcb without DISPLAY and WAYLAND_DISPLAY, wayland without WAYLAND_DISPLAY.
+bool displayMissing(const QString &platform);
+
+// One line for standard error when no display can be reached, naming the program.
+QString missingDisplayMessage(const QString &program);
