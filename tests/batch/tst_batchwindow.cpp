@@ -188,6 +188,16 @@ void TestBatchWindow::refusalLeavesEverythingAsItWas_data()
     QTest::newRow("vendor code with a backslash") << true << true << 123 << 1 << p << "..\\x" << "..\\x";
     QTest::newRow("vendor code with a colon") << true << true << 123 << 1 << p << "C:" << "C:";
     QTest::newRow("code text no symbol holds") << false << true << 123 << 1 << QString(2950, 'a') << "WKLB" << "2953";
+    // Pasted control characters would go into every code and split the list.
+    QTest::newRow("prefix ends in a line feed") << false << true << 123 << 1 << "http://a.example/\n" << "WKLB"
+                                                << "U+000A";
+    QTest::newRow("prefix with a carriage return, tower") << true << true << 123 << 1 << "http://a\r/" << "WKLB"
+                                                          << "U+000D";
+    // Names past 255 bytes of UTF-8 fail on the file system, so they are refused up front.
+    QTest::newRow("vendor of 300 letters") << true << true << 123 << 1 << p << QString(300, QLatin1Char('W'))
+                                           << "255";
+    QTest::newRow("vendor of 90 chinese characters") << true << true << 123 << 1 << p << QString(90, QChar(0x5382))
+                                                     << "278";
 }
 
 void TestBatchWindow::refusalLeavesEverythingAsItWas()
