@@ -5,6 +5,7 @@
 
 #include "generation/windowtext.h"
 #include "pictures/labelexport.h"
+#include "pictures/partleftovers.h"
 #include "qr/qrwidget.h"
 
 #include <QDebug>
@@ -191,6 +192,9 @@ bool LabelBatch::prepareFolder(const QString &folder, const QString &filePath)
                  WindowText::tr("无法创建文件夹“%1”，图片“%2”未能保存。批量生成已停止。").arg(folder, filePath));
             return false;
         }
+    } else {
+        // A batch killed in an earlier run may have left a temporary file behind a replaced picture.
+        removeLeftoverParts(folder);
     }
     m_madeFolders.insert(folder);
     return true;

@@ -14,6 +14,7 @@
 #include <QFont>
 #include <QImage>
 #include <QMap>
+#include <QProcess>
 #include <QTest>
 
 #include <atomic>
@@ -28,6 +29,7 @@ private slots:
     void exportsExpectedPictures_data();
     void exportsExpectedPictures();
     void secondBatchReplacesPictures();
+    void leftoversOfDeadProcessesGo();
     void refusalLeavesEverythingAsItWas_data();
     void refusalLeavesEverythingAsItWas();
     void notRefused_data();
@@ -169,6 +171,41 @@ void TestBatchWindow::secondBatchReplacesPictures()
     // The folder is there already: no folder line this time.
     QCOMPARE(debug.lines().filter(QStringLiteral("新建目录是否成功")), QStringList());
     QCOMPARE(d.listLines().first(), QStringLiteral("Q7b000011:ff,00000123ff"));
+}
+
+void TestBatchWindow::leftoversOfDeadProcessesGo()
+{
+    // The pid of a process that has ended (and been reaped): it names no running process.
+    QProcess ended;
+    ended.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo $$")});
+    QVERIFY(ended.waitForFinished());
+    const QString deadPid = QString::fromLatin1(ended.readAllStandardOutput()).trimmed();
+    QVERIFY(!deadPid.isEmpty());
+    const QString own = QString::number(QCoreApplication::applicationPid());
+
+    WindowDriver d;
+    d.setWorkedExample();
+    const QString folder = d.pictureFolder() + "123/";
+    const QString untouched = d.pictureFolder() + "999/"; // a folder this batch does not write
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QDir().mkpath(untouched));
+    const QStringList leftovers{".12301.jpg." + deadPid + "-3.part", ".12302.jpg." + deadPid + "-17.part"};
+    const QStringList kept{".12301.jpg." + own + "-9.part", ".notes.part", ".12301.jpg.x-1.part"};
+    for (const QString &name : leftovers + kept)
+        QVERIFY(QFile(folder + name).open(QIODevice::WriteOnly));
+    QVERIFY(QFile(untouched + leftovers.first()).open(QIODevice::WriteOnly));
+
+    ModalAnswerer messages;
+    d.clickStart();
+    QCOMPARE(d.window.lastBatchOutcome().end, BatchOutcome::Completed);
+
+    const QDir::Filters all = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+    QStringList expected = kept + QStringList{"123.jpg", "12301.jpg", "12302.jpg"};
+    expected.sort();
+    QStringList found = QDir(folder).entryList(all);
+    found.sort();
+    QCOMPARE(found, expected);
+    QCOMPARE(QDir(untouched).entryList(all), QStringList{leftovers.first()});
 }
 
 void TestBatchWindow::refusalLeavesEverythingAsItWas_data()
