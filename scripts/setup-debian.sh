@@ -21,6 +21,8 @@ test_packages=(
     appstream desktop-file-utils groff-base
     # The Debian package: dpkg-shlibdeps finds its library dependencies.
     dpkg-dev
+    # Window-system events as the platform sends them (a close request from the window manager).
+    qtbase5-private-dev
 )
 bench_packages=(
     # The reference encoder of the benchmark.

@@ -1,5 +1,7 @@
 #include "batchrun.h"
 
+#include "windowinputblock.h"
+
 #include "generation/windowtext.h"
 
 #include <QCoreApplication>
@@ -30,6 +32,7 @@ BatchOutcome BatchRun::run()
     m_list.clear();
     const BatchOutcome outcome = m_batch.run();
     flushLines();
+    m_inputBlock.reset();
     if (m_progress) {
         m_progress->hide();
         delete m_progress;
@@ -84,7 +87,9 @@ void BatchRun::progress(const BatchProgress &progress)
         m_progress->setObjectName(QStringLiteral("batch_progress"));
         m_progress->setWindowTitle(WindowText::tr("正在生成"));
         m_progress->setCancelButtonText(WindowText::tr("取消"));
-        m_progress->setWindowModality(Qt::ApplicationModal);
+        // Not modal: a modal dialog would make the toolkit drop the close request of the window.
+        // The input block keeps the form still as a modal dialog would.
+        m_inputBlock.reset(new WindowInputBlock(m_progress));
         m_progress->setAutoClose(false);
         m_progress->setAutoReset(false);
         m_progress->setMinimumDuration(0);
