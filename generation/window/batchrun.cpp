@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QProgressDialog>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -52,6 +53,32 @@ void BatchRun::listLine(const QString &line)
         m_pendingLines += QLatin1Char('\n');
     m_pendingLines += line;
     ++m_pendingCount;
+}
+
+void BatchRun::dropLinesFrom(qint64 keptLines)
+{
+    // The batch's lines follow whatever the list box holds already (nothing, as a batch starts
+    // with the list cleared), then those still waiting here.
+    QTextDocument *document = m_list.document();
+    const qint64 inBox = document->isEmpty() ? 0 : document->blockCount();
+    if (keptLines < inBox) {
+        QTextCursor cursor(document->findBlockByNumber(int(keptLines)));
+        if (keptLines > 0)
+            cursor.movePosition(QTextCursor::PreviousCharacter); // the line end before it goes too
+        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        m_pendingLines.clear();
+        m_pendingCount = 0;
+        return;
+    }
+    qint64 keep = keptLines - inBox;
+    if (keep >= m_pendingCount)
+        return;
+    int end = 0;
+    for (; keep > 0; --keep)
+        end = m_pendingLines.indexOf(QLatin1Char('\n'), end) + 1;
+    m_pendingLines.truncate(end > 0 ? end - 1 : 0);
+    m_pendingCount = int(keptLines - inBox);
 }
 
 void BatchRun::flushLines()

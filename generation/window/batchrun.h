@@ -28,6 +28,7 @@ public:
 
 private:
     void listLine(const QString &line) override;
+    void dropLinesFrom(qint64 keptLines) override;
     void progress(const BatchProgress &progress) override;
     void flushLines();
 

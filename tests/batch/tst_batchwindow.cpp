@@ -3,6 +3,7 @@
 
 #include "tests/support/windowdriver.h"
 
+#include "generation/batchcomposer.h"
 #include "pictures/labelexport.h"
 #include "pictures/qrdecode.h"
 #include "qr/qrsymbol.h"
@@ -77,6 +78,24 @@ void verifyPictures(const WindowDriver &d, const Pictures &expected, const QSize
         QVERIFY2(reading.found, qPrintable(it.key()));
         QCOMPARE(QString::fromUtf8(reading.bytes), it.value());
     }
+}
+
+// The list lines of the first `devices` devices of the worked example with ten ports.
+QStringList composedLines(int devices)
+{
+    BatchSettings s;
+    s.urlPrefix = QStringLiteral("P");
+    s.startNumber = 123;
+    s.deviceCount = devices;
+    s.portCount = 10;
+    s.idByte = 17;
+    s.separator = QStringLiteral(":");
+    QStringList lines;
+    for (const BatchStep &step : composeBatch(s)) {
+        if (step.type == BatchStep::Line)
+            lines << step.line;
+    }
+    return lines;
 }
 
 const QSize borderlessSize(301, 351);
@@ -337,23 +356,28 @@ void TestBatchWindow::folderFailureStopsAndKeepsEarlierPictures()
     for (auto it = kept.cbegin(); it != kept.cend(); ++it)
         QCOMPARE(QString::fromUtf8(decodeQr(QImage(d.pictureFolder() + it.key())).bytes), it.value());
     QVERIFY(debug.lines().contains(QStringLiteral("新建目录是否成功 false")));
-    // The lines made before the failing label stay; the third device was never started.
-    const QStringList lines = d.listLines();
-    QCOMPARE(lines.mid(0, 3), (QStringList{"P7b000011:ff,00000123ff", "P7b000011:00,0000012301",
-                                           "P7b000011:01,0000012302"}));
-    QVERIFY(lines.filter("7d000011").isEmpty());
+    // The lines of the first device stay; the second device's ff line, listed before its first
+    // label failed, goes with it, and the third device was never started.
+    QCOMPARE(d.listLines(), (QStringList{"P7b000011:ff,00000123ff", "P7b000011:00,0000012301",
+                                         "P7b000011:01,0000012302"}));
+    QCOMPARE(d.window.lastBatchOutcome().devicesDone, 1);
 }
 
 void TestBatchWindow::spoiledPictureStopsTheBatch_data()
 {
     QTest::addColumn<QString>("replacement"); // code text of the picture put in its place; empty: blank
-    QTest::newRow("unreadable") << QString();
-    QTest::newRow("another text") << QStringLiteral("P7b000011:99");
+    QTest::addColumn<int>("spoiled");         // the picture's place in the batch
+    // Each device has ten port pictures, then its ff picture; its ff line comes first.
+    QTest::newRow("unreadable, first device") << QString() << 1;
+    QTest::newRow("another text, first device") << QStringLiteral("P7b000011:99") << 1;
+    QTest::newRow("unreadable, third device") << QString() << 2 * 11 + 1;
+    QTest::newRow("another text, third device's last") << QStringLiteral("P7b000011:99") << 3 * 11 - 1;
 }
 
 void TestBatchWindow::spoiledPictureStopsTheBatch()
 {
     QFETCH(QString, replacement);
+    QFETCH(int, spoiled);
 
     WindowDriver d;
     d.setWorkedExample();
@@ -376,7 +400,7 @@ void TestBatchWindow::spoiledPictureStopsTheBatch()
     }
     QString spoiledPath;
     tuning.pictureWritten = [&](const QString &path, qint64 sequence) {
-        if (sequence == 1) {
+        if (sequence == spoiled) {
             spoiledPath = path;
             wrong.save(path, "JPG");
         }
@@ -387,25 +411,31 @@ void TestBatchWindow::spoiledPictureStopsTheBatch()
     DebugCapture debug;
     d.clickStart();
 
-    QCOMPARE(spoiledPath, d.pictureFolder() + "123/12302.jpg");
+    // Pictures 11 apart belong to one device: 123 + spoiled / 11.
+    const int device = 123 + spoiled / 11;
+    const int port = spoiled % 11; // 10: the ff picture
+    const QString code = QStringLiteral("P%1:%2")
+                             .arg(BatchComposer::deviceId(17, device))
+                             .arg(port == 10 ? QStringLiteral("ff") : QString::asprintf("%02x", port));
+    QCOMPARE(spoiledPath, d.pictureFolder() + QStringLiteral("%1/%1%2.jpg")
+                                                  .arg(device)
+                                                  .arg(port == 10 ? QString() : QString::asprintf("%02d", port + 1)));
     QCOMPARE(messages.messageTexts.size(), 1);
     const QString message = messages.messageTexts.first();
     QVERIFY2(message.contains(spoiledPath), qPrintable(message));
-    QVERIFY2(message.contains("P7b000011:01"), qPrintable(message));
+    QVERIFY2(message.contains(code), qPrintable(message));
     if (!replacement.isEmpty())
         QVERIFY2(message.contains(replacement), qPrintable(message));
-    QVERIFY2(!debug.lines().filter(spoiledPath).filter("P7b000011:01").isEmpty(), qPrintable(debug.lines().join('\n')));
+    QVERIFY2(!debug.lines().filter(spoiledPath).filter(code).isEmpty(), qPrintable(debug.lines().join('\n')));
     // The batch stopped at the spoiled picture: with one worker, the pictures queued behind it
-    // are not written, and no label was started after the failure was known. The lines are the
-    // device line, the first label's, those of the labels the pool held (the spoiled one and the
-    // queued ones) and that of the label in hand, at most.
-    QCOMPARE(d.pictureFiles(), (QStringList{"123/12301.jpg", "123/12302.jpg"}));
-    const QStringList lines = d.listLines();
-    const int mostLines = 1 + 1 + LabelExportPool::mostInFlight(exportThreads) + 1;
-    QVERIFY2(lines.size() >= 3 && lines.size() <= mostLines,
-             qPrintable(lines.join(' ')));
-    QCOMPARE(lines.mid(0, 3), (QStringList{"P7b000011:ff,00000123ff", "P7b000011:00,0000012301",
-                                           "P7b000011:01,0000012302"}));
+    // are not written, and no label was started after the failure was known.
+    QCOMPARE(d.pictureFiles().size(), spoiled + 1);
+    // The list ends where the batch stopped: it holds the whole devices before the spoiled
+    // picture's and nothing of that device or after it, and the operator is told so.
+    QCOMPARE(d.listLines(), composedLines(device - 123));
+    QCOMPARE(d.window.lastBatchOutcome().devicesDone, device - 123);
+    QVERIFY2(message.contains(QString::fromUtf8("列表只保留设备 %1 之前的 %2 行").arg(device).arg((device - 123) * 11)),
+             qPrintable(message));
 }
 
 void TestBatchWindow::picturesOffGiveTheSameListAndPreview_data()
