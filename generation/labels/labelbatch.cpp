@@ -2,6 +2,7 @@
 
 #include "batchpictures.h"
 #include "labelpreview.h"
+#include "picturefolderlock.h"
 
 #include "generation/windowtext.h"
 #include "pictures/labelexport.h"
@@ -102,6 +103,7 @@ BatchOutcome LabelBatch::run()
         }
         if (!m_listCutNote.isEmpty())
             m_outcome.message += QLatin1Char('\n') + m_listCutNote;
+        m_folderLock.reset(); // every picture is written
     }
     if (m_pictures) {
         m_outcome.paintedInWorkers = m_pictures->way() == BatchPictures::Way::PaintedByWorkers;
@@ -213,6 +215,14 @@ bool LabelBatch::prepareFolder(const QString &folder, const QString &filePath)
 {
     if (m_madeFolders.contains(folder))
         return true;
+    if (!m_folderLock) {
+        m_folderLock.reset(new PictureFolderLock(labelFolder(m_tuning.pictureRootInUse(), QString())));
+        const QString refusal = m_folderLock->take();
+        if (!refusal.isEmpty()) {
+            stop(BatchOutcome::Failed, refusal);
+            return false;
+        }
+    }
     if (!QDir(folder).exists()) {
         const bool made = QDir().mkpath(folder);
         qDebug() << "新建目录是否成功" << made;

@@ -18,6 +18,7 @@ class BatchPictures;
 struct LabelExportFailure;
 class LabelExportPool;
 class LabelPreview;
+class PictureFolderLock;
 
 // How a batch ended.
 struct BatchOutcome
@@ -92,6 +93,7 @@ private:
     std::unique_ptr<LabelExportPool> m_pool;
     std::unique_ptr<BatchPictures> m_pictures;
     QSet<QString> m_madeFolders; // folders this batch has already checked or made
+    std::unique_ptr<PictureFolderLock> m_folderLock; // from the first picture on
     qint64 m_sequence = 0;
     qint64 m_linesListed = 0;
     std::unique_ptr<ListCut> m_listCut; // with pictures only
