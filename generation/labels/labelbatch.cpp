@@ -2,6 +2,7 @@
 
 #include "batchpictures.h"
 #include "labelpreview.h"
+#include "labeltextrefusal.h"
 #include "picturefolderlock.h"
 
 #include "generation/windowtext.h"
@@ -58,6 +59,14 @@ LabelBatch::~LabelBatch() = default;
 BatchOutcome LabelBatch::run()
 {
     m_clock.start();
+    // A text the picture would cut: refused before the first picture and the first line.
+    const QString textRefusal = labelTextRefusal(m_canvases, m_settings, m_options);
+    if (!textRefusal.isEmpty()) {
+        m_outcome.end = BatchOutcome::Failed;
+        m_outcome.message = textRefusal;
+        m_outcome.stopDevice = m_composer.firstDevice();
+        return m_outcome;
+    }
     m_preview.reset(new LabelPreview(m_canvases, m_options, m_tuning.pictureRootInUse()));
     const int first = m_composer.firstDevice();
     const int end = m_composer.endDevice();
