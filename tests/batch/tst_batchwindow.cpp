@@ -8,6 +8,7 @@
 #include "pictures/qrdecode.h"
 #include "qr/qrsymbol.h"
 #include "qr/qrwidget.h"
+#include "tests/support/specialfiles.h"
 #include "tests/support/testfiles.h"
 
 #include <QDir>
@@ -38,6 +39,7 @@ private slots:
     void folderFailureStopsAndKeepsEarlierPictures();
     void spoiledPictureStopsTheBatch_data();
     void spoiledPictureStopsTheBatch();
+    void fullDiskStopsTheBatchAndTheList();
     void picturesOffGiveTheSameListAndPreview_data();
     void picturesOffGiveTheSameListAndPreview();
     void listHoldsPrefixVerbatim();
@@ -436,6 +438,40 @@ void TestBatchWindow::spoiledPictureStopsTheBatch()
     QCOMPARE(d.window.lastBatchOutcome().devicesDone, device - 123);
     QVERIFY2(message.contains(QString::fromUtf8("列表只保留设备 %1 之前的 %2 行").arg(device).arg((device - 123) * 11)),
              qPrintable(message));
+}
+
+void TestBatchWindow::fullDiskStopsTheBatchAndTheList()
+{
+    // The pictures go to a disk of 256 KiB of its own, which fills up part-way through the batch.
+    WindowDriver d;
+    const QString disk = d.root.filePath("disk");
+    QVERIFY(QDir().mkdir(disk));
+    specialfiles::SmallDisk small(disk, 256 * 1024);
+    if (!small.isMounted())
+        QSKIP(qPrintable(small.error()));
+    BatchTuning tuning = d.tuning();
+    tuning.pictureRoot = disk;
+    d.setTuning(tuning);
+    d.setWorkedExample();
+    d.spin("spin_devs")->setValue(50);
+    d.spin("spin_endpoints")->setValue(10);
+    ModalAnswerer messages;
+    d.clickStart();
+
+    QCOMPARE(d.window.lastBatchOutcome().end, BatchOutcome::Failed);
+    QCOMPARE(messages.messageTexts.size(), 1);
+    // The list holds exactly the devices whose eleven pictures are all on the disk, and they are.
+    const int devices = d.window.lastBatchOutcome().devicesDone;
+    QVERIFY2(devices >= 1 && devices < 50, qPrintable(messages.messageTexts.first()));
+    QCOMPARE(d.listLines(), composedLines(devices));
+    for (int n = 123; n < 123 + devices; ++n) {
+        const QString folder = disk + QStringLiteral("/二维码/%1/").arg(n);
+        QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 11);
+        const QString code = QStringLiteral("P%1:ff").arg(BatchComposer::deviceId(17, n));
+        QCOMPARE(QString::fromUtf8(decodeQr(QImage(folder + QString::number(n) + ".jpg")).bytes), code);
+    }
+    QVERIFY2(messages.messageTexts.first().contains(QString::fromUtf8("列表只保留设备 %1 之前").arg(123 + devices)),
+             qPrintable(messages.messageTexts.first()));
 }
 
 void TestBatchWindow::picturesOffGiveTheSameListAndPreview_data()
