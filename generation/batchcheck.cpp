@@ -120,7 +120,7 @@ QString controlCharacterRefusal(const BatchSettings &settings)
     {
         const QString &text;
         QString field;
-    } fields[] = {{settings.urlPrefix, WindowText::tr("网址前缀")}, {settings.separator, WindowText::tr("分隔符")}};
+    } fields[] = {{settings.urlPrefix, WindowText::tr("域名")}, {settings.separator, WindowText::tr("隔离符号")}};
     for (const auto &field : fields) {
         QChar found;
         const int position = firstControlCharacter(field.text, &found);

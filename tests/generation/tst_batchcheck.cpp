@@ -176,7 +176,7 @@ void TestBatchCheck::controlCharacters()
             BatchSettings prefixOnly = s;
             prefixOnly.separator = QStringLiteral("/");
             const bool inPrefix = !controlCharacterRefusal(prefixOnly).isEmpty();
-            QVERIFY2(reason.contains(inPrefix ? QString::fromUtf8("网址前缀") : QString::fromUtf8("分隔符")),
+            QVERIFY2(reason.contains(inPrefix ? QString::fromUtf8("域名") : QString::fromUtf8("隔离符号")),
                      qPrintable(reason));
         }
     }
