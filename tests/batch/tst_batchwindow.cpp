@@ -442,15 +442,18 @@ void TestBatchWindow::spoiledPictureStopsTheBatch()
 
 void TestBatchWindow::fullDiskStopsTheBatchAndTheList()
 {
-    // The pictures go to a disk of 256 KiB of its own, which fills up part-way through the batch.
+    // The pictures go to a disk of 1 MiB of its own, which fills up part-way through the batch.
     WindowDriver d;
     const QString disk = d.root.filePath("disk");
     QVERIFY(QDir().mkdir(disk));
-    specialfiles::SmallDisk small(disk, 256 * 1024);
+    specialfiles::SmallDisk small(disk, 1024 * 1024);
     if (!small.isMounted())
         QSKIP(qPrintable(small.error()));
     BatchTuning tuning = d.tuning();
     tuning.pictureRoot = disk;
+    // One worker writes the pictures in batch order, so that the disk fills up past the first
+    // devices (with many, a picture of the first device may be the one the disk has no room for).
+    tuning.exportThreads = 1;
     d.setTuning(tuning);
     d.setWorkedExample();
     d.spin("spin_devs")->setValue(50);
