@@ -199,23 +199,26 @@ void TestLabelTexts::longTextsReadInFull()
     settings.separator = QStringLiteral(":");
     settings.vendorCode = vendor;
     settings.tower = tower;
-    QVector<LabelCall> calls;
-    for (const BatchStep &step : composeBatch(settings)) {
-        if (step.type == BatchStep::Label)
-            calls << step.call;
-    }
-    QVERIFY(!calls.isEmpty());
     // The first two and the last two labels of each device: the narrowest and widest ports.
-    QVector<int> checked;
-    for (int i = 0; i < calls.size(); ++i) {
-        const bool firstOfDevice = i == 0 || calls[i - 1].number.left(8) != calls[i].number.left(8);
-        const bool lastOfDevice = i == calls.size() - 1 || calls[i + 1].number.left(8) != calls[i].number.left(8);
-        if (firstOfDevice || lastOfDevice || i < 2 || i >= calls.size() - 2)
-            checked << i;
+    QVector<LabelCall> checked;
+    const BatchComposer composer(settings);
+    for (int n = composer.firstDevice(); n < composer.endDevice(); ++n) {
+        BatchSettings one = settings;
+        one.startNumber = n;
+        one.deviceCount = 1;
+        QVector<LabelCall> device;
+        for (const BatchStep &step : composeBatch(one)) {
+            if (step.type == BatchStep::Label)
+                device << step.call;
+        }
+        QVERIFY(!device.isEmpty());
+        for (int i = 0; i < device.size(); ++i) {
+            if (i < 2 || i >= device.size() - 2)
+                checked << device[i];
+        }
     }
     const FittingLabel *number = d.widget<FittingLabel>(borderless ? "label_phyid_2" : "label_phyid");
-    for (const int i : checked) {
-        const LabelCall &call = calls[i];
+    for (const LabelCall &call : qAsConst(checked)) {
         const LabelTexts texts = labelTexts(call.kind, call.number, call.port, true, d.root.path());
         const QImage picture(texts.filePath);
         QVERIFY2(!picture.isNull(), qPrintable(texts.filePath));
