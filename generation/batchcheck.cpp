@@ -120,7 +120,10 @@ QString controlCharacterRefusal(const BatchSettings &settings)
     {
         const QString &text;
         QString field;
-    } fields[] = {{settings.urlPrefix, WindowText::tr("域名")}, {settings.separator, WindowText::tr("隔离符号")}};
+    } fields[] = {{settings.urlPrefix, WindowText::tr("域名")},
+                  {settings.separator, WindowText::tr("隔离符号")},
+                  // Tower numbers carry the vendor code into the list's lines.
+                  {settings.tower ? settings.vendorCode : QString(), WindowText::tr("厂商代码")}};
     for (const auto &field : fields) {
         QChar found;
         const int position = firstControlCharacter(field.text, &found);

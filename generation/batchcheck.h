@@ -19,8 +19,9 @@ QString hexRangeRefusal(const BatchSettings &settings);
 // matters when pictures are saved.
 QString fileNameRefusal(const BatchSettings &settings, bool savePictures);
 
-// Control characters (U+0000 to U+001F, U+007F) in the URL prefix or the separator: they would
-// go into every code and split or spoil the list's lines. Names the character and its position.
+// Control characters (U+0000 to U+001F, U+007F) in the URL prefix, the separator or (tower codes)
+// the vendor code: they would go into every code or number and split or spoil the list's lines.
+// Names the field, the character and its position.
 QString controlCharacterRefusal(const BatchSettings &settings);
 
 // The longest file or folder name the file systems the pictures go to take, in bytes of UTF-8.

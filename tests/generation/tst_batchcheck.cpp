@@ -42,6 +42,7 @@ private slots:
     void safeFileName();
     void controlCharacters_data();
     void controlCharacters();
+    void controlCharacterInVendorCode();
 };
 
 void TestBatchCheck::refusal_data()
@@ -151,6 +152,20 @@ void TestBatchCheck::controlCharacters_data()
     QTest::newRow("separator with a tab after") << "P" << "/\t" << "U+0009 2";
     QTest::newRow("space and no-break space are text") << "P a\u00a0" << " " << "";
     QTest::newRow("chinese prefix") << QString::fromUtf8("http://例子/") << ":" << "";
+}
+
+void TestBatchCheck::controlCharacterInVendorCode()
+{
+    // Tower numbers, and with them the list's lines, carry the vendor code; hex codes do not.
+    BatchSettings s = towerWithVendor(QStringLiteral("WKLB\n"));
+    for (const bool savePictures : {false, true}) {
+        const QString reason = batchRefusal(s, savePictures);
+        QVERIFY2(reason.contains(QLatin1String("U+000A")) && reason.contains(QString::fromUtf8("厂商代码"))
+                     && reason.contains(QLatin1String(" 5 ")),
+                 qPrintable(reason));
+    }
+    s.tower = false;
+    QCOMPARE(batchRefusal(s, false), QString());
 }
 
 void TestBatchCheck::controlCharacters()
