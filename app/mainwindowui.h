@@ -22,6 +22,7 @@ class QTextBrowser;
 class QVBoxLayout;
 class QWidget;
 class QRWidget;
+class FittingLabel;
 struct LabelCanvases;
 
 struct MainWindowUi
@@ -76,14 +77,14 @@ struct MainWindowUi
     QFrame *line_7;
     QFrame *line_8;
     QFrame *line_9;
-    QLabel *label_num;
-    QLabel *label_name;
-    QLabel *label_phyid;
+    FittingLabel *label_num;
+    FittingLabel *label_name;
+    FittingLabel *label_phyid;
 
     // Borderless label: QR code above the bare printed number.
     QWidget *widget_print_2;
     QRWidget *widget_qr_2;
-    QLabel *label_phyid_2;
+    FittingLabel *label_phyid_2;
 
     // List of the generated code texts.
     QTextBrowser *textBrowser;

@@ -9,6 +9,11 @@ namespace {
 // Streamed lines go out in pieces of this size.
 constexpr int kChunkBytes = 1 << 20;
 
+QString text(const char *source)
+{
+    return QString::fromUtf8(source);
+}
+
 QString stdoutName()
 {
     return QStringLiteral("standard output");
@@ -43,10 +48,18 @@ bool ListOutput::open(QString &error)
 
 void ListOutput::add(const QString &line)
 {
+    ++m_lines;
     if (m_streaming) {
-        if (m_any)
+        if (m_any) {
             m_chunk += '\n';
-        m_chunk += line.toUtf8();
+            ++m_streamBytes;
+        }
+        m_starts.emplace_back(m_lines - 1, m_streamBytes);
+        if (m_starts.size() > size_t(kRememberedStarts))
+            m_starts.pop_front();
+        const QByteArray bytes = line.toUtf8();
+        m_chunk += bytes;
+        m_streamBytes += bytes.size();
         m_any = true;
         if (m_chunk.size() >= kChunkBytes)
             writeOut(m_chunk);
@@ -65,9 +78,51 @@ void ListOutput::startStreaming()
     m_streaming = true;
     m_device = m_toStdout ? static_cast<QIODevice *>(&m_stdout) : static_cast<QIODevice *>(&m_file);
     m_chunk = m_kept.toUtf8();
+    m_streamBytes = m_chunk.size();
     m_kept.clear();
     m_kept.squeeze();
     writeOut(m_chunk);
+}
+
+void ListOutput::dropLinesFrom(qint64 keptLines)
+{
+    if (keptLines >= m_lines)
+        return;
+    if (!m_streaming) {
+        // The kept text: its first keptLines lines, without the line end after the last.
+        int cut = 0;
+        for (qint64 line = 0; line < keptLines; ++line)
+            cut = m_kept.indexOf(QLatin1Char('\n'), cut) + 1;
+        m_kept.truncate(keptLines == 0 ? 0 : cut - 1);
+        m_lines = keptLines;
+        m_any = keptLines > 0;
+        return;
+    }
+    qint64 offset = -1;
+    for (const auto &start : m_starts) {
+        if (start.first == keptLines) {
+            // The line end before the first dropped line goes too.
+            offset = keptLines == 0 ? 0 : start.second - 1;
+            break;
+        }
+    }
+    const qint64 written = m_streamBytes - m_chunk.size();
+    if (offset >= written) {
+        m_chunk.truncate(int(offset - written));
+    } else if (offset >= 0 && !m_toStdout) {
+        m_chunk.clear();
+        if (!m_file.flush() || !m_file.resize(offset) || !m_file.seek(offset))
+            m_writeFailed = true;
+    } else {
+        m_cutError = text("the list's lines past line %1 were written already and could not be taken back")
+                         .arg(keptLines);
+        return;
+    }
+    m_streamBytes = offset;
+    m_lines = keptLines;
+    m_any = keptLines > 0;
+    while (!m_starts.empty() && m_starts.back().first >= keptLines)
+        m_starts.pop_back();
 }
 
 void ListOutput::writeOut(const QByteArray &bytes)
@@ -95,6 +150,8 @@ CodeListWriteResult ListOutput::finish()
         writeOut(m_chunk);
     }
 
+    if (!m_cutError.isEmpty())
+        return CodeListWriteResult{false, m_cutError};
     if (m_toStdout) {
         if (m_writeFailed || !m_stdout.flush() || std::fflush(stdout) != 0)
             return CodeListWriteResult{false, WindowText::tr("The file %1 could not be written: %2")

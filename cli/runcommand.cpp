@@ -101,6 +101,12 @@ public:
             m_list->add(line);
     }
 
+    void dropLinesFrom(qint64 keptLines) override
+    {
+        if (m_list)
+            m_list->dropLinesFrom(keptLines);
+    }
+
     void progress(const BatchProgress &progress) override
     {
         if (interrupts::requested() && !m_cancelled && batch) {

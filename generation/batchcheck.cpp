@@ -1,6 +1,7 @@
 #include "batchcheck.h"
 
 #include "batchcomposer.h"
+#include "labelnaming.h"
 
 #include "generation/windowtext.h"
 
@@ -14,15 +15,48 @@ qint64 lastDevice(const BatchSettings &settings)
     return qint64(settings.startNumber) + settings.deviceCount - 1;
 }
 
-// Collects the number texts that a device's labels print.
+// Collects the number texts that a device's labels print, and the names of their picture files.
 class NumberCollector : public BatchSink
 {
 public:
-    void label(const LabelCall &call) override { numbers.append(call.number); }
+    explicit NumberCollector(const BatchSettings &settings)
+        : m_settings(settings)
+    {
+    }
+    void label(const LabelCall &call) override
+    {
+        numbers.append(call.number);
+        // The suffix switches of the labels are the form's check_num and check_ff_qr.
+        const bool suffixOn = call.kind == LabelKind::Decimal ? m_settings.portCodes : m_settings.ffTail;
+        const LabelTexts texts = labelTexts(call.kind, call.number, call.port, suffixOn, QString());
+        fileNames.append(texts.filePath.mid(texts.folder.size() + 1));
+    }
     void listLine(const QString &) override {}
 
     QStringList numbers;
+    QStringList fileNames;
+
+private:
+    const BatchSettings &m_settings;
 };
+
+// The first control character of text and its position (from 1), or 0.
+int firstControlCharacter(const QString &text, QChar *found)
+{
+    for (int i = 0; i < text.size(); ++i) {
+        const ushort u = text.at(i).unicode();
+        if (u < 0x20 || u == 0x7f) {
+            *found = text.at(i);
+            return i + 1;
+        }
+    }
+    return 0;
+}
+
+QString codePoint(QChar ch)
+{
+    return QStringLiteral("U+%1").arg(ch.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+}
 
 } // namespace
 
@@ -46,7 +80,7 @@ QString fileNameRefusal(const BatchSettings &settings, bool savePictures)
     // labels of the first and the last device show every kind of name the
     // batch can produce.
     const BatchComposer composer(settings);
-    NumberCollector collector;
+    NumberCollector collector(settings);
     composer.composeDevice(composer.firstDevice(), collector);
     if (composer.endDevice() - 1 != composer.firstDevice())
         composer.composeDevice(composer.endDevice() - 1, collector);
@@ -60,11 +94,53 @@ QString fileNameRefusal(const BatchSettings &settings, bool savePictures)
         return WindowText::tr("编号“%1”不能用作图片的文件夹和文件名。")
             .arg(number);
     }
+    // The number names the folder, the number with its port suffix and ".jpg" the file.
+    QStringList names = collector.numbers;
+    names += collector.fileNames;
+    for (const QString &name : qAsConst(names)) {
+        const int bytes = name.toUtf8().size();
+        if (bytes <= kMaxFileNameBytes)
+            continue;
+        if (settings.tower)
+            return WindowText::tr("名称“%1”太长（%2 字节，文件夹和文件名最多 %3 字节），请缩短厂商代码。")
+                .arg(name)
+                .arg(bytes)
+                .arg(kMaxFileNameBytes);
+        return WindowText::tr("名称“%1”太长（%2 字节，文件夹和文件名最多 %3 字节）。")
+            .arg(name)
+            .arg(bytes)
+            .arg(kMaxFileNameBytes);
+    }
+    return QString();
+}
+
+QString controlCharacterRefusal(const BatchSettings &settings)
+{
+    const struct
+    {
+        const QString &text;
+        QString field;
+    } fields[] = {{settings.urlPrefix, WindowText::tr("域名")},
+                  {settings.separator, WindowText::tr("隔离符号")},
+                  // Tower numbers carry the vendor code into the list's lines.
+                  {settings.tower ? settings.vendorCode : QString(), WindowText::tr("厂商代码")}};
+    for (const auto &field : fields) {
+        QChar found;
+        const int position = firstControlCharacter(field.text, &found);
+        if (position > 0)
+            return WindowText::tr("%1的第 %2 个字符是控制字符 %3（看不见，多为粘贴带入），请删除后再生成。")
+                .arg(field.field)
+                .arg(position)
+                .arg(codePoint(found));
+    }
     return QString();
 }
 
 QString batchRefusal(const BatchSettings &settings, bool savePictures)
 {
+    const QString control = controlCharacterRefusal(settings);
+    if (!control.isEmpty())
+        return control;
     const QString range = hexRangeRefusal(settings);
     if (!range.isEmpty())
         return range;

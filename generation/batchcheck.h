@@ -19,6 +19,14 @@ QString hexRangeRefusal(const BatchSettings &settings);
 // matters when pictures are saved.
 QString fileNameRefusal(const BatchSettings &settings, bool savePictures);
 
+// Control characters (U+0000 to U+001F, U+007F) in the URL prefix, the separator or (tower codes)
+// the vendor code: they would go into every code or number and split or spoil the list's lines.
+// Names the field, the character and its position.
+QString controlCharacterRefusal(const BatchSettings &settings);
+
+// The longest file or folder name the file systems the pictures go to take, in bytes of UTF-8.
+constexpr int kMaxFileNameBytes = 255;
+
 // The first refusal that applies to the batch, or an empty string.
 QString batchRefusal(const BatchSettings &settings, bool savePictures);
 

@@ -1,5 +1,7 @@
 #include "borderlesslabel.h"
 
+#include "textfit.h"
+
 #include <QPainter>
 
 QImage paintBorderlessLabel(const BorderlessLabelLayout &layout, const QrSymbol &symbol, const QString &number)
@@ -21,7 +23,9 @@ QImage paintBorderlessLabel(const BorderlessLabelLayout &layout, const QrSymbol 
     }
     if (!number.isEmpty()) {
         painter.translate(layout.numberRect.topLeft());
-        painter.setFont(layout.numberFont);
+        painter.setFont(layout.fitNumber ? fittedFont(layout.numberFont, &picture, layout.numberRect.size(),
+                                                      layout.numberAlignment, number)
+                                         : layout.numberFont);
         painter.setPen(QPen(QBrush(layout.numberColor), 1.0));
         painter.setBrush(Qt::NoBrush);
         painter.drawText(QRect(QPoint(0, 0), layout.numberRect.size()),

@@ -20,6 +20,8 @@ struct BorderlessLabelLayout
     QFont numberFont;
     Qt::Alignment numberAlignment;
     QColor numberColor;
+    // 编号大小自适应: a number wider than its label is painted in a smaller font (see textfit.h).
+    bool fitNumber = false;
     // The canvas paints its texts at its screen's resolution; the grab's picture carries its own
     // (written into the JPG's header). Both are kept so that the two pictures agree.
     int paintDpiX = 96;

@@ -32,6 +32,8 @@ test_packages=(
     poppler-utils libzbar-dev
     # Printing: the CUPS server and its PDF printer that the print test starts itself.
     cups printer-driver-cups-pdf
+    # Window-system events as the platform sends them (a close request from the window manager).
+    qtbase5-private-dev
 )
 bench_packages=(
     # The reference encoder of the benchmark.

@@ -117,6 +117,7 @@ BorderlessLabelLayout borderlessLayoutOf(const LabelCanvases &canvases)
     layout.numberFont = number->font();
     layout.numberAlignment = number->alignment();
     layout.numberColor = number->palette().color(number->foregroundRole());
+    layout.fitNumber = canvases.label_phyid_2->isFitting();
     layout.paintDpiX = canvas->logicalDpiX();
     layout.paintDpiY = canvas->logicalDpiY();
     return layout;

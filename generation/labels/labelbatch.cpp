@@ -3,9 +3,12 @@
 #include "batchpictures.h"
 #include "labelpreview.h"
 #include "pictureroot.h"
+#include "labeltextrefusal.h"
+#include "picturefolderlock.h"
 
 #include "generation/windowtext.h"
 #include "pictures/labelexport.h"
+#include "pictures/partleftovers.h"
 #include "qr/qrwidget.h"
 
 #include <QDebug>
@@ -57,6 +60,14 @@ LabelBatch::~LabelBatch() = default;
 BatchOutcome LabelBatch::run()
 {
     m_clock.start();
+    // A text the picture would cut: refused before the first picture and the first line.
+    const QString textRefusal = labelTextRefusal(m_canvases, m_settings, m_options);
+    if (!textRefusal.isEmpty()) {
+        m_outcome.end = BatchOutcome::Failed;
+        m_outcome.message = textRefusal;
+        m_outcome.stopDevice = m_composer.firstDevice();
+        return m_outcome;
+    }
     m_preview.reset(new LabelPreview(m_canvases, m_options, m_tuning.pictureRootInUse()));
     const int first = m_composer.firstDevice();
     const int end = m_composer.endDevice();
@@ -70,10 +81,13 @@ BatchOutcome LabelBatch::run()
         m_pictures = BatchPictures::choose(m_canvases, *m_preview, m_options, m_tuning,
                                            haveFirst ? &firstCall : nullptr);
         m_pool->setSymbolArea(m_pictures->symbolArea());
+        m_listCut.reset(new ListCut(2 * LabelExportPool::mostInFlight(m_pool->threadCount()) + 2));
     }
 
     for (int n = first; n < end && !m_stopped; ++n) {
         m_device = n;
+        if (m_listCut)
+            m_listCut->deviceStarts(n, m_sequence, m_linesListed);
         m_composer.composeDevice(n, *this);
         if (!m_stopped)
             ++m_outcome.devicesDone;
@@ -84,8 +98,11 @@ BatchOutcome LabelBatch::run()
     m_preview->settle();
 
     if (m_pool) {
+        const bool stoppedHere = m_outcome.end == BatchOutcome::Failed;
         const LabelExportFailure failure = m_pool->finish();
         m_outcome.picturesWritten = m_pool->writtenCount();
+        if (failure.isFailure() || stoppedHere)
+            cutListAtFailure(failure, stoppedHere);
         if (failure.isFailure()) {
             qDebug().noquote() << failure.debugLine();
             // A picture that failed matters more than a cancel or a later failure.
@@ -95,6 +112,9 @@ BatchOutcome LabelBatch::run()
             if (m_outcome.stopDevice < 0)
                 m_outcome.stopDevice = m_device;
         }
+        if (!m_listCutNote.isEmpty())
+            m_outcome.message += QLatin1Char('\n') + m_listCutNote;
+        m_folderLock.reset(); // every picture is written
     }
     if (m_pictures) {
         m_outcome.paintedInWorkers = m_pictures->way() == BatchPictures::Way::PaintedByWorkers;
@@ -108,6 +128,26 @@ BatchOutcome LabelBatch::run()
                                 .arg(m_outcome.picturesWritten);
     }
     return m_outcome;
+}
+
+void LabelBatch::cutListAtFailure(const LabelExportFailure &failure, bool stoppedHere)
+{
+    // The earlier of the failed picture's device and the device in hand when the batch stopped.
+    ListCut::Cut cut = stoppedHere ? m_listCut->atLastDevice() : ListCut::Cut();
+    if (failure.isFailure()) {
+        const ListCut::Cut atPicture = m_listCut->atPicture(failure.sequence);
+        if (atPicture.found && (!cut.found || atPicture.keptLines < cut.keptLines))
+            cut = atPicture;
+    }
+    if (!cut.found)
+        return;
+    m_outcome.devicesDone = cut.device - m_composer.firstDevice();
+    if (cut.keptLines >= m_linesListed)
+        return;
+    m_observer.dropLinesFrom(cut.keptLines);
+    m_listCutNote = WindowText::tr("列表只保留设备 %1 之前的 %2 行：从这台设备起，标签没有全部写入。")
+                        .arg(cut.device)
+                        .arg(cut.keptLines);
 }
 
 void LabelBatch::showLastLabels()
@@ -176,14 +216,24 @@ void LabelBatch::exportLabel(const LabelCall &call, const LabelTexts &texts)
 
 void LabelBatch::listLine(const QString &line)
 {
-    if (!m_stopped)
-        m_observer.listLine(line);
+    if (m_stopped)
+        return;
+    m_observer.listLine(line);
+    ++m_linesListed;
 }
 
 bool LabelBatch::prepareFolder(const QString &folder, const QString &filePath)
 {
     if (m_madeFolders.contains(folder))
         return true;
+    if (!m_folderLock) {
+        m_folderLock.reset(new PictureFolderLock(labelFolder(m_tuning.pictureRootInUse(), QString())));
+        const QString refusal = m_folderLock->take();
+        if (!refusal.isEmpty()) {
+            stop(BatchOutcome::Failed, refusal);
+            return false;
+        }
+    }
     if (!QDir(folder).exists()) {
         const bool made = QDir().mkpath(folder);
         qDebug() << "新建目录是否成功" << made;
@@ -194,6 +244,9 @@ bool LabelBatch::prepareFolder(const QString &folder, const QString &filePath)
             m_outcome.stopFile = filePath;
             return false;
         }
+    } else {
+        // A batch killed in an earlier run may have left a temporary file behind a replaced picture.
+        removeLeftoverParts(folder);
     }
     m_madeFolders.insert(folder);
     return true;

@@ -2,6 +2,7 @@
 
 #include "labelcanvases.h"
 #include "labeloptions.h"
+#include "listcut.h"
 
 #include "generation/batchcomposer.h"
 #include "generation/batchsettings.h"
@@ -14,8 +15,10 @@
 #include <memory>
 
 class BatchPictures;
+struct LabelExportFailure;
 class LabelExportPool;
 class LabelPreview;
+class PictureFolderLock;
 
 // How a batch ended.
 struct BatchOutcome
@@ -46,6 +49,9 @@ public:
     virtual ~LabelBatchObserver() = default;
     // One list line, in batch order.
     virtual void listLine(const QString &line) = 0;
+    // The batch stopped at a failed label: only the first `keptLines` lines handed over belong to
+    // devices whose labels were all written, and the rest must go from the list.
+    virtual void dropLinesFrom(qint64 keptLines) = 0;
     // Between labels, every few tens of milliseconds: the front end shows the progress and may
     // cancel the batch from here.
     virtual void progress(const BatchProgress &progress) = 0;
@@ -74,6 +80,7 @@ private:
     bool prepareFolder(const QString &folder, const QString &filePath);
     void showLastLabels();
     void stop(BatchOutcome::End end, const QString &message);
+    void cutListAtFailure(const LabelExportFailure &failure, bool stoppedHere);
     void tick();
 
     const LabelCanvases m_canvases;
@@ -87,7 +94,11 @@ private:
     std::unique_ptr<LabelExportPool> m_pool;
     std::unique_ptr<BatchPictures> m_pictures;
     QSet<QString> m_madeFolders; // folders this batch has already checked or made
+    std::unique_ptr<PictureFolderLock> m_folderLock; // from the first picture on
     qint64 m_sequence = 0;
+    qint64 m_linesListed = 0;
+    std::unique_ptr<ListCut> m_listCut; // with pictures only
+    QString m_listCutNote;              // for the operator, when lines were dropped
 
     // Labels that are not put on the preview one by one (no pictures, or pictures painted by the
     // workers) show only the last of each kind, when the batch ends.

@@ -1,5 +1,6 @@
 #include "labelcanvases.h"
 
+#include "fittinglabel.h"
 #include "labelfonts.h"
 
 #include "qr/qrwidget.h"
@@ -60,9 +61,9 @@ QFrame *makeLine(QWidget *canvas, const char *name, const QRect &geometry, QFram
     return line;
 }
 
-QLabel *makeText(QWidget *canvas, const char *name, const QRect &geometry, const QFont &font)
+FittingLabel *makeText(QWidget *canvas, const char *name, const QRect &geometry, const QFont &font)
 {
-    QLabel *label = new QLabel(canvas);
+    FittingLabel *label = new FittingLabel(canvas);
     label->setObjectName(QString::fromUtf8(name));
     label->setGeometry(geometry);
     label->setFont(font);
@@ -100,4 +101,6 @@ void setNumberScaling(const LabelCanvases &canvases, bool scaled)
 {
     canvases.label_phyid->setScaledContents(scaled);
     canvases.label_phyid_2->setScaledContents(scaled);
+    for (FittingLabel *label : {canvases.label_num, canvases.label_name, canvases.label_phyid, canvases.label_phyid_2})
+        label->setFitting(scaled);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "fittinglabel.h"
+
 class QFrame;
-class QLabel;
 class QRWidget;
 class QWidget;
 
@@ -21,14 +22,14 @@ struct LabelCanvases
     QFrame *line_7 = nullptr;
     QFrame *line_8 = nullptr;
     QFrame *line_9 = nullptr;
-    QLabel *label_num = nullptr;
-    QLabel *label_name = nullptr;
-    QLabel *label_phyid = nullptr;
+    FittingLabel *label_num = nullptr;
+    FittingLabel *label_name = nullptr;
+    FittingLabel *label_phyid = nullptr;
 
     // Borderless label, 301 x 351: the QR code above the bare printed number.
     QWidget *widget_print_2 = nullptr;
     QRWidget *widget_qr_2 = nullptr;
-    QLabel *label_phyid_2 = nullptr;
+    FittingLabel *label_phyid_2 = nullptr;
 
     // Creates both canvases at (10, 30) in `parent`, framed first, each part in the order of the
     // fields above, with its place, size, font and style; texts are the caller's. Both stay shown.
@@ -36,5 +37,6 @@ struct LabelCanvases
 };
 
 // The number labels of both layouts print the same number, so they share its font and its
-// scaling (the form's 编号大小自适应).
+// scaling (the form's 编号大小自适应). The switch also fits every text of the labels (number,
+// port number and company name) into its box: see FittingLabel.
 void setNumberScaling(const LabelCanvases &canvases, bool scaled);

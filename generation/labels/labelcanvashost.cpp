@@ -17,5 +17,7 @@ LabelCanvasHost::LabelCanvasHost()
     boxFont.setWeight(QFont::Normal);
     box->setFont(boxFont);
     m_canvases = LabelCanvases::build(box);
+    // As the window starts: 编号大小自适应 checked, so a text wider than its label is shrunk.
+    setNumberScaling(m_canvases, true);
     show();
 }

@@ -1,9 +1,12 @@
 #include "batchrun.h"
 
+#include "windowinputblock.h"
+
 #include "generation/windowtext.h"
 
 #include <QCoreApplication>
 #include <QProgressDialog>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -30,6 +33,7 @@ BatchOutcome BatchRun::run()
     m_list.clear();
     const BatchOutcome outcome = m_batch.run();
     flushLines();
+    m_inputBlock.reset();
     if (m_progress) {
         m_progress->hide();
         delete m_progress;
@@ -49,6 +53,32 @@ void BatchRun::listLine(const QString &line)
         m_pendingLines += QLatin1Char('\n');
     m_pendingLines += line;
     ++m_pendingCount;
+}
+
+void BatchRun::dropLinesFrom(qint64 keptLines)
+{
+    // The batch's lines follow whatever the list box holds already (nothing, as a batch starts
+    // with the list cleared), then those still waiting here.
+    QTextDocument *document = m_list.document();
+    const qint64 inBox = document->isEmpty() ? 0 : document->blockCount();
+    if (keptLines < inBox) {
+        QTextCursor cursor(document->findBlockByNumber(int(keptLines)));
+        if (keptLines > 0)
+            cursor.movePosition(QTextCursor::PreviousCharacter); // the line end before it goes too
+        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        m_pendingLines.clear();
+        m_pendingCount = 0;
+        return;
+    }
+    qint64 keep = keptLines - inBox;
+    if (keep >= m_pendingCount)
+        return;
+    int end = 0;
+    for (; keep > 0; --keep)
+        end = m_pendingLines.indexOf(QLatin1Char('\n'), end) + 1;
+    m_pendingLines.truncate(end > 0 ? end - 1 : 0);
+    m_pendingCount = int(keptLines - inBox);
 }
 
 void BatchRun::flushLines()
@@ -84,7 +114,9 @@ void BatchRun::progress(const BatchProgress &progress)
         m_progress->setObjectName(QStringLiteral("batch_progress"));
         m_progress->setWindowTitle(WindowText::tr("正在生成"));
         m_progress->setCancelButtonText(WindowText::tr("取消"));
-        m_progress->setWindowModality(Qt::ApplicationModal);
+        // Not modal: a modal dialog would make the toolkit drop the close request of the window.
+        // The input block keeps the form still as a modal dialog would.
+        m_inputBlock.reset(new WindowInputBlock(m_progress));
         m_progress->setAutoClose(false);
         m_progress->setAutoReset(false);
         m_progress->setMinimumDuration(0);

@@ -4,9 +4,12 @@
 
 #include <QString>
 
+#include <memory>
+
 class QProgressDialog;
 class QTextBrowser;
 class QWidget;
+class WindowInputBlock;
 
 // One batch run from the window: the batch itself, its progress dialog with Cancel, and the list
 // lines, which reach the list box in one insertion when the batch ends. (The list box lays out its
@@ -25,6 +28,7 @@ public:
 
 private:
     void listLine(const QString &line) override;
+    void dropLinesFrom(qint64 keptLines) override;
     void progress(const BatchProgress &progress) override;
     void flushLines();
 
@@ -35,4 +39,5 @@ private:
     QString m_pendingLines;
     int m_pendingCount = 0;
     QProgressDialog *m_progress = nullptr;
+    std::unique_ptr<WindowInputBlock> m_inputBlock; // while the progress shows
 };

@@ -7,6 +7,7 @@
 #include "app/mainwindowui.h"
 #include "generation/labels/batchrefusals.h"
 #include "generation/labels/pictureroot.h"
+#include "generation/labels/labeltextrefusal.h"
 #include "generation/windowtext.h"
 
 #include <QCloseEvent>
@@ -25,7 +26,9 @@ void MainWindow::on_btn_start_clicked()
     BatchSettings settings = readBatchSettings(*ui);
     const LabelOptions options = readLabelOptions(*ui);
 
-    const QString refusal = labelBatchRefusal(settings, options);
+    QString refusal = labelBatchRefusal(settings, options);
+    if (refusal.isEmpty())
+        refusal = labelTextRefusal(ui->labelCanvases(), settings, options);
     if (!refusal.isEmpty()) {
         QMessageBox::warning(this, WindowText::tr("无法开始生成"), refusal);
         return;

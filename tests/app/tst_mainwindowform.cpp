@@ -2,6 +2,7 @@
 // label canvases and slot binding.
 
 #include "app/mainwindowui.h"
+#include "generation/labels/fittinglabel.h"
 #include "pictures/qrdecode.h"
 #include "qr/qrwidget.h"
 #include "tests/support/textglyphs.h"

@@ -6,6 +6,9 @@
 #include "pictures/qrdecode.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QSpinBox>
+#include <QWheelEvent>
 #include <QDir>
 #include <QImage>
 #include <QProgressDialog>
@@ -13,6 +16,8 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+
+#include <qpa/qwindowsysteminterface.h>
 
 class TestBatchProgress : public QObject
 {
@@ -22,7 +27,9 @@ private slots:
     void cancelStopsAfterTheLabelInHand();
     void normalBatchEndsWithoutMessage();
     void settingsReadAtStartHoldThroughout();
+    void closingTheWindowCancelsTheBatch_data();
     void closingTheWindowCancelsTheBatch();
+    void formTakesNoInputWhileTheProgressShows();
 };
 
 namespace {
@@ -59,9 +66,14 @@ QStringList towerLines(int devices)
     return lines;
 }
 
+// The batch's progress dialog while it is there.
 QProgressDialog *progressDialog()
 {
-    return qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("batch_progress") && w->isVisible())
+            return qobject_cast<QProgressDialog *>(w);
+    }
+    return nullptr;
 }
 
 // Every picture on disk is whole (it reads back as its code) and belongs to a listed line.
@@ -171,16 +183,32 @@ void TestBatchProgress::settingsReadAtStartHoldThroughout()
         QCOMPARE(QImage(d.pictureFolder() + file).size(), QSize(301, 351));
 }
 
+void TestBatchProgress::closingTheWindowCancelsTheBatch_data()
+{
+    QTest::addColumn<bool>("fromPlatform");
+    QTest::newRow("QWidget::close") << false;
+    // The window manager's close request (WM_DELETE_WINDOW on X11), as the platform plugin hands
+    // it to the application: the toolkit drops it for a window that a modal dialog blocks.
+    QTest::newRow("close request of the window manager") << true;
+}
+
 void TestBatchProgress::closingTheWindowCancelsTheBatch()
 {
+    QFETCH(bool, fromPlatform);
     WindowDriver d;
     setTowerBatch(d, 100);
     bool closed = false;
+    bool dialogShown = false;
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&] {
         if (!closed && progressDialog() && d.pictureFiles().size() >= 10) {
             closed = true;
-            d.window.close();
+            dialogShown = progressDialog()->isVisible();
+            if (fromPlatform)
+                QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
+                    d.window.windowHandle());
+            else
+                d.window.close();
         }
     });
     closer.start(5);
@@ -188,6 +216,7 @@ void TestBatchProgress::closingTheWindowCancelsTheBatch()
     d.clickStart();
 
     QVERIFY(closed);
+    QVERIFY(dialogShown);
     QTRY_VERIFY(!d.window.isVisible());
     QVERIFY(!d.window.isBatchRunning());
     QCOMPARE(messages.messageTexts, QStringList());
@@ -195,6 +224,49 @@ void TestBatchProgress::closingTheWindowCancelsTheBatch()
     QVERIFY(lines.size() < 1000);
     QCOMPARE(lines, towerLines(100).mid(0, lines.size()));
     verifyPicturesMatchLines(d, lines);
+}
+
+void TestBatchProgress::formTakesNoInputWhileTheProgressShows()
+{
+    // The progress dialog is not modal (so that closing the window is not dropped), yet the form
+    // takes no clicks, keys or wheel turns while it shows; its own Cancel still works.
+    WindowDriver d;
+    setTowerBatch(d, 100);
+    QSpinBox *devices = d.spin("spin_devs");
+    QCheckBox *tower = d.check("check_vmkj");
+    bool tried = false;
+    bool cancelled = false;
+    QTimer tryer;
+    QObject::connect(&tryer, &QTimer::timeout, [&] {
+        if (!progressDialog() || !progressDialog()->isVisible())
+            return;
+        if (!tried) {
+            tried = true;
+            QTest::mouseClick(tower, Qt::LeftButton);
+            devices->setFocus();
+            QTest::keyClicks(devices, QStringLiteral("7"));
+            QTest::keyClick(devices, Qt::Key_Up);
+            QWheelEvent wheel(QPointF(5, 5), devices->mapToGlobal(QPoint(5, 5)), QPoint(), QPoint(0, 120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(devices, &wheel);
+            QTest::mouseClick(d.widget<QPushButton>("btn_clean"), Qt::LeftButton);
+        } else if (!cancelled) {
+            cancelled = true;
+            QTest::mouseClick(progressDialog()->findChild<QPushButton *>(), Qt::LeftButton);
+        }
+    });
+    tryer.start(5);
+    ModalAnswerer messages;
+    d.clickStart();
+
+    QVERIFY(tried);
+    QVERIFY(cancelled);
+    QCOMPARE(d.window.lastBatchOutcome().end, BatchOutcome::Cancelled);
+    QVERIFY(tower->isChecked());
+    QCOMPARE(devices->value(), 100);
+    // Input after the batch reaches the form again.
+    QTest::mouseClick(tower, Qt::LeftButton);
+    QVERIFY(!tower->isChecked());
 }
 
 QTEST_MAIN(TestBatchProgress)

@@ -3,10 +3,12 @@
 
 #include "tests/support/windowdriver.h"
 
+#include "generation/batchcomposer.h"
 #include "pictures/labelexport.h"
 #include "pictures/qrdecode.h"
 #include "qr/qrsymbol.h"
 #include "qr/qrwidget.h"
+#include "tests/support/specialfiles.h"
 #include "tests/support/testfiles.h"
 
 #include <QDir>
@@ -14,6 +16,7 @@
 #include <QFont>
 #include <QImage>
 #include <QMap>
+#include <QProcess>
 #include <QTest>
 
 #include <atomic>
@@ -28,6 +31,7 @@ private slots:
     void exportsExpectedPictures_data();
     void exportsExpectedPictures();
     void secondBatchReplacesPictures();
+    void leftoversOfDeadProcessesGo();
     void refusalLeavesEverythingAsItWas_data();
     void refusalLeavesEverythingAsItWas();
     void notRefused_data();
@@ -35,6 +39,7 @@ private slots:
     void folderFailureStopsAndKeepsEarlierPictures();
     void spoiledPictureStopsTheBatch_data();
     void spoiledPictureStopsTheBatch();
+    void fullDiskStopsTheBatchAndTheList();
     void picturesOffGiveTheSameListAndPreview_data();
     void picturesOffGiveTheSameListAndPreview();
     void listHoldsPrefixVerbatim();
@@ -75,6 +80,24 @@ void verifyPictures(const WindowDriver &d, const Pictures &expected, const QSize
         QVERIFY2(reading.found, qPrintable(it.key()));
         QCOMPARE(QString::fromUtf8(reading.bytes), it.value());
     }
+}
+
+// The list lines of the first `devices` devices of the worked example with ten ports.
+QStringList composedLines(int devices)
+{
+    BatchSettings s;
+    s.urlPrefix = QStringLiteral("P");
+    s.startNumber = 123;
+    s.deviceCount = devices;
+    s.portCount = 10;
+    s.idByte = 17;
+    s.separator = QStringLiteral(":");
+    QStringList lines;
+    for (const BatchStep &step : composeBatch(s)) {
+        if (step.type == BatchStep::Line)
+            lines << step.line;
+    }
+    return lines;
 }
 
 const QSize borderlessSize(301, 351);
@@ -171,6 +194,41 @@ void TestBatchWindow::secondBatchReplacesPictures()
     QCOMPARE(d.listLines().first(), QStringLiteral("Q7b000011:ff,00000123ff"));
 }
 
+void TestBatchWindow::leftoversOfDeadProcessesGo()
+{
+    // The pid of a process that has ended (and been reaped): it names no running process.
+    QProcess ended;
+    ended.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo $$")});
+    QVERIFY(ended.waitForFinished());
+    const QString deadPid = QString::fromLatin1(ended.readAllStandardOutput()).trimmed();
+    QVERIFY(!deadPid.isEmpty());
+    const QString own = QString::number(QCoreApplication::applicationPid());
+
+    WindowDriver d;
+    d.setWorkedExample();
+    const QString folder = d.pictureFolder() + "123/";
+    const QString untouched = d.pictureFolder() + "999/"; // a folder this batch does not write
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QDir().mkpath(untouched));
+    const QStringList leftovers{".12301.jpg." + deadPid + "-3.part", ".12302.jpg." + deadPid + "-17.part"};
+    const QStringList kept{".12301.jpg." + own + "-9.part", ".notes.part", ".12301.jpg.x-1.part"};
+    for (const QString &name : leftovers + kept)
+        QVERIFY(QFile(folder + name).open(QIODevice::WriteOnly));
+    QVERIFY(QFile(untouched + leftovers.first()).open(QIODevice::WriteOnly));
+
+    ModalAnswerer messages;
+    d.clickStart();
+    QCOMPARE(d.window.lastBatchOutcome().end, BatchOutcome::Completed);
+
+    const QDir::Filters all = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+    QStringList expected = kept + QStringList{"123.jpg", "12301.jpg", "12302.jpg"};
+    expected.sort();
+    QStringList found = QDir(folder).entryList(all);
+    found.sort();
+    QCOMPARE(found, expected);
+    QCOMPARE(QDir(untouched).entryList(all), QStringList{leftovers.first()});
+}
+
 void TestBatchWindow::refusalLeavesEverythingAsItWas_data()
 {
     QTest::addColumn<bool>("tower");
@@ -188,6 +246,16 @@ void TestBatchWindow::refusalLeavesEverythingAsItWas_data()
     QTest::newRow("vendor code with a backslash") << true << true << 123 << 1 << p << "..\\x" << "..\\x";
     QTest::newRow("vendor code with a colon") << true << true << 123 << 1 << p << "C:" << "C:";
     QTest::newRow("code text no symbol holds") << false << true << 123 << 1 << QString(2950, 'a') << "WKLB" << "2953";
+    // Pasted control characters would go into every code and split the list.
+    QTest::newRow("prefix ends in a line feed") << false << true << 123 << 1 << "http://a.example/\n" << "WKLB"
+                                                << "U+000A";
+    QTest::newRow("prefix with a carriage return, tower") << true << true << 123 << 1 << "http://a\r/" << "WKLB"
+                                                          << "U+000D";
+    // Names past 255 bytes of UTF-8 fail on the file system, so they are refused up front.
+    QTest::newRow("vendor of 300 letters") << true << true << 123 << 1 << p << QString(300, QLatin1Char('W'))
+                                           << "255";
+    QTest::newRow("vendor of 90 chinese characters") << true << true << 123 << 1 << p << QString(90, QChar(0x5382))
+                                                     << "278";
 }
 
 void TestBatchWindow::refusalLeavesEverythingAsItWas()
@@ -290,23 +358,28 @@ void TestBatchWindow::folderFailureStopsAndKeepsEarlierPictures()
     for (auto it = kept.cbegin(); it != kept.cend(); ++it)
         QCOMPARE(QString::fromUtf8(decodeQr(QImage(d.pictureFolder() + it.key())).bytes), it.value());
     QVERIFY(debug.lines().contains(QStringLiteral("新建目录是否成功 false")));
-    // The lines made before the failing label stay; the third device was never started.
-    const QStringList lines = d.listLines();
-    QCOMPARE(lines.mid(0, 3), (QStringList{"P7b000011:ff,00000123ff", "P7b000011:00,0000012301",
-                                           "P7b000011:01,0000012302"}));
-    QVERIFY(lines.filter("7d000011").isEmpty());
+    // The lines of the first device stay; the second device's ff line, listed before its first
+    // label failed, goes with it, and the third device was never started.
+    QCOMPARE(d.listLines(), (QStringList{"P7b000011:ff,00000123ff", "P7b000011:00,0000012301",
+                                         "P7b000011:01,0000012302"}));
+    QCOMPARE(d.window.lastBatchOutcome().devicesDone, 1);
 }
 
 void TestBatchWindow::spoiledPictureStopsTheBatch_data()
 {
     QTest::addColumn<QString>("replacement"); // code text of the picture put in its place; empty: blank
-    QTest::newRow("unreadable") << QString();
-    QTest::newRow("another text") << QStringLiteral("P7b000011:99");
+    QTest::addColumn<int>("spoiled");         // the picture's place in the batch
+    // Each device has ten port pictures, then its ff picture; its ff line comes first.
+    QTest::newRow("unreadable, first device") << QString() << 1;
+    QTest::newRow("another text, first device") << QStringLiteral("P7b000011:99") << 1;
+    QTest::newRow("unreadable, third device") << QString() << 2 * 11 + 1;
+    QTest::newRow("another text, third device's last") << QStringLiteral("P7b000011:99") << 3 * 11 - 1;
 }
 
 void TestBatchWindow::spoiledPictureStopsTheBatch()
 {
     QFETCH(QString, replacement);
+    QFETCH(int, spoiled);
 
     WindowDriver d;
     d.setWorkedExample();
@@ -329,7 +402,7 @@ void TestBatchWindow::spoiledPictureStopsTheBatch()
     }
     QString spoiledPath;
     tuning.pictureWritten = [&](const QString &path, qint64 sequence) {
-        if (sequence == 1) {
+        if (sequence == spoiled) {
             spoiledPath = path;
             wrong.save(path, "JPG");
         }
@@ -340,25 +413,68 @@ void TestBatchWindow::spoiledPictureStopsTheBatch()
     DebugCapture debug;
     d.clickStart();
 
-    QCOMPARE(spoiledPath, d.pictureFolder() + "123/12302.jpg");
+    // Pictures 11 apart belong to one device: 123 + spoiled / 11.
+    const int device = 123 + spoiled / 11;
+    const int port = spoiled % 11; // 10: the ff picture
+    const QString code = QStringLiteral("P%1:%2")
+                             .arg(BatchComposer::deviceId(17, device))
+                             .arg(port == 10 ? QStringLiteral("ff") : QString::asprintf("%02x", port));
+    QCOMPARE(spoiledPath, d.pictureFolder() + QStringLiteral("%1/%1%2.jpg")
+                                                  .arg(device)
+                                                  .arg(port == 10 ? QString() : QString::asprintf("%02d", port + 1)));
     QCOMPARE(messages.messageTexts.size(), 1);
     const QString message = messages.messageTexts.first();
     QVERIFY2(message.contains(spoiledPath), qPrintable(message));
-    QVERIFY2(message.contains("P7b000011:01"), qPrintable(message));
+    QVERIFY2(message.contains(code), qPrintable(message));
     if (!replacement.isEmpty())
         QVERIFY2(message.contains(replacement), qPrintable(message));
-    QVERIFY2(!debug.lines().filter(spoiledPath).filter("P7b000011:01").isEmpty(), qPrintable(debug.lines().join('\n')));
+    QVERIFY2(!debug.lines().filter(spoiledPath).filter(code).isEmpty(), qPrintable(debug.lines().join('\n')));
     // The batch stopped at the spoiled picture: with one worker, the pictures queued behind it
-    // are not written, and no label was started after the failure was known. The lines are the
-    // device line, the first label's, those of the labels the pool held (the spoiled one and the
-    // queued ones) and that of the label in hand, at most.
-    QCOMPARE(d.pictureFiles(), (QStringList{"123/12301.jpg", "123/12302.jpg"}));
-    const QStringList lines = d.listLines();
-    const int mostLines = 1 + 1 + LabelExportPool::mostInFlight(exportThreads) + 1;
-    QVERIFY2(lines.size() >= 3 && lines.size() <= mostLines,
-             qPrintable(lines.join(' ')));
-    QCOMPARE(lines.mid(0, 3), (QStringList{"P7b000011:ff,00000123ff", "P7b000011:00,0000012301",
-                                           "P7b000011:01,0000012302"}));
+    // are not written, and no label was started after the failure was known.
+    QCOMPARE(d.pictureFiles().size(), spoiled + 1);
+    // The list ends where the batch stopped: it holds the whole devices before the spoiled
+    // picture's and nothing of that device or after it, and the operator is told so.
+    QCOMPARE(d.listLines(), composedLines(device - 123));
+    QCOMPARE(d.window.lastBatchOutcome().devicesDone, device - 123);
+    QVERIFY2(message.contains(QString::fromUtf8("列表只保留设备 %1 之前的 %2 行").arg(device).arg((device - 123) * 11)),
+             qPrintable(message));
+}
+
+void TestBatchWindow::fullDiskStopsTheBatchAndTheList()
+{
+    // The pictures go to a disk of 1 MiB of its own, which fills up part-way through the batch.
+    WindowDriver d;
+    const QString disk = d.root.filePath("disk");
+    QVERIFY(QDir().mkdir(disk));
+    specialfiles::SmallDisk small(disk, 1024 * 1024);
+    if (!small.isMounted())
+        QSKIP(qPrintable(small.error()));
+    BatchTuning tuning = d.tuning();
+    tuning.pictureRoot = disk;
+    // One worker writes the pictures in batch order, so that the disk fills up past the first
+    // devices (with many, a picture of the first device may be the one the disk has no room for).
+    tuning.exportThreads = 1;
+    d.setTuning(tuning);
+    d.setWorkedExample();
+    d.spin("spin_devs")->setValue(50);
+    d.spin("spin_endpoints")->setValue(10);
+    ModalAnswerer messages;
+    d.clickStart();
+
+    QCOMPARE(d.window.lastBatchOutcome().end, BatchOutcome::Failed);
+    QCOMPARE(messages.messageTexts.size(), 1);
+    // The list holds exactly the devices whose eleven pictures are all on the disk, and they are.
+    const int devices = d.window.lastBatchOutcome().devicesDone;
+    QVERIFY2(devices >= 1 && devices < 50, qPrintable(messages.messageTexts.first()));
+    QCOMPARE(d.listLines(), composedLines(devices));
+    for (int n = 123; n < 123 + devices; ++n) {
+        const QString folder = disk + QStringLiteral("/二维码/%1/").arg(n);
+        QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 11);
+        const QString code = QStringLiteral("P%1:ff").arg(BatchComposer::deviceId(17, n));
+        QCOMPARE(QString::fromUtf8(decodeQr(QImage(folder + QString::number(n) + ".jpg")).bytes), code);
+    }
+    QVERIFY2(messages.messageTexts.first().contains(QString::fromUtf8("列表只保留设备 %1 之前").arg(123 + devices)),
+             qPrintable(messages.messageTexts.first()));
 }
 
 void TestBatchWindow::picturesOffGiveTheSameListAndPreview_data()

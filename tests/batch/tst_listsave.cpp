@@ -1,5 +1,6 @@
 // Saving the list box as a text file through the save dialog, as the operator does it.
 
+#include "tests/support/specialfiles.h"
 #include "tests/support/windowdriver.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@ private slots:
     void cancelledDialogWritesNothing();
     void failureIsReported_data();
     void failureIsReported();
+    void deviceNodeIsRefusedAndStays();
 };
 
 namespace {
@@ -174,6 +176,29 @@ void TestListSave::failureIsReported()
     QCOMPARE(debug.lines(), (QStringList{'"' + path + '"', '"' + message + '"'}));
     QVERIFY(!QFile::exists(path));
     QCOMPARE(readAll(d.root.filePath("plain")), QByteArray("kept as it was"));
+}
+
+void TestListSave::deviceNodeIsRefusedAndStays()
+{
+    // The save onto /dev/full that turned the device into a plain file, with a node of its own.
+    WindowDriver d;
+    const QString path = d.root.filePath("full");
+    const QString error = specialfiles::makeFullDevice(path);
+    if (!error.isEmpty())
+        QSKIP(qPrintable(QStringLiteral("cannot make a device node here: ") + error));
+    d.list()->setPlainText(threeLines);
+    ModalAnswerer messages;
+    SaveDialogDriver dialog(messages, path);
+    clickSave(d);
+
+    // The dialog's question whether to replace the file that is there, then the refusal.
+    QCOMPARE(messages.messageTexts.size(), 2);
+    const QString message = messages.messageTexts.last();
+    QVERIFY2(message.contains(path), qPrintable(message));
+    QVERIFY2(message.contains(QString::fromUtf8("不是普通文件")), qPrintable(message));
+    QCOMPARE(specialfiles::fileType(path), unsigned(S_IFCHR));
+    QCOMPARE(QDir(d.root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+             QStringList{"full"});
 }
 
 QTEST_MAIN(TestListSave)

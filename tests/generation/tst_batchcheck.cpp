@@ -40,6 +40,9 @@ private slots:
     void refusal();
     void safeFileName_data();
     void safeFileName();
+    void controlCharacters_data();
+    void controlCharacters();
+    void controlCharacterInVendorCode();
 };
 
 void TestBatchCheck::refusal_data()
@@ -65,6 +68,23 @@ void TestBatchCheck::refusal_data()
     BatchSettings hexBadVendor = batch(false, true, 123, 2);
     hexBadVendor.vendorCode = QStringLiteral("WK/LB");
     QTest::newRow("hex codes do not print the vendor") << hexBadVendor << true << "";
+
+    // Names longer than 255 bytes of UTF-8: the number names the folder, the number with its port
+    // suffix and ".jpg" the file (tower ports: vendor, six digits and a two-digit index).
+    QTest::newRow("vendor of 300 letters") << towerWithVendor(QString(300, QLatin1Char('W'))) << true << "300";
+    QTest::newRow("vendor of 300 letters, not saving") << towerWithVendor(QString(300, QLatin1Char('W'))) << false << "";
+    QTest::newRow("vendor of 90 chinese characters")
+        << towerWithVendor(QString(90, QChar(0x5382))) << true << QString::number(90 * 3 + 8);
+    QTest::newRow("file name of 255 bytes") << towerWithVendor(QString(241, QLatin1Char('W'))) << true << "";
+    QTest::newRow("file name of 256 bytes") << towerWithVendor(QString(242, QLatin1Char('W'))) << true << "256";
+    BatchSettings noSuffix = towerWithVendor(QString(243, QLatin1Char('W')));
+    noSuffix.portCodes = false;
+    QTest::newRow("file name without suffix, 255 bytes") << noSuffix << true << "";
+    // 255 ports: one label per device, named by the number (vendor and eight digits) alone.
+    QTest::newRow("file name of 256 bytes, whole device")
+        << towerWithVendor(QString(244, QLatin1Char('W')), 255) << true << "256";
+    QTest::newRow("file name of 255 bytes, whole device")
+        << towerWithVendor(QString(243, QLatin1Char('W')), 255) << true << "";
 }
 
 void TestBatchCheck::refusal()
@@ -114,6 +134,67 @@ void TestBatchCheck::safeFileName()
     QFETCH(QString, name);
     QFETCH(bool, safe);
     QCOMPARE(isSafeFileName(name), safe);
+}
+
+void TestBatchCheck::controlCharacters_data()
+{
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<QString>("named"); // "U+XXXX at N", empty when the batch may run
+
+    QTest::newRow("prefix ends in a line feed") << "http://a.example/\n" << "/" << "U+000A 18";
+    QTest::newRow("prefix ends in a carriage return") << "http://a.example/\r" << "/" << "U+000D 18";
+    QTest::newRow("nul first") << QString(QChar(0)) + "http://a/" << "/" << "U+0000 1";
+    QTest::newRow("tab inside") << "http://a\t/" << "/" << "U+0009 9";
+    QTest::newRow("unit separator") << "P\x1f" << "/" << "U+001F 2";
+    QTest::newRow("delete") << "P\x7f" << "/" << "U+007F 2";
+    QTest::newRow("separator of a line feed") << "P" << "\n" << "U+000A 1";
+    QTest::newRow("separator with a tab after") << "P" << "/\t" << "U+0009 2";
+    QTest::newRow("space and no-break space are text") << "P a\u00a0" << " " << "";
+    QTest::newRow("chinese prefix") << QString::fromUtf8("http://例子/") << ":" << "";
+}
+
+void TestBatchCheck::controlCharacterInVendorCode()
+{
+    // Tower numbers, and with them the list's lines, carry the vendor code; hex codes do not.
+    BatchSettings s = towerWithVendor(QStringLiteral("WKLB\n"));
+    for (const bool savePictures : {false, true}) {
+        const QString reason = batchRefusal(s, savePictures);
+        QVERIFY2(reason.contains(QLatin1String("U+000A")) && reason.contains(QString::fromUtf8("厂商代码"))
+                     && reason.contains(QLatin1String(" 5 ")),
+                 qPrintable(reason));
+    }
+    s.tower = false;
+    QCOMPARE(batchRefusal(s, false), QString());
+}
+
+void TestBatchCheck::controlCharacters()
+{
+    QFETCH(QString, prefix);
+    QFETCH(QString, separator);
+    QFETCH(QString, named);
+
+    for (const bool tower : {false, true}) {
+        for (const bool savePictures : {false, true}) {
+            BatchSettings s = batch(tower, true, 123, 2);
+            s.urlPrefix = prefix;
+            s.separator = separator;
+            const QString reason = batchRefusal(s, savePictures);
+            if (named.isEmpty()) {
+                QVERIFY2(reason.isEmpty(), qPrintable(reason));
+                continue;
+            }
+            const QStringList parts = named.split(QLatin1Char(' '));
+            QVERIFY2(reason.contains(parts[0]), qPrintable(reason));
+            QVERIFY2(reason.contains(QStringLiteral(" %1 ").arg(parts[1])), qPrintable(reason));
+            // The field is named: the prefix when it holds the character, else the separator.
+            BatchSettings prefixOnly = s;
+            prefixOnly.separator = QStringLiteral("/");
+            const bool inPrefix = !controlCharacterRefusal(prefixOnly).isEmpty();
+            QVERIFY2(reason.contains(inPrefix ? QString::fromUtf8("域名") : QString::fromUtf8("隔离符号")),
+                     qPrintable(reason));
+        }
+    }
 }
 
 QTEST_APPLESS_MAIN(TestBatchCheck)
