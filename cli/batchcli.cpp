@@ -1,6 +1,7 @@
 #include "batchcli.h"
 
 #include "batchcommand.h"
+#include "registrycommands.h"
 #include "runcommand.h"
 
 #include <QCoreApplication>
@@ -67,7 +68,11 @@ QString exitStatusHelp()
                 "  2  bad options: nothing was done\n"
                 "  3  the batch was refused before anything was written (the reason on standard error)\n"
                 "  4  interrupted by SIGINT or SIGTERM: stopped after the label in hand; the list and\n"
-                "     manifest of what was written are still written\n");
+                "     manifest of what was written are still written\n"
+                "  5  the devices were issued already (the record says by whom): nothing was written;\n"
+                "     --start next or --reissue REASON\n"
+                "  6  the record of issued numbers could not be reached or updated (the reason on\n"
+                "     standard error); --no-registry runs without it\n");
 }
 
 int batchCommandLine(const QStringList &arguments)
@@ -75,6 +80,8 @@ int batchCommandLine(const QStringList &arguments)
     // Further commands join this table; a first word that is not an option names one.
     const Command commands[] = {
         {"run", runCommand},
+        {"history", historyCommand},
+        {"check", checkCommand},
     };
 
     QStringList rest = arguments;
@@ -88,7 +95,7 @@ int batchCommandLine(const QStringList &arguments)
                 chosen = &command;
         }
         if (!chosen)
-            return badOptions(text("unknown command \"%1\" (the commands: run)").arg(word));
+            return badOptions(text("unknown command \"%1\" (the commands: run, history, check)").arg(word));
     }
     return chosen->run(QStringList{program} + rest);
 }

@@ -55,7 +55,8 @@ ParsedRun parseRunOptions(const QStringList &arguments)
     parser.setApplicationDescription(text(
         "Makes the QR code labels of a batch of charging devices without a window: the same pictures,\n"
         "list and read-back as the window's batch, with the form's start values as defaults.\n"
-        "Commands: run (the default; may be left out)."));
+        "Commands: run (the default; may be left out), history (the record of issued numbers), check\n"
+        "(whether the batch's devices are free in it)."));
     parser.addPositionalArgument(QStringLiteral("run"), text("The command: run, one batch (the default)."),
                                  QStringLiteral("[run]"));
     const QCommandLineOption help = parser.addHelpOption();
@@ -63,7 +64,7 @@ ParsedRun parseRunOptions(const QStringList &arguments)
 
     const QCommandLineOption url(QStringLiteral("url"), text("URL prefix of the code texts (default: %1).").arg(defaultUrlPrefix()),
                                  text("prefix"));
-    const QCommandLineOption start(QStringLiteral("start"), text("First device number, 0 to 99999999 (default: %1).").arg(form.startNumber),
+    const QCommandLineOption start(QStringLiteral("start"), text("First device number, 0 to 99999999, or next: the first free start of the record of issued numbers from %1 on (default: %1).").arg(form.startNumber),
                                    text("number"));
     const QCommandLineOption devices(QStringLiteral("devices"), text("Number of devices, 0 to 99999999 (default: %1).").arg(form.deviceCount),
                                      text("count"));
@@ -101,8 +102,20 @@ ParsedRun parseRunOptions(const QStringList &arguments)
                                       text("Write a CSV row per written picture: code, number, port, path, size, SHA-256, read back."),
                                       text("file"));
     const QCommandLineOption quiet(QStringLiteral("quiet"), text("No progress line."));
+    const QCommandLineOption registry(QStringLiteral("registry"),
+                                      text("The record of issued numbers: postgresql://user@host:port/db, "
+                                           "postgresql:///db?host=/socket/dir, or an SQLite file (default: "
+                                           "ZENTAVO_REGISTRY, the settings file's registry key, or "
+                                           "~/.local/share/zentavo/registry.sqlite)."),
+                                      text("setting"));
+    const QCommandLineOption noRegistry(QStringLiteral("no-registry"),
+                                        text("Record nothing and check nothing against the record of issued numbers."));
+    const QCommandLineOption reissue(QStringLiteral("reissue"),
+                                     text("Write numbers that were issued already; the reason is recorded with the batch."),
+                                     text("reason"));
     parser.addOptions({url, start, devices, ports, idByte, separator, tower, vendor, noDecimal, noPortCodes, noFfLine,
-                       noFfTail, framed, noPictures, company, numberFont, noAutoSize, out, list, manifest, quiet});
+                       noFfTail, framed, noPictures, company, numberFont, noAutoSize, out, list, manifest, quiet,
+                       registry, noRegistry, reissue});
 
     ParsedRun parsed;
     if (!parser.parse(arguments)) {
@@ -128,7 +141,8 @@ ParsedRun parseRunOptions(const QStringList &arguments)
     BatchCommand &c = parsed.command;
     BatchSettings &s = c.settings;
     QString error;
-    if (!readNumber(parser, start, 0, 99999999, s.startNumber, error) || !readNumber(parser, devices, 0, 99999999, s.deviceCount, error)
+    c.startNext = parser.value(start) == QLatin1String("next");
+    if ((!c.startNext && !readNumber(parser, start, 0, 99999999, s.startNumber, error)) || !readNumber(parser, devices, 0, 99999999, s.deviceCount, error)
         || !readNumber(parser, ports, 0, 255, s.portCount, error) || !readNumber(parser, idByte, 0, 255, s.idByte, error)) {
         parsed.what = ParsedRun::Error;
         parsed.error = error;
@@ -177,5 +191,19 @@ ParsedRun parseRunOptions(const QStringList &arguments)
         return parsed;
     }
     c.quiet = parser.isSet(quiet);
+    c.registry = parser.value(registry);
+    c.noRegistry = parser.isSet(noRegistry);
+    c.reissueReason = parser.value(reissue).trimmed();
+    const auto refuse = [&parsed](const QString &why) {
+        parsed.what = ParsedRun::Error;
+        parsed.error = why;
+        return parsed;
+    };
+    if (parser.isSet(reissue) && c.reissueReason.isEmpty())
+        return refuse(text("--reissue needs the reason why the numbers are written again"));
+    if (c.noRegistry && (parser.isSet(registry) || parser.isSet(reissue) || c.startNext))
+        return refuse(text("--no-registry cannot go with --registry, --reissue or --start next"));
+    if (c.startNext && parser.isSet(reissue))
+        return refuse(text("--start next and --reissue cannot go together"));
     return parsed;
 }

@@ -12,7 +12,9 @@ enum ExitStatus {
     ExitStopped = 1,     // the batch stopped at a picture, or the list or manifest could not be written
     ExitBadOptions = 2,  // the command line is wrong: nothing was done
     ExitRefused = 3,     // the batch was refused before anything was written
-    ExitInterrupted = 4  // SIGINT or SIGTERM stopped the batch after the label in hand
+    ExitInterrupted = 4, // SIGINT or SIGTERM stopped the batch after the label in hand
+    ExitIssued = 5,      // the numbers were issued already (the record says by whom): nothing was written
+    ExitRegistry = 6     // the record of issued numbers could not be reached or did not take the batch
 };
 
 // One batch as the command line gives it: the form's fields and switches, and where its files go.
@@ -27,6 +29,14 @@ struct BatchCommand
     QString listPath;     // empty: no list; "-": standard output
     QString manifestPath; // empty: no manifest
     bool quiet = false;
+    // The record of issued numbers: its connection setting (empty: ZENTAVO_REGISTRY, the settings
+    // file or the default SQLite file), or none at all.
+    QString registry;
+    bool noRegistry = false;
+    // --start next: the first free start of the family, from the form's start value on.
+    bool startNext = false;
+    // --reissue: write numbers that were issued already, for this reason.
+    QString reissueReason;
 };
 
 // What the run command's arguments ask for.

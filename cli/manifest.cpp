@@ -1,5 +1,7 @@
 #include "manifest.h"
 
+#include "registry/historyformat.h"
+
 #include "generation/batchcomposer.h"
 #include "generation/labelnaming.h"
 #include "generation/windowtext.h"
@@ -50,17 +52,6 @@ qint64 WrittenPictures::end() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return qint64(m_written.size());
-}
-
-QByteArray csvField(const QString &value)
-{
-    QByteArray bytes = value.toUtf8();
-    if (bytes.contains(',') || bytes.contains('"') || bytes.contains('\n') || bytes.contains('\r')) {
-        bytes.replace('"', "\"\"");
-        bytes.prepend('"');
-        bytes.append('"');
-    }
-    return bytes;
 }
 
 ManifestOutput::ManifestOutput(const QString &path)
@@ -120,10 +111,10 @@ CodeListWriteResult ManifestOutput::write(const BatchSettings &settings, const L
         QCryptographicHash hash(QCryptographicHash::Sha256);
         hash.addData(&file);
         QByteArray row;
-        row += csvField(call.code) + ',';
-        row += csvField(texts.phyid2) + ',';
-        row += csvField(texts.portText) + ',';
-        row += csvField(texts.filePath.mid(root.size() + 1)) + ',';
+        row += csvField(call.code).toUtf8() + ',';
+        row += csvField(texts.phyid2).toUtf8() + ',';
+        row += csvField(texts.portText).toUtf8() + ',';
+        row += csvField(texts.filePath.mid(root.size() + 1)).toUtf8() + ',';
         row += QByteArray::number(file.size()) + ',';
         row += hash.result().toHex() + ',';
         row += pastStop ? "no" : "yes";

@@ -53,6 +53,3 @@ private:
     bool m_writeFailed = false;
 };
 
-// One CSV field as RFC 4180 writes it: quoted, with its quotes doubled, when it holds a comma,
-// a quote or a line break.
-QByteArray csvField(const QString &value);

@@ -4,6 +4,7 @@
 #include "listoutput.h"
 #include "manifest.h"
 #include "progressline.h"
+#include "registrycommands.h"
 
 #include "generation/batchcomposer.h"
 #include "generation/labels/batchrefusals.h"
@@ -170,14 +171,35 @@ int runBatchCommand(const BatchCommand &command)
         }
     }
 
+    // The numbers are reserved once everything else is known to be in order; --start next may
+    // move the batch, which is then checked again.
+    BatchCommand reserved = command;
+    CommandRegistration registration;
+    const int reservation = registration.reserve(reserved, error);
+    if (reservation != ExitDone) {
+        say(error);
+        return reservation;
+    }
+    const BatchSettings &settings = reserved.settings;
+    if (settings.startNumber != command.settings.startNumber) {
+        const QString moved = labelBatchRefusal(settings, command.options);
+        if (!moved.isEmpty()) {
+            BatchOutcome refused;
+            refused.end = BatchOutcome::Failed;
+            registration.finish(settings, refused, false);
+            say(moved);
+            return ExitRefused;
+        }
+    }
+
     BatchTuning tuning;
     tuning.pictureRoot = QDir(command.outDir).absolutePath();
     WrittenPictures written;
     if (manifest)
         tuning.pictureWritten = [&written](const QString &, qint64 sequence) { written.add(sequence); };
 
-    const qint64 perDevice = labelsPerDevice(command.settings);
-    const qint64 total = perDevice > 0 ? perDevice * command.settings.deviceCount : command.settings.deviceCount;
+    const qint64 perDevice = labelsPerDevice(settings);
+    const qint64 total = perDevice > 0 ? perDevice * settings.deviceCount : settings.deviceCount;
     // A list on the same terminal would run through the progress line.
     const bool listOnTerminal = command.listPath == QLatin1String("-") && stdoutIsTerminal();
     ProgressLine progress(!command.quiet && stderrIsTerminal() && !listOnTerminal, total,
@@ -185,7 +207,7 @@ int runBatchCommand(const BatchCommand &command)
     CommandObserver observer(list.get(), progress, perDevice);
     observer.pictures = command.options.savePictures;
 
-    LabelBatch batch(canvases, command.settings, command.options, tuning, observer);
+    LabelBatch batch(canvases, settings, command.options, tuning, observer);
     observer.batch = &batch;
     if (interrupts::requested())
         batch.cancel();
@@ -208,8 +230,10 @@ int runBatchCommand(const BatchCommand &command)
     }
 
     // What was written is listed, also when the batch stopped early.
+    bool listWritten = true;
     if (list) {
         const CodeListWriteResult result = list->finish();
+        listWritten = result.ok;
         if (!result.ok) {
             say(result.message);
             status = ExitStopped;
@@ -217,11 +241,17 @@ int runBatchCommand(const BatchCommand &command)
     }
     if (manifest) {
         const CodeListWriteResult result =
-            manifest->write(command.settings, command.options, tuning.pictureRoot, written, outcome.stopFile);
+            manifest->write(settings, command.options, tuning.pictureRoot, written, outcome.stopFile);
         if (!result.ok) {
             say(result.message);
             status = ExitStopped;
         }
+    }
+    const QString recordError = registration.finish(settings, outcome, listWritten);
+    if (!recordError.isEmpty()) {
+        say(recordError);
+        if (status == ExitDone)
+            status = ExitRegistry;
     }
     return status;
 }

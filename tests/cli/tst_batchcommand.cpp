@@ -109,13 +109,17 @@ struct Run
     QByteArray err;
 };
 
-// The command line's environment: no display and no platform named, as on a server.
+// The command line's environment: no display and no platform named, as on a server; and a
+// record of issued numbers of its own for every run, as these runs issue the same numbers again.
 QProcessEnvironment headless()
 {
+    static QTemporaryDir registries;
+    static int runs = 0;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.insert(QStringLiteral("ZENTAVO_REGISTRY"), registries.filePath(QStringLiteral("registry-%1.sqlite").arg(++runs)));
     return env;
 }
 
