@@ -21,6 +21,12 @@ test_packages=(
     appstream desktop-file-utils groff-base
     # The Debian package: dpkg-shlibdeps finds its library dependencies.
     dpkg-dev
+    # A second QR decoder that every written picture must also scan with.
+    libzbar-dev
+    # The Windows file replace compiles with the MinGW cross-compiler (no Qt needed).
+    g++-mingw-w64-x86-64
+    # Counts the sync calls of a batch.
+    strace
 )
 bench_packages=(
     # The reference encoder of the benchmark.
