@@ -20,13 +20,12 @@ bool samePicture(const QImage &a, const QImage &b)
 }
 
 // The canvas as QWidget::grab() paints it, at a device pixel ratio of 1 whatever the screen's: the
-// pictures have the label's own pixel size on a scaled screen too. The same flags and the same
-// transparent premultiplied ground as a grab, so that an unscaled screen gives the same pixels.
+// pictures have the label's own pixel size on a scaled screen too. The same flags, the same
+// transparent premultiplied ground and the same default density as a grab's picture, so that
+// an unscaled screen gives the same file.
 QImage grab(QWidget *canvas)
 {
     QImage picture(canvas->size(), QImage::Format_ARGB32_Premultiplied);
-    picture.setDotsPerMeterX(qRound(canvas->logicalDpiX() / 0.0254));
-    picture.setDotsPerMeterY(qRound(canvas->logicalDpiY() / 0.0254));
     picture.fill(Qt::transparent);
     canvas->render(&picture, QPoint(), QRegion(),
                    QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
