@@ -6,6 +6,7 @@
 #include "generation/batchcomposer.h"
 #include "generation/batchsettings.h"
 #include "generation/labelnaming.h"
+#include "pictures/wholefile.h"
 
 #include <QElapsedTimer>
 #include <QSet>
@@ -86,6 +87,7 @@ private:
     std::unique_ptr<LabelExportPool> m_pool;
     std::unique_ptr<BatchPictures> m_pictures;
     QSet<QString> m_madeFolders; // folders this batch has already checked or made
+    PictureSync m_sync;          // the pictures handed to the pool, to the disk when it is done
     qint64 m_sequence = 0;
 
     // Labels that are not put on the preview one by one (no pictures, or pictures painted by the

@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <cerrno>
 
 using Pictures = QMap<QString, QString>; // file below "二维码/" -> code text it must carry
 Q_DECLARE_METATYPE(BatchSettings)
@@ -36,6 +37,7 @@ private slots:
     void notRefused_data();
     void notRefused();
     void folderFailureStopsAndKeepsEarlierPictures();
+    void picturesNotOnTheDiskAreAFailure();
     void spoiledPictureStopsTheBatch_data();
     void spoiledPictureStopsTheBatch();
     void picturesOffGiveTheSameListAndPreview_data();
@@ -305,6 +307,35 @@ void TestBatchWindow::folderFailureStopsAndKeepsEarlierPictures()
     QCOMPARE(lines.mid(0, 3), (QStringList{"P7b000011:ff,00000123ff", "P7b000011:00,0000012301",
                                            "P7b000011:01,0000012302"}));
     QVERIFY(lines.filter("7d000011").isEmpty());
+}
+
+void TestBatchWindow::picturesNotOnTheDiskAreAFailure()
+{
+    WindowDriver d;
+    d.setWorkedExample();
+    // Once the last picture is written, its folder is taken away and a file put in its place:
+    // the sync at the end of the batch has no folder to sync.
+    const QString folder = d.pictureFolder() + "123";
+    BatchTuning tuning = d.tuning();
+    tuning.exportThreads = 1;
+    tuning.readBack = false;
+    tuning.pictureWritten = [folder](const QString &, qint64 sequence) {
+        if (sequence != 2)
+            return;
+        QDir().rename(folder, folder + "-moved");
+        QFile blocker(folder);
+        if (blocker.open(QIODevice::WriteOnly))
+            blocker.close();
+    };
+    d.setTuning(tuning);
+    ModalAnswerer messages;
+    d.clickStart();
+
+    QCOMPARE(messages.messageTexts.size(), 1);
+    const QString message = messages.messageTexts.first();
+    QVERIFY2(message.contains(QStringLiteral("没能确认它们已保存到磁盘上")), qPrintable(message));
+    QVERIFY2(message.contains(folder), qPrintable(message));
+    QVERIFY2(message.contains(qt_error_string(ENOTDIR)), qPrintable(message));
 }
 
 void TestBatchWindow::spoiledPictureStopsTheBatch_data()
