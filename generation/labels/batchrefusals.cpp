@@ -3,12 +3,12 @@
 #include "generation/batchcheck.h"
 #include "generation/batchcomposer.h"
 #include "generation/windowtext.h"
+#include "pictures/cpucount.h"
 #include "qr/qrsymbol.h"
 
 #include <QByteArray>
 #include <QMap>
 #include <QSet>
-#include <QThread>
 #include <QVector>
 
 #include <algorithm>
@@ -53,9 +53,11 @@ class Candidates : public BatchSink
 {
 public:
     explicit Candidates(const BatchSettings &settings)
-        : m_prefix(settings.urlPrefix)
     {
-        const BatchComposer composer(settings);
+        // Composed without the prefix, which can be thousands of characters long.
+        BatchSettings withoutPrefix = settings;
+        withoutPrefix.urlPrefix.clear();
+        const BatchComposer composer(withoutPrefix);
         for (int n : representativeDevices(composer, settings))
             composer.composeDevice(n, *this);
     }
@@ -65,7 +67,7 @@ public:
 private:
     void label(const LabelCall &call) override
     {
-        const QString rest = call.code.mid(m_prefix.size());
+        const QString &rest = call.code;
         const QByteArray kinds = kindsOf(rest);
         if (!m_seen.contains(kinds)) {
             m_seen.insert(kinds);
@@ -138,7 +140,6 @@ private:
             visitHexDigits(value * 16 + digit, free - 1, first, end, add);
     }
 
-    const QString m_prefix;
     QSet<QByteArray> m_seen;
     QVector<QString> m_rests;
 };
@@ -149,23 +150,45 @@ int rankOf(int width)
     return width == 0 ? INT_MAX : width;
 }
 
-// The width of the symbol of prefix + each rest, on a few threads when there are many: a
-// long code takes milliseconds to encode.
-QVector<int> widthsOf(const QString &prefix, const QVector<QString> &rests)
+// Runs job(i) for every i in `order` on a few threads, as a long code takes milliseconds to
+// encode, until a job returns false; gives an i whose job did, or -1 when every job returned true.
+template <typename Job>
+int runInTurn(const QVector<int> &order, const Job &job)
 {
-    QVector<int> widths(rests.size());
     std::atomic<int> next{0};
+    std::atomic<int> stoppedAt{-1};
     const auto work = [&] {
-        for (int i = next++; i < rests.size(); i = next++)
-            widths[i] = QrSymbol::widthOf(prefix + rests.at(i));
+        for (int k = next++; k < order.size() && stoppedAt.load() < 0; k = next++) {
+            if (!job(order.at(k)))
+                stoppedAt = order.at(k);
+        }
     };
-    const int threads = qBound(1, qMin(QThread::idealThreadCount(), rests.size() / 8), 8);
+    const int threads = qBound(1, qMin(usableCoreCount(), order.size() / 8), 8);
     std::vector<std::thread> helpers;
     for (int t = 1; t < threads; ++t)
         helpers.emplace_back(work);
     work();
     for (std::thread &helper : helpers)
         helper.join();
+    return stoppedAt;
+}
+
+QVector<int> inOrder(int count)
+{
+    QVector<int> order(count);
+    for (int i = 0; i < count; ++i)
+        order[i] = i;
+    return order;
+}
+
+// The width of the symbol of prefix + each rest.
+QVector<int> widthsOf(const QString &prefix, const QVector<QString> &rests)
+{
+    QVector<int> widths(rests.size());
+    runInTurn(inOrder(rests.size()), [&](int i) {
+        widths[i] = QrSymbol::widthOf(prefix + rests.at(i));
+        return true;
+    });
     return widths;
 }
 
@@ -189,13 +212,18 @@ bool fitsWithin(int width, int widest)
 // at most `widest` modules wide, starting from the rest at `failing`, which does not fit with
 // the whole prefix; -1 when not even an empty prefix does. The search on one code text takes
 // it that a shorter prefix never needs a wider symbol; the answer is then checked on every code
-// text, so that it is always enough.
-int charactersToDrop(const QString &prefix, const QVector<QString> &rests, int widest, int failing)
+// text, so that it is always enough. The check takes the widest with the whole prefix (`widths`)
+// first: a rest that still does not fit is most likely among them.
+int charactersToDrop(const QString &prefix, const QVector<QString> &rests, const QVector<int> &widths, int widest,
+                     int failing)
 {
     const int length = prefix.size();
     const auto fits = [&](int drop, int rest) {
         return fitsWithin(QrSymbol::widthOf(prefix.left(length - drop) + rests.at(rest)), widest);
     };
+    QVector<int> widestFirst = inOrder(rests.size());
+    std::stable_sort(widestFirst.begin(), widestFirst.end(),
+                     [&](int a, int b) { return rankOf(widths.at(a)) > rankOf(widths.at(b)); });
     int low = 1;
     for (;;) {
         if (!fits(length, failing))
@@ -208,12 +236,7 @@ int charactersToDrop(const QString &prefix, const QVector<QString> &rests, int w
             else
                 low = mid + 1;
         }
-        const QVector<int> widths = widthsOf(prefix.left(length - low), rests);
-        failing = -1;
-        for (int i = 0; i < widths.size() && failing < 0; ++i) {
-            if (!fitsWithin(widths.at(i), widest))
-                failing = i;
-        }
+        failing = runInTurn(widestFirst, [&](int rest) { return fits(low, rest); });
         if (failing < 0)
             return low;
         ++low;
@@ -225,15 +248,16 @@ struct Widest
     int width = 0; // 0: some code fits no symbol (or there is none)
     QString code;
     int rest = -1;
+    QVector<int> widths; // of every rest
 };
 
 Widest widestSymbol(const BatchSettings &settings, const Candidates &candidates)
 {
     Widest widest;
-    const QVector<int> widths = widthsOf(settings.urlPrefix, candidates.rests());
-    widest.rest = widestOf(widths);
+    widest.widths = widthsOf(settings.urlPrefix, candidates.rests());
+    widest.rest = widestOf(widest.widths);
     if (widest.rest >= 0) {
-        widest.width = widths.at(widest.rest);
+        widest.width = widest.widths.at(widest.rest);
         widest.code = settings.urlPrefix + candidates.rests().at(widest.rest);
     }
     return widest;
@@ -244,7 +268,7 @@ QString capacityRefusal(const BatchSettings &settings, const Candidates &candida
     if (widest.rest < 0 || widest.width != 0)
         return QString();
     const QString &prefix = settings.urlPrefix;
-    const int drop = charactersToDrop(prefix, candidates.rests(), kWidestSymbol, widest.rest);
+    const int drop = charactersToDrop(prefix, candidates.rests(), widest.widths, kWidestSymbol, widest.rest);
     const QString head = WindowText::tr("代码文本太长，二维码无法容纳：\n%1\n这段代码文本有 %2 字节，")
                              .arg(widest.code)
                              .arg(widest.code.toUtf8().size());
@@ -267,7 +291,7 @@ QString moduleRefusal(const BatchSettings &settings, const Candidates &candidate
     // The widest symbol that still gets such modules: 137 modules, version 30.
     const int widestPrinted = 17 + (kLabelSymbolSide / kSmallestPrintedModule - 17) / 4 * 4;
     const QString &prefix = settings.urlPrefix;
-    const int drop = charactersToDrop(prefix, candidates.rests(), widestPrinted, widest.rest);
+    const int drop = charactersToDrop(prefix, candidates.rests(), widest.widths, widestPrinted, widest.rest);
     const int module = kLabelSymbolSide / widest.width;
     const QString head =
         WindowText::tr("二维码的模块太小，标签无法清楚地打印和扫描：这批标签中最长的代码文本需要版本 %1 的二维码"
