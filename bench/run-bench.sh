@@ -125,6 +125,10 @@ fi
 revision=$(git -C "$src" describe --always --dirty 2>/dev/null || echo unknown)
 echo "tree: $revision; host: $(nproc) cores visible, load average $(cut -d' ' -f1-3 /proc/loadavg), $(zint --version | head -1)"
 echo "code texts: $labels, e.g. $(head -1 "$codes")"
+# The refusals a batch with pictures checks before its first file, on the picture cases' batch and
+# on the largest batch the form accepts (milliseconds, median and slowest of seven).
+checks=$(pinned "$bench" checks 2>"$work/checks.log") || die "the checks case failed: $(tail -3 "$work/checks.log")"
+echo "start-of-batch checks: $checks"
 run_any() {
     case "$1" in
     zint) run_zint ;;
