@@ -125,6 +125,14 @@ bool writeAll(int fd, const QByteArray &bytes)
     return true;
 }
 
+// Has the system start writing the file's data to the disk now, without waiting for it: the
+// batch's one sync at its end then finds little left to write. Nothing to report: that sync
+// says whether the data got there.
+void startWriteBack(int fd)
+{
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 // Gives the nameless file `fd` the name `to`; fails with EEXIST where a file of that name is.
 bool linkNameless(int fd, const QByteArray &to)
 {
@@ -150,6 +158,7 @@ Nameless throughNamelessFile(const QString &path, const QByteArray &bytes, Whole
         ::close(fd);
         return Nameless::Failed;
     }
+    startWriteBack(fd);
     const QByteArray target = QFile::encodeName(path);
     if (linkNameless(fd, target)) {
         ::close(fd);

@@ -27,7 +27,9 @@ struct WholeFileWrite
 //
 // Where the file system makes nameless files (Linux's O_TMPFILE), the file is written without a
 // name and linked in when complete: less file-system work than the temporary name and rename
-// used everywhere else, with the same guarantee, also when an older file must be replaced.
+// used everywhere else, with the same guarantee, also when an older file must be replaced. The
+// system is told to start writing such a file to the disk at once, without waiting for it, so
+// that the batch's one sync at its end has little left to wait for.
 WholeFileWrite writeWholeFile(const QString &path, const QByteArray &bytes);
 
 // The way writeWholeFile takes where nameless files are not available: a hidden temporary file
