@@ -299,8 +299,11 @@ void TestBatchWindow::folderFailureStopsAndKeepsEarlierPictures()
                   {"124", QString()}};
     QCOMPARE(d.pictureFiles(), kept.keys());
     kept.remove("124");
-    for (auto it = kept.cbegin(); it != kept.cend(); ++it)
-        QCOMPARE(QString::fromUtf8(decodeQr(QImage(d.pictureFolder() + it.key())).bytes), it.value());
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
+        const QImage picture(d.pictureFolder() + it.key());
+        QCOMPARE(QString::fromUtf8(decodeQr(picture).bytes), it.value());
+        QCOMPARE(QString::fromUtf8(decodeWithZbar(picture).bytes), it.value());
+    }
     QVERIFY(debug.lines().contains(QStringLiteral("新建目录是否成功 false")));
     // The lines made before the failing label stay; the third device was never started.
     const QStringList lines = d.listLines();

@@ -3,8 +3,10 @@
 // process of its own: this executable started again with ZENTAVO_SCALED_BATCH set to the folder
 // its pictures go to.
 
+#include "pictures/qrdecode.h"
 #include "tests/support/testfiles.h"
 #include "tests/support/windowdriver.h"
+#include "tests/support/zbardecode.h"
 
 #include <QApplication>
 #include <QDir>
@@ -99,7 +101,12 @@ void TestScaledPictures::sameFilesAtEveryScale()
         QCOMPARE(files.size(), 9); // three devices, each two port labels and the FF label
         QCOMPARE(filesBelow(scaled), files);
         for (const QString &file : files) {
-            QCOMPARE(QImage(unscaled + '/' + file).size(), layout.size);
+            const QImage picture(unscaled + '/' + file);
+            QCOMPARE(picture.size(), layout.size);
+            // Both decoders read the same code in it.
+            const QrReading reading = decodeQr(picture);
+            QVERIFY2(reading.found && reading.bytes.startsWith("http://x.example/q?"), qPrintable(file));
+            QCOMPARE(decodeWithZbar(picture).bytes, reading.bytes);
             QVERIFY2(fileBytes(scaled + '/' + file) == fileBytes(unscaled + '/' + file),
                      qPrintable(QStringLiteral("%1 differs at scale 2").arg(file)));
         }
