@@ -328,8 +328,9 @@ int runCodes()
 }
 
 // The checks a batch with pictures makes before its first file (labelBatchRefusal), timed on
-// the picture cases' batch and on the largest batch the form accepts (every hexadecimal device
-// number, 255 ports), with the preset prefix and with the longest prefix that keeps version 30.
+// the picture cases' batch and on the largest batches the form accepts (every hexadecimal device
+// number with 255 ports, with the preset prefix and with the longest prefix that keeps version
+// 30; every tower device number with 254 ports).
 // Each is run several times; the line gives the median and the slowest run in milliseconds.
 int runChecks()
 {
@@ -349,11 +350,19 @@ int runChecks()
             high = mid - 1;
     }
     longest.urlPrefix = QString(low, QLatin1Char('a'));
+    // Tower codes are decimal: the form's whole range, 99,999,999 devices from 0.
+    BatchSettings tower = benchcases::hexPortBatch(99999999);
+    tower.startNumber = 0;
+    tower.portCount = 254;
+    tower.tower = true;
     const struct
     {
         const char *name;
         BatchSettings settings;
-    } batches[] = {{"picture_batch", benchcases::pictureBatch()}, {"largest", largest}, {"largest_version30", longest}};
+    } batches[] = {{"picture_batch", benchcases::pictureBatch()},
+                   {"largest", largest},
+                   {"largest_version30", longest},
+                   {"largest_tower", tower}};
 
     LabelOptions options;
     options.savePictures = true;
