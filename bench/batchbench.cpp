@@ -11,9 +11,11 @@
 #include "benchcases.h"
 #include "processusage.h"
 
+#include "generation/batchcheck.h"
 #include "generation/batchcomposer.h"
 #include "generation/labels/labelcanvashost.h"
 #include "print/labelprint.h"
+#include "generation/labels/batchrefusals.h"
 #include "app/mainwindow.h"
 #include "tests/support/modalanswerer.h"
 
@@ -35,13 +37,14 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
-enum class Kind { Pictures, List, SetText, Codes, Pdf, PdfSheet };
+enum class Kind { Pictures, List, SetText, Codes, Pdf, PdfSheet, Checks };
 
 struct BenchCase
 {
@@ -69,6 +72,7 @@ const BenchCase benchCases[] = {
     {"pdf-borderless", Kind::Pdf, true, false, 0, "the picture cases' 2,200 borderless labels as a PDF roll"},
     {"pdf-framed", Kind::Pdf, false, false, 0, "the same framed labels as a PDF roll"},
     {"pdf-sheet", Kind::PdfSheet, true, false, 0, "the 2,200 borderless labels on A4 sheets, as many as fit"},
+    {"checks", Kind::Checks, true, true, kProgressDelay, "the refusals checked before a batch starts, for three batches"},
 };
 
 [[noreturn]] void fail(const QString &why)
@@ -367,6 +371,63 @@ int runCodes()
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
+// The checks a batch with pictures makes before its first file (labelBatchRefusal), timed on
+// the picture cases' batch and on the largest batches the form accepts (every hexadecimal device
+// number with 255 ports, with the preset prefix and with the longest prefix that keeps version
+// 30; every tower device number with 254 ports).
+// Each is run several times; the line gives the median and the slowest run in milliseconds.
+int runChecks()
+{
+    BatchSettings largest = benchcases::hexPortBatch(kLastDistinctHexDevice + 1);
+    largest.startNumber = 0;
+    largest.portCount = 255;
+    BatchSettings longest = largest;
+    // The longest prefix of letters whose widest symbol is version 30 (137 modules).
+    int low = 0, high = 3000;
+    while (low < high) {
+        const int mid = (low + high + 1) / 2;
+        longest.urlPrefix = QString(mid, QLatin1Char('a'));
+        const int width = widestSymbolOf(longest);
+        if (width > 0 && width <= 137)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    longest.urlPrefix = QString(low, QLatin1Char('a'));
+    // Tower codes are decimal: the form's whole range, 99,999,999 devices from 0.
+    BatchSettings tower = benchcases::hexPortBatch(99999999);
+    tower.startNumber = 0;
+    tower.portCount = 254;
+    tower.tower = true;
+    const struct
+    {
+        const char *name;
+        BatchSettings settings;
+    } batches[] = {{"picture_batch", benchcases::pictureBatch()},
+                   {"largest", largest},
+                   {"largest_version30", longest},
+                   {"largest_tower", tower}};
+
+    LabelOptions options;
+    options.savePictures = true;
+    std::printf("case=checks");
+    for (const auto &batch : batches) {
+        QVector<double> ms;
+        for (int run = 0; run < 7; ++run) {
+            QElapsedTimer clock;
+            clock.start();
+            const QString refusal = labelBatchRefusal(batch.settings, options);
+            ms << clock.nsecsElapsed() / 1e6;
+            if (!refusal.isEmpty())
+                fail(QStringLiteral("the %1 batch is refused: %2").arg(QString::fromLatin1(batch.name), refusal.left(200)));
+        }
+        std::sort(ms.begin(), ms.end());
+        std::printf(" %s_ms=%.3f %s_max_ms=%.3f", batch.name, ms.at(ms.size() / 2), batch.name, ms.last());
+    }
+    std::printf(" version30_prefix=%d\n", low);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -399,6 +460,8 @@ int main(int argc, char **argv)
     case Kind::Pdf:
     case Kind::PdfSheet:
         return runPdf(*chosen, argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString());
+    case Kind::Checks:
+        return runChecks();
     }
     return 2;
 }

@@ -52,7 +52,9 @@ die() {
     exit 1
 }
 
-bash "$src/scripts/setup-debian.sh" bench
+# The window benchmark drives the window with the tests' support library, which needs the test
+# packages too.
+bash "$src/scripts/setup-debian.sh" test bench
 command -v zint >/dev/null || die "zint is missing (Debian package zint)"
 command -v taskset >/dev/null || die "taskset is missing (Debian package util-linux)"
 
@@ -63,7 +65,7 @@ trap 'rm -rf "$work"' EXIT
 # Build, optimised, only the two benchmark programs (and what they link).
 if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZENTAVO_BUILD_BENCH=ON \
-        -DZENTAVO_BUILD_TESTS=OFF >"$work/build.log" 2>&1 || { cat "$work/build.log" >&2; die "configuring failed"; }
+        -DZENTAVO_BUILD_TESTS=ON >"$work/build.log" 2>&1 || { cat "$work/build.log" >&2; die "configuring failed"; }
 fi
 cmake --build "$build" --target zentavo_bench zentavo_floor zentavo-batch -j"$(nproc)" >>"$work/build.log" 2>&1 ||
     { tail -40 "$work/build.log" >&2; die "the build failed"; }
@@ -145,6 +147,10 @@ fi
 revision=$(git -C "$src" describe --always --dirty 2>/dev/null || echo unknown)
 echo "tree: $revision; host: $(nproc) cores visible, load average $(cut -d' ' -f1-3 /proc/loadavg), $(zint --version | head -1)"
 echo "code texts: $labels, e.g. $(head -1 "$codes")"
+# The refusals a batch with pictures checks before its first file, on the picture cases' batch and
+# on the largest batch the form accepts (milliseconds, median and slowest of seven).
+checks=$(pinned "$bench" checks 2>"$work/checks.log") || die "the checks case failed: $(tail -3 "$work/checks.log")"
+echo "start-of-batch checks: $checks"
 run_any() {
     case "$1" in
     zint) run_zint ;;

@@ -78,8 +78,10 @@ LabelExportFailure writePicture(const QImage &image, const QString &path, QByteA
     if (!jpeg.isEncoded()) {
         if (jpeg.error == QImageWriter::UnsupportedFormatError)
             return writeFailure(path, WindowText::tr("没有可用的 JPG 图片编码器"), jpeg.errorString);
+        // The only picture without pixels is the one a worker cannot paint: its code text fits
+        // no QR symbol.
         if (jpeg.error == QImageWriter::InvalidImageError)
-            return writeFailure(path, WindowText::tr("图片是空的"), jpeg.errorString);
+            return writeFailure(path, WindowText::tr("代码文本太长，二维码无法容纳，这张标签没有图片"), jpeg.errorString);
         return writeFailure(path, WindowText::tr("图片无法编码为 JPG"), jpeg.errorString);
     }
 

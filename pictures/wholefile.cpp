@@ -8,9 +8,14 @@
 #include <cerrno>
 #include <cstdio>
 
-#ifdef Q_OS_LINUX
+#ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <unistd.h>
+#endif
+#ifdef Q_OS_WIN
+#include "replacefile_win.h"
+
+#include <QDir>
 #endif
 
 namespace {
@@ -37,6 +42,14 @@ QString temporaryNameBeside(const QString &path)
         + QStringLiteral(".%1-%2.part").arg(QCoreApplication::applicationPid()).arg(++serial);
 }
 
+#ifdef Q_OS_WIN
+// A path with native separators as the Windows calls take it: valid while `native` lives.
+const wchar_t *wide(const QString &native)
+{
+    return reinterpret_cast<const wchar_t *>(native.utf16());
+}
+#endif
+
 // Moves the finished temporary file over `to`, replacing a file of that name in one step.
 bool renameOver(const QString &from, const QString &to, QString *systemError)
 {
@@ -45,18 +58,17 @@ bool renameOver(const QString &from, const QString &to, QString *systemError)
         return true;
     *systemError = qt_error_string(errno);
     return false;
-#else
-    // No atomic replace here: the older file goes first, so a failure leaves no file, never a
-    // half-written one.
-    if (QFile::exists(to) && !QFile::remove(to)) {
-        *systemError = QFile(to).errorString();
-        return false;
-    }
-    QFile file(from);
-    if (file.rename(to))
+#elif defined(Q_OS_WIN)
+    // The older file stays until the new one has replaced it in one step.
+    const QString nativeFrom = QDir::toNativeSeparators(from);
+    const QString nativeTo = QDir::toNativeSeparators(to);
+    const unsigned long error = replaceFileWin(wide(nativeFrom), wide(nativeTo));
+    if (error == 0)
         return true;
-    *systemError = file.errorString();
+    *systemError = qt_error_string(int(error));
     return false;
+#else
+#error "no way to replace a file in one step on this platform"
 #endif
 }
 
@@ -113,6 +125,14 @@ bool writeAll(int fd, const QByteArray &bytes)
     return true;
 }
 
+// Has the system start writing the file's data to the disk now, without waiting for it: the
+// batch's one sync at its end then finds little left to write. Nothing to report: that sync
+// says whether the data got there.
+void startWriteBack(int fd)
+{
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 // Gives the nameless file `fd` the name `to`; fails with EEXIST where a file of that name is.
 bool linkNameless(int fd, const QByteArray &to)
 {
@@ -138,6 +158,7 @@ Nameless throughNamelessFile(const QString &path, const QByteArray &bytes, Whole
         ::close(fd);
         return Nameless::Failed;
     }
+    startWriteBack(fd);
     const QByteArray target = QFile::encodeName(path);
     if (linkNameless(fd, target)) {
         ::close(fd);
@@ -173,4 +194,42 @@ WholeFileWrite writeWholeFile(const QString &path, const QByteArray &bytes)
         return result;
 #endif
     return writeWholeFileThroughTemporaryName(path, bytes);
+}
+
+void PictureSync::add(const QString &path)
+{
+    if (m_folder.isEmpty())
+        m_folder = QFileInfo(path).absolutePath();
+#ifdef Q_OS_WIN
+    m_files << path;
+#endif
+}
+
+QString PictureSync::sync() const
+{
+    if (m_folder.isEmpty())
+        return QString();
+#if defined(Q_OS_LINUX)
+    const int fd = ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return qt_error_string(errno);
+    const int synced = ::syncfs(fd);
+    const int error = errno;
+    ::close(fd);
+    return synced == 0 ? QString() : qt_error_string(error);
+#elif defined(Q_OS_WIN)
+    for (const QString &file : m_files) {
+        // A file the batch failed to put in place is not there to flush; the batch says so itself.
+        if (!QFile::exists(file))
+            continue;
+        const QString native = QDir::toNativeSeparators(file);
+        const unsigned long error = flushFileWin(wide(native));
+        if (error != 0)
+            return QStringLiteral("%1: %2").arg(native, qt_error_string(int(error)));
+    }
+    return QString();
+#else
+    ::sync();
+    return QString();
+#endif
 }

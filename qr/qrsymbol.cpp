@@ -80,6 +80,17 @@ QrSymbol QrSymbol::encode(const QString &text)
     return symbol;
 }
 
+int QrSymbol::widthOf(const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    QRcode *raw = QRcode_encodeString(utf8.constData(), 1, QR_ECLEVEL_L, QR_MODE_8, 1);
+    if (!raw)
+        return 0;
+    const int width = raw->width;
+    QRcode_free(raw);
+    return width;
+}
+
 bool QrSymbol::isNull() const
 {
     return !d;

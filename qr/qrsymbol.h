@@ -29,6 +29,9 @@ public:
     // 8-bit segments and letters keep their case. Null when the bytes are empty, when no version
     // holds them (more than 2953 bytes of 8-bit data) or when memory runs out.
     static QrSymbol encode(const QString &text);
+    // The width in modules of the symbol encode(text) gives, 0 when it gives none; cheaper than
+    // encode(), as the dark runs are not worked out.
+    static int widthOf(const QString &text);
 
     bool isNull() const;
     // Modules per side: 21 for version 1, four more per version; 0 when null.

@@ -34,6 +34,10 @@ test_packages=(
     cups printer-driver-cups-pdf
     # Window-system events as the platform sends them (a close request from the window manager).
     qtbase5-private-dev
+    # The Windows file replace compiles with the MinGW cross-compiler (no Qt needed).
+    g++-mingw-w64-x86-64
+    # Counts the sync calls of a batch.
+    strace
 )
 bench_packages=(
     # The reference encoder of the benchmark.

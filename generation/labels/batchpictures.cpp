@@ -19,9 +19,17 @@ bool samePicture(const QImage &a, const QImage &b)
         && a.devicePixelRatio() == b.devicePixelRatio();
 }
 
+// The canvas as QWidget::grab() paints it, at a device pixel ratio of 1 whatever the screen's: the
+// pictures have the label's own pixel size on a scaled screen too. The same flags, the same
+// transparent premultiplied ground and the same default density as a grab's picture, so that
+// an unscaled screen gives the same file.
 QImage grab(QWidget *canvas)
 {
-    return canvas->grab().toImage();
+    QImage picture(canvas->size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    canvas->render(&picture, QPoint(), QRegion(),
+                   QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
+    return picture;
 }
 
 class GrabbedPictures : public BatchPictures
@@ -151,7 +159,7 @@ std::unique_ptr<BatchPictures> BatchPictures::choose(const LabelCanvases &canvas
                                                      const LabelCall *first)
 {
     QWidget *canvas = preview.canvasInUse();
-    const QRect symbolArea = rectInGrab(canvas, preview.symbolInUse(), canvas->devicePixelRatioF());
+    const QRect symbolArea = rectInGrab(canvas, preview.symbolInUse(), 1.0);
     if (options.borderless && tuning.paintInWorkers && first) {
         BorderlessLabelLayout layout;
         if (workersPaintTheSame(canvases, *first, preview.textsOf(*first), layout))

@@ -116,6 +116,18 @@ BatchOutcome LabelBatch::run()
             m_outcome.message += QLatin1Char('\n') + m_listCutNote;
         m_folderLock.reset(); // every picture is written
     }
+    if (m_pool && m_outcome.picturesWritten > 0) {
+        // Done means on the disk: one sync for the whole batch, not one per file.
+        const QString syncError = m_sync.sync();
+        if (!syncError.isEmpty() && m_outcome.end != BatchOutcome::Failed) {
+            m_outcome.end = BatchOutcome::Failed;
+            m_outcome.message = WindowText::tr("图片已写入，但没能确认它们已保存到磁盘上（文件夹“%1”：%2）。"
+                                               "断电或拔出存储设备可能使这批图片丢失，请检查磁盘后重新生成。")
+                                    .arg(m_sync.folder(), syncError);
+            if (m_outcome.stopDevice < 0)
+                m_outcome.stopDevice = m_device;
+        }
+    }
     if (m_pictures) {
         m_outcome.paintedInWorkers = m_pictures->way() == BatchPictures::Way::PaintedByWorkers;
         m_outcome.composedFramed = m_pictures->way() == BatchPictures::Way::Composed;
@@ -210,7 +222,9 @@ void LabelBatch::exportLabel(const LabelCall &call, const LabelTexts &texts)
     const bool queued = picture.paint ? m_pool->submit(picture.paint, texts.filePath, call.code.toUtf8(), m_sequence)
                                       : m_pool->submit(picture.image, texts.filePath, call.code.toUtf8(), m_sequence);
     ++m_sequence;
-    if (!queued)
+    if (queued)
+        m_sync.add(texts.filePath);
+    else
         stop(BatchOutcome::Failed, QString()); // the pool's failure is reported when it finishes
 }
 

@@ -7,6 +7,7 @@
 #include "generation/batchcomposer.h"
 #include "generation/batchsettings.h"
 #include "generation/labelnaming.h"
+#include "pictures/wholefile.h"
 
 #include <QElapsedTimer>
 #include <QSet>
@@ -95,6 +96,7 @@ private:
     std::unique_ptr<BatchPictures> m_pictures;
     QSet<QString> m_madeFolders; // folders this batch has already checked or made
     std::unique_ptr<PictureFolderLock> m_folderLock; // from the first picture on
+    PictureSync m_sync;          // the pictures handed to the pool, to the disk when it is done
     qint64 m_sequence = 0;
     qint64 m_linesListed = 0;
     std::unique_ptr<ListCut> m_listCut; // with pictures only

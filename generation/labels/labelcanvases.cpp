@@ -26,6 +26,9 @@ QFont labelFont(const char *family, int pointSize)
     font.setPointSize(pointSize);
     font.setBold(false);
     font.setWeight(QFont::Normal);
+    // The pictures' texts come out the same on every screen: a scaled screen drops hinting
+    // unless the font asks for it, so they ask for the light hinting that Debian gives by default.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
     return font;
 }
 

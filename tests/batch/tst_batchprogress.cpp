@@ -2,6 +2,7 @@
 // settings a batch keeps from its start.
 
 #include "tests/support/windowdriver.h"
+#include "tests/support/zbardecode.h"
 
 #include "pictures/qrdecode.h"
 
@@ -84,9 +85,11 @@ void verifyPicturesMatchLines(const WindowDriver &d, const QStringList &lines)
         const QString number = line.section(',', 1);
         const QString file = number + "/" + number + QString::asprintf("%02d", number.right(2).toInt() + 1) + ".jpg";
         expected << file;
-        const QrReading reading = decodeQr(QImage(d.pictureFolder() + file));
+        const QImage picture(d.pictureFolder() + file);
+        const QrReading reading = decodeQr(picture);
         QVERIFY2(reading.found, qPrintable(file));
         QCOMPARE(QString::fromUtf8(reading.bytes), line.section(',', 0, 0));
+        QCOMPARE(QString::fromUtf8(decodeWithZbar(picture).bytes), line.section(',', 0, 0));
     }
     expected.sort();
     QCOMPARE(d.pictureFiles(), expected);

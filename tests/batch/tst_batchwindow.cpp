@@ -9,7 +9,9 @@
 #include "qr/qrsymbol.h"
 #include "qr/qrwidget.h"
 #include "tests/support/specialfiles.h"
+#include "tests/support/batchcodes.h"
 #include "tests/support/testfiles.h"
+#include "tests/support/zbardecode.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,8 +22,10 @@
 #include <QTest>
 
 #include <atomic>
+#include <cerrno>
 
 using Pictures = QMap<QString, QString>; // file below "二维码/" -> code text it must carry
+Q_DECLARE_METATYPE(BatchSettings)
 
 class TestBatchWindow : public QObject
 {
@@ -37,6 +41,7 @@ private slots:
     void notRefused_data();
     void notRefused();
     void folderFailureStopsAndKeepsEarlierPictures();
+    void picturesNotOnTheDiskAreAFailure();
     void spoiledPictureStopsTheBatch_data();
     void spoiledPictureStopsTheBatch();
     void fullDiskStopsTheBatchAndTheList();
@@ -50,6 +55,8 @@ private slots:
     void composedFramedPicturesAreTheSame();
     void everyQrVersionReadsBack_data();
     void everyQrVersionReadsBack();
+    void symbolEdges_data();
+    void symbolEdges();
 };
 
 namespace {
@@ -79,6 +86,10 @@ void verifyPictures(const WindowDriver &d, const Pictures &expected, const QSize
         const QrReading reading = decodeQr(picture);
         QVERIFY2(reading.found, qPrintable(it.key()));
         QCOMPARE(QString::fromUtf8(reading.bytes), it.value());
+        // A second decoder, as a scanner other than the read-back's sees the file.
+        const ZbarReading zbar = decodeWithZbar(picture);
+        QVERIFY2(zbar.found, qPrintable(QStringLiteral("zbar reads nothing in ") + it.key()));
+        QCOMPARE(QString::fromUtf8(zbar.bytes), it.value());
     }
 }
 
@@ -245,7 +256,8 @@ void TestBatchWindow::refusalLeavesEverythingAsItWas_data()
     QTest::newRow("vendor code with a slash") << true << true << 123 << 1 << p << "WK/LB" << "WK/LB";
     QTest::newRow("vendor code with a backslash") << true << true << 123 << 1 << p << "..\\x" << "..\\x";
     QTest::newRow("vendor code with a colon") << true << true << 123 << 1 << p << "C:" << "C:";
-    QTest::newRow("code text no symbol holds") << false << true << 123 << 1 << QString(2950, 'a') << "WKLB" << "2953";
+    QTest::newRow("code text no symbol holds") << false << true << 123 << 1 << QString(2950, 'a') << "WKLB"
+                                               << "这段代码文本有 2961 字节";
     // Pasted control characters would go into every code and split the list.
     QTest::newRow("prefix ends in a line feed") << false << true << 123 << 1 << "http://a.example/\n" << "WKLB"
                                                 << "U+000A";
@@ -355,14 +367,46 @@ void TestBatchWindow::folderFailureStopsAndKeepsEarlierPictures()
                   {"124", QString()}};
     QCOMPARE(d.pictureFiles(), kept.keys());
     kept.remove("124");
-    for (auto it = kept.cbegin(); it != kept.cend(); ++it)
-        QCOMPARE(QString::fromUtf8(decodeQr(QImage(d.pictureFolder() + it.key())).bytes), it.value());
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
+        const QImage picture(d.pictureFolder() + it.key());
+        QCOMPARE(QString::fromUtf8(decodeQr(picture).bytes), it.value());
+        QCOMPARE(QString::fromUtf8(decodeWithZbar(picture).bytes), it.value());
+    }
     QVERIFY(debug.lines().contains(QStringLiteral("新建目录是否成功 false")));
     // The lines of the first device stay; the second device's ff line, listed before its first
     // label failed, goes with it, and the third device was never started.
     QCOMPARE(d.listLines(), (QStringList{"P7b000011:ff,00000123ff", "P7b000011:00,0000012301",
                                          "P7b000011:01,0000012302"}));
     QCOMPARE(d.window.lastBatchOutcome().devicesDone, 1);
+}
+
+void TestBatchWindow::picturesNotOnTheDiskAreAFailure()
+{
+    WindowDriver d;
+    d.setWorkedExample();
+    // Once the last picture is written, its folder is taken away and a file put in its place:
+    // the sync at the end of the batch has no folder to sync.
+    const QString folder = d.pictureFolder() + "123";
+    BatchTuning tuning = d.tuning();
+    tuning.exportThreads = 1;
+    tuning.readBack = false;
+    tuning.pictureWritten = [folder](const QString &, qint64 sequence) {
+        if (sequence != 2)
+            return;
+        QDir().rename(folder, folder + "-moved");
+        QFile blocker(folder);
+        if (blocker.open(QIODevice::WriteOnly))
+            blocker.close();
+    };
+    d.setTuning(tuning);
+    ModalAnswerer messages;
+    d.clickStart();
+
+    QCOMPARE(messages.messageTexts.size(), 1);
+    const QString message = messages.messageTexts.first();
+    QVERIFY2(message.contains(QStringLiteral("没能确认它们已保存到磁盘上")), qPrintable(message));
+    QVERIFY2(message.contains(folder), qPrintable(message));
+    QVERIFY2(message.contains(qt_error_string(ENOTDIR)), qPrintable(message));
 }
 
 void TestBatchWindow::spoiledPictureStopsTheBatch_data()
@@ -655,7 +699,8 @@ void TestBatchWindow::everyQrVersionReadsBack_data()
     auto modulesFor = [&](int length) {
         return QrSymbol::encode(QString(length, 'a') + tail).width();
     };
-    for (int version = 1; version <= 40; ++version) {
+    // From version 31 on the modules would be 1 pixel: such batches are refused (symbolEdges).
+    for (int version = 1; version <= 30; ++version) {
         const int modules = 17 + 4 * version;
         int low = 0, high = 3000; // longest length with at most `modules` modules
         while (low < high) {
@@ -689,6 +734,106 @@ void TestBatchWindow::everyQrVersionReadsBack()
     QVERIFY2(messages.messageTexts.isEmpty(), qPrintable(messages.messageTexts.join('\n')));
     QCOMPARE(d.qr(borderless ? "widget_qr_2" : "widget_qr")->moduleCount(), 17 + 4 * version);
     verifyPictures(d, {{"123/123.jpg", prefix + "7b000011:ff"}}, borderless ? borderlessSize : framedSize);
+}
+
+void TestBatchWindow::symbolEdges_data()
+{
+    QTest::addColumn<bool>("borderless");
+    QTest::addColumn<BatchSettings>("settings"); // as the form is set
+    QTest::addColumn<Pictures>("pictures");      // the batch's pictures, or none when refused
+    QTest::addColumn<QStringList>("named");      // what the refusal must say
+
+    // The batch that used to stop half written at device 1184026: the first and the last
+    // device fit a symbol, some between them do not.
+    BatchSettings reproduction;
+    reproduction.urlPrefix = QStringLiteral("http://x.example/") + QString(2941 - 18, 'a') + "?";
+    reproduction.startNumber = 1184016;
+    reproduction.deviceCount = 17;
+    reproduction.portCount = 1;
+    reproduction.idByte = 5;
+    reproduction.separator = QStringLiteral("/");
+    const QStringList reproductionNamed{reproduction.urlPrefix + "1a111205/ff", "这段代码文本有 2952 字节",
+                                        "请把 URL 前缀缩短至少 1 个字符"};
+
+    // The worked example, hexadecimal and tower, with the longest prefix that stays on
+    // version 30 (2-pixel modules) and one more character (version 31).
+    BatchSettings hex;
+    hex.startNumber = 123;
+    hex.deviceCount = 1;
+    hex.portCount = 2;
+    hex.idByte = 17;
+    hex.separator = QStringLiteral(":");
+    hex.vendorCode = QStringLiteral("WKLB");
+    BatchSettings tower = hex;
+    tower.tower = true;
+    for (BatchSettings *s : {&hex, &tower}) {
+        s->urlPrefix = QString(3000, 'a');
+        s->urlPrefix.truncate(longestPrefixWithin(*s, 137));
+        QCOMPARE(widestOfEveryCode(*s).width, 137);
+    }
+    const auto hexPictures = [](const QString &p) {
+        return Pictures{{"123/12301.jpg", p + "7b000011:00"}, {"123/12302.jpg", p + "7b000011:01"},
+                        {"123/123.jpg", p + "7b000011:ff"}};
+    };
+    const auto towerPictures = [](const QString &p) {
+        return Pictures{{"WKLB00012300/WKLB0001230001.jpg", p + "00012300"},
+                        {"WKLB00012301/WKLB0001230102.jpg", p + "00012301"}};
+    };
+    BatchSettings hex31 = hex;
+    hex31.urlPrefix += QLatin1Char('a');
+    BatchSettings tower31 = tower;
+    tower31.urlPrefix += QLatin1Char('a');
+    QCOMPARE(widestOfEveryCode(hex31).width, 141);
+    QCOMPARE(widestOfEveryCode(tower31).width, 141);
+    const auto named31 = [](const BatchSettings &s, const QString &widest) {
+        return QStringList{QStringLiteral("版本 31 的二维码（141 × 141 个模块）"), QStringLiteral("只有 1 × 1 像素"),
+                           s.urlPrefix + widest,
+                           QStringLiteral("URL 前缀最长 %1 个字符（现在是 %2 个字符）").arg(s.urlPrefix.size() - 1).arg(s.urlPrefix.size())};
+    };
+
+    for (bool borderless : {true, false}) {
+        const char *layout = borderless ? "borderless" : "framed";
+        QTest::addRow("reproduction, %s", layout) << borderless << reproduction << Pictures() << reproductionNamed;
+        QTest::addRow("hex, version 30, %s", layout) << borderless << hex << hexPictures(hex.urlPrefix) << QStringList();
+        QTest::addRow("hex, version 31, %s", layout)
+            << borderless << hex31 << Pictures() << named31(hex31, "7b000011:ff");
+        QTest::addRow("tower, version 30, %s", layout)
+            << borderless << tower << towerPictures(tower.urlPrefix) << QStringList();
+        QTest::addRow("tower, version 31, %s", layout)
+            << borderless << tower31 << Pictures() << named31(tower31, "00012300");
+    }
+}
+
+void TestBatchWindow::symbolEdges()
+{
+    QFETCH(bool, borderless);
+    QFETCH(BatchSettings, settings);
+    QFETCH(Pictures, pictures);
+    QFETCH(QStringList, named);
+
+    WindowDriver d;
+    d.setWorkedExample(settings.urlPrefix);
+    d.setChecked("check_vmkj", settings.tower);
+    d.setChecked("check_velmar_use", borderless);
+    d.spin("spin_start_value")->setValue(settings.startNumber);
+    d.spin("spin_devs")->setValue(settings.deviceCount);
+    d.spin("spin_endpoints")->setValue(settings.portCount);
+    d.spin("spin_be")->setValue(settings.idByte);
+    d.setText("combo_pin", settings.separator);
+    ModalAnswerer messages;
+    d.clickStart();
+
+    if (named.isEmpty()) {
+        QVERIFY2(messages.messageTexts.isEmpty(), qPrintable(messages.messageTexts.join('\n')));
+        verifyPictures(d, pictures, borderless ? borderlessSize : framedSize);
+        return;
+    }
+    // Refused before the first file and the first line.
+    QCOMPARE(messages.messageTexts.size(), 1);
+    for (const QString &part : named)
+        QVERIFY2(messages.messageTexts.first().contains(part), qPrintable(part + "\n" + messages.messageTexts.first().right(400)));
+    QVERIFY(!QDir(d.pictureFolder()).exists());
+    QCOMPARE(d.listLines(), QStringList());
 }
 
 QTEST_MAIN(TestBatchWindow)

@@ -277,12 +277,13 @@ void TestLabelExport::failedWriteKeepsOlderFile()
     writeBytes(path, older);
 
     LabelExportPool pool(1);
-    QVERIFY(pool.submit(QImage(), path, codeOf(0).toUtf8(), 0)); // nothing the encoder can encode
+    // What a worker gives for a code text that fits no symbol: nothing the encoder can encode.
+    QVERIFY(pool.submit(QImage(), path, codeOf(0).toUtf8(), 0));
     const LabelExportFailure failure = pool.finish();
 
     QCOMPARE(failure.kind, LabelExportFailure::WriteFailed);
     QVERIFY2(failure.message().contains(path), qPrintable(failure.message()));
-    QVERIFY2(failure.message().contains(QStringLiteral("图片是空的")), qPrintable(failure.message()));
+    QVERIFY2(failure.message().contains(QStringLiteral("代码文本太长，二维码无法容纳")), qPrintable(failure.message()));
     QCOMPARE(fileBytes(path), older);
     QCOMPARE(filesUnder(m_dir->path()), QStringList{QStringLiteral("13001465.jpg")});
     QCOMPARE(pool.writtenCount(), qint64(0));

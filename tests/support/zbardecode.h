@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+
+// A second QR decoder beside the read-back's: zbar, as a scanner app or a handheld reader sees
+// the picture. Reads the image converted to grey, at its full size, QR codes only.
+struct ZbarReading
+{
+    bool found = false;
+    QByteArray bytes; // the first QR symbol's content, as zbar gives it (binary, not converted)
+};
+
+ZbarReading decodeWithZbar(const QImage &image);
