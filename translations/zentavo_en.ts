@@ -160,7 +160,7 @@
         <translation>1300146501</translation>
     </message>
     <message>
-        <location filename="../generation/batchcheck.cpp" line="+36"/>
+        <location filename="../generation/batchcheck.cpp" line="+70"/>
         <source>设备编号最大为 %1，超过 16777215，十六进制设备码会重复。</source>
         <translation>The largest device number would be %1, above 16777215: hexadecimal device codes would repeat.</translation>
     </message>
@@ -175,13 +175,86 @@
         <translation>The number “%1” cannot name a picture folder and file.</translation>
     </message>
     <message>
-        <location filename="../generation/codelistfile.cpp" line="+27"/>
+        <location line="+11"/>
+        <source>名称“%1”太长（%2 字节，文件夹和文件名最多 %3 字节），请缩短厂商代码。</source>
+        <translation>The name “%1” is too long (%2 bytes; folder and file names hold at most %3 bytes): shorten the vendor code.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>名称“%1”太长（%2 字节，文件夹和文件名最多 %3 字节）。</source>
+        <translation>The name “%1” is too long (%2 bytes; folder and file names hold at most %3 bytes).</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>域名</source>
+        <translation>The domain</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>隔离符号</source>
+        <translation>The separator</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>厂商代码</source>
+        <translation>The vendor code</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>%1的第 %2 个字符是控制字符 %3（看不见，多为粘贴带入），请删除后再生成。</source>
+        <translation>%1 has the control character %3 at position %2 (invisible, usually pasted in): remove it and start again.</translation>
+    </message>
+    <message>
+        <location filename="../generation/codelistfile.cpp" line="+44"/>
+        <source>文件夹</source>
+        <translation>a folder</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>设备</source>
+        <translation>a device</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>命名管道</source>
+        <translation>a named pipe</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>套接字</source>
+        <translation>a socket</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>特殊文件</source>
+        <translation>a special file</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>磁盘已满，文件 %1 未能写入（列表有 %2 字节）。原有文件保持不变。</source>
+        <translation>The disk is full: the file %1 could not be written (the list has %2 bytes). The file as it was is kept.</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>%1 是%2，不是普通文件：列表不能保存到这里，请另选一个文件名。</source>
+        <translation>%1 is %2, not an ordinary file: the list cannot be saved there. Choose another file name.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <location filename="../cli/listoutput.cpp" line="+35"/>
+        <location line="+8"/>
+        <location filename="../cli/manifest.cpp" line="+65"/>
+        <location line="+43"/>
         <source>The file %1 could not be opened: %2</source>
         <translation>The file %1 could not be opened: %2</translation>
     </message>
     <message>
-        <location line="+4"/>
-        <location line="+8"/>
+        <location line="-12"/>
+        <location filename="../cli/listoutput.cpp" line="+114"/>
+        <location line="+5"/>
+        <location line="+7"/>
+        <location filename="../cli/manifest.cpp" line="+25"/>
+        <location line="+2"/>
         <source>The file %1 could not be written: %2</source>
         <translation>The file %1 could not be written: %2</translation>
     </message>
@@ -191,21 +264,22 @@
         <translation>编号:</translation>
     </message>
     <message>
-        <location filename="../generation/labels/batchrefusals.cpp" line="+37"/>
-        <source>代码文本太长，二维码无法容纳（%1 字节，二维码最多 2953 字节）：
-%2
-请缩短域名。</source>
-        <translation>The code text is too long for a QR code (%1 bytes, a QR code holds at most 2953):
-%2
-Shorten the URL.</translation>
+        <location filename="../generation/labels/labelbatch.cpp" line="+124"/>
+        <source>图片已写入，但没能确认它们已保存到磁盘上（文件夹“%1”：%2）。断电或拔出存储设备可能使这批图片丢失，请检查磁盘后重新生成。</source>
+        <translation>The pictures were written, but they could not be confirmed to be on the disk (folder “%1”: %2). A power cut or a removed drive may lose this batch’s pictures: check the disk and make the batch again.</translation>
     </message>
     <message>
-        <location filename="../generation/labels/labelbatch.cpp" line="+103"/>
+        <location line="+12"/>
         <source>批量生成已取消：停在设备 %1（已完成 %2 / %3 台设备，已写入 %4 张图片）。</source>
         <translation>The batch was cancelled at device %1 (%2 of %3 devices done, %4 pictures written).</translation>
     </message>
     <message>
-        <location line="+57"/>
+        <location line="+24"/>
+        <source>列表只保留设备 %1 之前的 %2 行：从这台设备起，标签没有全部写入。</source>
+        <translation>The list keeps only the %2 lines before device %1: from that device on, not all labels were written.</translation>
+    </message>
+    <message>
+        <location line="+53"/>
         <source>代码文本太长，二维码无法容纳（%1 字节）：
 %2
 批量生成已停止，此标签未保存。</source>
@@ -214,7 +288,7 @@ Shorten the URL.</translation>
 The batch has stopped; this label was not saved.</translation>
     </message>
     <message>
-        <location line="+32"/>
+        <location line="+44"/>
         <source>%1图片“%2”未能保存。批量生成已停止。</source>
         <translation>%1 The picture “%2” was not saved. The batch has stopped.</translation>
     </message>
@@ -246,17 +320,98 @@ The batch has stopped; this label was not saved.</translation>
         <translation>The folder “%1” cannot be made: the folder “%2” cannot be written (no write permission).</translation>
     </message>
     <message>
-        <location filename="../generation/window/batchrun.cpp" line="+85"/>
+        <location filename="../generation/window/batchrun.cpp" line="+115"/>
         <source>正在生成</source>
         <translation>Generating</translation>
     </message>
     <message>
+        <location filename="../generation/window/batchregistration.cpp" line="+17"/>
+        <source>进行中或中途退出</source>
+        <translation>running, or ended mid-way</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>已完成</source>
+        <translation>done</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>失败</source>
+        <translation>failed</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>设备 %1 至 %2（%3，%4，%5，%6）</source>
+        <translation>devices %1 to %2 (%3, %4, %5, %6)</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>另有 %1 个批次</source>
+        <translation>and %1 more batches</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <location filename="../generation/window/mainwindow_batch.cpp" line="+95"/>
+        <location filename="../generation/window/mainwindow_listfile.cpp" line="+44"/>
+        <source>登记册无法使用</source>
+        <translation>Record of issued numbers not available</translation>
+    </message>
+    <message>
         <location line="+1"/>
+        <source>%1
+
+不登记本批次，继续生成吗？</source>
+        <translation>%1
+
+Go on without recording this batch?</translation>
+    </message>
+    <message>
+        <location line="+35"/>
+        <source>编号已发放</source>
+        <translation>Numbers issued already</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>设备 %1 至 %2 中有编号已登记发放：
+
+%3
+
+可以取消、从下一个未发放的编号开始，或者填写原因后再次生成。</source>
+        <translation>Some of devices %1 to %2 were issued already:
+
+%3
+
+Cancel, start at the next number that was not issued, or give a reason and write them again.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <location filename="../generation/window/batchrun.cpp" line="+1"/>
         <source>取消</source>
         <translation>Cancel</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+1"/>
+        <source>从 %1 开始</source>
+        <translation>Start at %1</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <location line="+11"/>
+        <source>再次生成</source>
+        <translation>Write again</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>这些编号已经发放过。再次生成的原因：</source>
+        <translation>These numbers were issued already. Why are they written again?</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>登记册未能记下本批次的结果：%1</source>
+        <translation>The record of issued numbers could not take this batch’s end: %1</translation>
+    </message>
+    <message>
+        <location filename="../generation/window/batchrun.cpp" line="+10"/>
         <source>正在生成二维码标签……
 设备：%1 / %2
 已写入图片：%3</source>
@@ -265,23 +420,24 @@ Devices: %1 / %2
 Pictures written: %3</translation>
     </message>
     <message>
-        <location filename="../generation/window/mainwindow_batch.cpp" line="+28"/>
+        <location filename="../generation/window/mainwindow_batch.cpp" line="-62"/>
         <location line="+10"/>
         <source>无法开始生成</source>
         <translation>Cannot start</translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location filename="../generation/window/batchregistration.cpp" line="-106"/>
+        <location filename="../generation/window/mainwindow_batch.cpp" line="+45"/>
         <source>已取消</source>
         <translation>Cancelled</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location filename="../generation/window/mainwindow_batch.cpp" line="+3"/>
         <source>生成失败</source>
         <translation>Batch failed</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+13"/>
         <source>已生成 %1 台设备的二维码，未保存图片。</source>
         <translation>Codes of %1 devices made; no pictures saved.</translation>
     </message>
@@ -301,7 +457,7 @@ Pictures written: %3</translation>
         <translation>Not finished: </translation>
     </message>
     <message>
-        <location filename="../generation/window/mainwindow_listfile.cpp" line="+18"/>
+        <location filename="../generation/window/mainwindow_listfile.cpp" line="-23"/>
         <source>Save</source>
         <translation>Save</translation>
     </message>
@@ -311,7 +467,7 @@ Pictures written: %3</translation>
         <translation>All files (*.*)</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+19"/>
         <source>保存失败</source>
         <translation>Saving failed</translation>
     </message>
@@ -356,9 +512,9 @@ Pictures written: %3</translation>
         <translation>no JPG encoder is available</translation>
     </message>
     <message>
-        <location line="+2"/>
-        <source>图片是空的</source>
-        <translation>the picture is empty</translation>
+        <location line="+4"/>
+        <source>代码文本太长，二维码无法容纳，这张标签没有图片</source>
+        <translation>the code text is too long for a QR symbol, so this label has no picture</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -389,6 +545,233 @@ Pictures written: %3</translation>
         <location line="+2"/>
         <source>图片文件“%1”中的二维码内容不对:应为“%2”,读出的是“%3”。</source>
         <translation>The QR code in the picture file “%1” is wrong: it should be “%2”, it reads “%3”.</translation>
+    </message>
+    <message>
+        <location filename="../generation/labels/batchrefusals.cpp" line="+272"/>
+        <source>代码文本太长，二维码无法容纳：
+%1
+这段代码文本有 %2 字节，</source>
+        <translation>The code text is too long for a QR symbol:
+%1
+This code text has %2 bytes; </translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>即使不用 URL 前缀也放不下。请缩短分隔符。</source>
+        <translation>it does not fit even without a URL prefix. Shorten the separator.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>这批标签的这种代码文本最多 %1 字节才能放进二维码。请把 URL 前缀缩短至少 %2 个字符（现在是 %3 个字符，最多 %4 个字符）。</source>
+        <translation>code texts of this kind fit a QR symbol with at most %1 bytes. Shorten the URL prefix by at least %2 characters (it has %3 characters now, at most %4).</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>二维码的模块太小，标签无法清楚地打印和扫描：这批标签中最长的代码文本需要版本 %1 的二维码（%2 × %2 个模块），在 %3 × %3 像素的二维码区域里每个模块只有 %4 × %4 像素，至少要 %5 × %5 像素：
+%6
+</source>
+        <translation>The QR modules would be too small to print and scan reliably: the longest code text of this batch needs a version %1 symbol (%2 × %2 modules), which leaves each module %4 × %4 pixels in the %3 × %3 pixel symbol area, where at least %5 × %5 are needed:
+%6
+</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>即使不用 URL 前缀也不行。请缩短分隔符。</source>
+        <translation>Not even without a URL prefix. Shorten the separator.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>要让模块至少有 %1 × %1 像素，这批标签的 URL 前缀最长 %2 个字符（现在是 %3 个字符）。</source>
+        <translation>For modules of at least %1 × %1 pixels, the URL prefix of this batch may have at most %2 characters (it has %3 now).</translation>
+    </message>
+    <message>
+        <location filename="../generation/labels/labeltextrefusal.cpp" line="+28"/>
+        <source>%1……（共 %2 个字符）</source>
+        <translation>%1… (%2 characters in all)</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>“%1”比标签上的位置宽，打印出来会被截掉（字体 %2 磅）。请勾选“编号大小自适应”，或换小一点的字体、更短的文字。</source>
+        <translation>“%1” is wider than its place on the label and would be cut (font %2 pt). Check “Fit number size”, or choose a smaller font or a shorter text.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>“%1”太长，缩小到 %2 磅仍放不下标签上的位置。请缩短文字。</source>
+        <translation>“%1” is too long: even at %2 pt it does not fit its place on the label. Shorten the text.</translation>
+    </message>
+    <message>
+        <location filename="../generation/labels/picturefolderlock.cpp" line="+26"/>
+        <source>另一个批次正在向图片文件夹“%1”写入图片（进程 %2，主机 %3，程序 %4）。两个批次不能同时写入同一个文件夹：请等它结束后再生成。批量生成已停止，未写入任何图片。</source>
+        <translation>Another batch is writing pictures into the picture folder “%1” (process %2, host %3, program %4). Two batches cannot write into one folder at once: wait until it has ended. The batch has stopped; no picture was written.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location line="+1"/>
+        <source>未知</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>无法锁定图片文件夹“%1”（锁文件“%2”无法创建）。批量生成已停止，未写入任何图片。</source>
+        <translation>The picture folder “%1” could not be locked (the lock file “%2” could not be made). The batch has stopped; no picture was written.</translation>
+    </message>
+    <message>
+        <location filename="../generation/window/mainwindow_print.cpp" line="+14"/>
+        <location filename="../print/labelprint.cpp" line="+133"/>
+        <source>打印标签</source>
+        <translation>Print labels</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>还没有生成完成的批次：请先按“开始生成”生成标签，再按 Ctrl+P 打印。</source>
+        <translation>No batch has been completed yet: make the labels with “Generate” first, then press Ctrl+P to print them.</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>无法打印</source>
+        <translation>Cannot print</translation>
+    </message>
+    <message>
+        <location filename="../print/labeldocument.cpp" line="+97"/>
+        <source>这个批次没有标签，没有可打印的内容。</source>
+        <translation>This batch has no labels: there is nothing to print.</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>标签尺寸 %1x%2 毫米太小：二维码的模块只有 %3 毫米，打印至少要 %4 毫米。请把标签尺寸设为至少 %5x%6 毫米。</source>
+        <translation>A label size of %1x%2 mm is too small: the QR modules would be only %3 mm, and printing needs at least %4 mm. Make the label at least %5x%6 mm.</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>%1 纸（%2x%3 毫米）放不下 %4x%5 毫米的标签（页边距 上 %6、左 %7 毫米）：请缩小标签或页边距。</source>
+        <translation>%1 paper (%2x%3 mm) does not hold a %4x%5 mm label (margins: top %6, left %7 mm): make the label or the margins smaller.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>标签间距 %1 毫米小于二维码的静区（4 个模块，%2 毫米），相邻标签会妨碍扫码：请把间距设为至少 %2 毫米。</source>
+        <translation>A gap of %1 mm between labels is narrower than the QR quiet zone (4 modules, %2 mm), so neighbouring labels would hinder scanning: make the gap at least %2 mm.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>%1 纸（%2x%3 毫米）放不下 %4 行 x %5 列 %6x%7 毫米的标签：需要 %8x%9 毫米（含页边距和间距）。</source>
+        <translation>%1 paper (%2x%3 mm) does not hold %4 rows x %5 columns of %6x%7 mm labels: they need %8x%9 mm (with margins and gaps).</translation>
+    </message>
+    <message>
+        <location line="+52"/>
+        <source>代码文本无法编码为二维码：
+%1</source>
+        <translation>The code text cannot be encoded as a QR symbol:
+%1</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>无法开始第 %1 页。</source>
+        <translation>Page %1 could not be started.</translation>
+    </message>
+    <message>
+        <location filename="../print/labelprint.cpp" line="-93"/>
+        <source>无法写入 PDF 文件 %1：%2</source>
+        <translation>The PDF file %1 could not be written: %2</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>无法写入 PDF 文件 %1：无法开始绘制页面。</source>
+        <translation>The PDF file %1 could not be written: its pages could not be started.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>PDF 文件 %1 没有写入：%2</source>
+        <translation>The PDF file %1 was not written: %2</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>写入 PDF 文件 %1 失败：%2。原有的同名文件保持不变。</source>
+        <translation>Writing the PDF file %1 failed: %2. An older file of that name is kept as it was.</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>找不到打印机“%1”。可用的打印机：%2</source>
+        <translation>There is no printer “%1”. The printers: %2</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>（无）</source>
+        <translation>(none)</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>打印机“%1”已停止，不接收打印任务：请先在系统的打印机设置中恢复它。</source>
+        <translation>The printer “%1” is stopped and takes no jobs: resume it in the system’s printer settings first.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>打印机“%1”不接受 %2x%3 毫米的页面。</source>
+        <translation>The printer “%1” does not take pages of %2x%3 mm.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>无法在打印机“%1”上开始打印。</source>
+        <translation>Printing could not start on the printer “%1”.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>打印到“%1”失败：%2</source>
+        <translation>Printing to “%1” failed: %2</translation>
+    </message>
+    <message>
+        <location filename="../print/labelprintoptions.cpp" line="+59"/>
+        <source>标签尺寸“%1”无效：请写成 宽x高（毫米，大于 0，至多 %2），例如 53.4x34。</source>
+        <translation>The label size “%1” is not valid: write it as WIDTHxHEIGHT (mm, above 0, at most %2), for example 53.4x34.</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>纸张“%1”无效：只能是 A4 或 Letter。</source>
+        <translation>The paper “%1” is not valid: only A4 or Letter.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>%1“%2”无效：请写 1 到 1000 的整数。</source>
+        <translation>The %1 “%2” is not valid: write a whole number from 1 to 1000.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>行数</source>
+        <translation>rows</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>列数</source>
+        <translation>columns</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>页边距“%1”无效：请写成 毫米 或 上,左（毫米，0 到 %2）。</source>
+        <translation>The margins “%1” are not valid: write MM or TOP,LEFT (mm, 0 to %2).</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>标签间距“%1”无效：请写成 毫米 或 横向,纵向（毫米，0 到 %2）。</source>
+        <translation>The gap “%1” is not valid: write MM or ACROSS,DOWN (mm, 0 to %2).</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>未知的打印选项“%1”。</source>
+        <translation>Unknown print option “%1”.</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>  --label-size WxH       标签宽x高，毫米（默认：图片像素按 300 dpi，带框 53.4x34.0，无框 25.5x29.7）
+  --sheet A4|Letter      整张纸排多个标签（默认：卷纸，每页一个标签，页面即标签大小）
+  --rows N, --columns N  每张纸的行数、列数（默认：放得下的最多）
+  --margins MM|上,左     纸边到第一个标签的距离，毫米（默认 10）
+  --gap MM|横向,纵向     标签之间的白边，毫米（默认且至少：二维码静区，4 个模块）
+</source>
+        <translation>  --label-size WxH       label width x height in mm (default: the picture at 300 dpi, framed 53.4x34.0, borderless 25.5x29.7)
+  --sheet A4|Letter      many labels on a sheet (default: a roll, one label per page of the label&apos;s size)
+  --rows N, --columns N  rows and columns per sheet (default: as many as fit)
+  --margins MM|TOP,LEFT  from the paper&apos;s edge to the first label, mm (default 10)
+  --gap MM|ACROSS,DOWN   white space between labels, mm (default and least: the QR quiet zone, 4 modules)
+</translation>
     </message>
 </context>
 </TS>
