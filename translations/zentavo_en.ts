@@ -457,6 +457,11 @@ Pictures written: %3</translation>
         <translation>Not finished: </translation>
     </message>
     <message>
+        <location line="+9"/>
+        <source>按 Ctrl+P 打印这批标签。</source>
+        <translation>Press Ctrl+P to print this batch's labels.</translation>
+    </message>
+    <message>
         <location filename="../generation/window/mainwindow_listfile.cpp" line="-23"/>
         <source>Save</source>
         <translation>Save</translation>

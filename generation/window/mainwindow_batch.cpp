@@ -114,7 +114,10 @@ void MainWindow::showBatchSummary(const QString &pictureFolder, bool fallback)
     for (const QChar separator : {QLatin1Char('/'), QLatin1Char('\\'), QLatin1Char('-'), QLatin1Char('_'), QLatin1Char('.')})
         shown.replace(separator, QString(separator) + QChar(0x200B));
     m_batchSummary->setText(shown);
-    m_batchSummary->setToolTip(text);
+    // The form has no print button: the line's tip names the key that prints the batch.
+    m_batchSummary->setToolTip(o.end == BatchOutcome::Completed && !text.isEmpty()
+                                   ? text + QLatin1Char('\n') + WindowText::tr("按 Ctrl+P 打印这批标签。")
+                                   : text);
 }
 
 void MainWindow::setBatchTuning(BatchTuning tuning)

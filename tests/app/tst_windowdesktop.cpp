@@ -164,7 +164,7 @@ void TestWindowDesktop::summaryTellsCountAndFolder()
                                             .arg(QDir::toNativeSeparators(d.root.path() + QString::fromUtf8("/二维码")))
                                       : QString::fromUtf8("已生成 2 台设备的二维码，未保存图片。");
     QCOMPARE(summaryText(d), expected);
-    QCOMPARE(line->toolTip(), expected);
+    QCOMPARE(line->toolTip(), expected + QString::fromUtf8("\n按 Ctrl+P 打印这批标签。"));
     QCOMPARE(d.pictureFiles().size(), pictures ? 6 : 0);
     QVERIFY(line->isVisible());
     QCOMPARE(d.window.windowTitle(), title);
