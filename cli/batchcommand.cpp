@@ -110,12 +110,22 @@ ParsedRun parseRunOptions(const QStringList &arguments)
                                       text("setting"));
     const QCommandLineOption noRegistry(QStringLiteral("no-registry"),
                                         text("Record nothing and check nothing against the record of issued numbers."));
+    const QCommandLineOption pdf(QStringLiteral("pdf"),
+                                 text("Also write the batch's labels as a vector PDF, once every label is written."),
+                                 text("file"));
+    const QCommandLineOption printTo(QStringLiteral("print"),
+                                     text("Also print the batch's labels on this printer (CUPS), once every label is written."),
+                                     text("printer"));
+    QList<QCommandLineOption> printOptions;
+    for (const QString &name : labelPrintOptionNames())
+        printOptions << QCommandLineOption(name, text("Labels for --pdf and --print: see below."), text("value"));
     const QCommandLineOption reissue(QStringLiteral("reissue"),
                                      text("Write numbers that were issued already; the reason is recorded with the batch."),
                                      text("reason"));
     parser.addOptions({url, start, devices, ports, idByte, separator, tower, vendor, noDecimal, noPortCodes, noFfLine,
                        noFfTail, framed, noPictures, company, numberFont, noAutoSize, out, list, manifest, quiet,
-                       registry, noRegistry, reissue});
+                       registry, noRegistry, reissue, pdf, printTo});
+    parser.addOptions(printOptions);
 
     ParsedRun parsed;
     if (!parser.parse(arguments)) {
@@ -125,7 +135,7 @@ ParsedRun parseRunOptions(const QStringList &arguments)
     }
     if (parser.isSet(help)) {
         parsed.what = ParsedRun::Help;
-        parsed.helpText = parser.helpText();
+        parsed.helpText = parser.helpText() + QLatin1Char('\n') + text("The labels for --pdf and --print:\n") + labelPrintOptionsHelp();
         return parsed;
     }
     if (parser.isSet(version)) {
@@ -205,5 +215,20 @@ ParsedRun parseRunOptions(const QStringList &arguments)
         return refuse(text("--no-registry cannot go with --registry, --reissue or --start next"));
     if (c.startNext && parser.isSet(reissue))
         return refuse(text("--start next and --reissue cannot go together"));
+    c.pdfPath = parser.value(pdf);
+    c.printer = parser.value(printTo);
+    if (parser.isSet(pdf) && c.pdfPath.isEmpty())
+        return refuse(text("--pdf needs a file"));
+    if (parser.isSet(printTo) && c.printer.isEmpty())
+        return refuse(text("--print needs a printer's name"));
+    for (const QCommandLineOption &option : printOptions) {
+        if (!parser.isSet(option))
+            continue;
+        if (c.pdfPath.isEmpty() && c.printer.isEmpty())
+            return refuse(text("--%1 goes with --pdf or --print").arg(option.names().constFirst()));
+        const QString why = setLabelPrintOption(c.print, option.names().constFirst(), parser.value(option));
+        if (!why.isEmpty())
+            return refuse(why);
+    }
     return parsed;
 }

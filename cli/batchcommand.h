@@ -2,6 +2,7 @@
 
 #include "generation/batchsettings.h"
 #include "generation/labels/labeloptions.h"
+#include "print/labelprintoptions.h"
 
 #include <QString>
 #include <QStringList>
@@ -37,6 +38,11 @@ struct BatchCommand
     bool startNext = false;
     // --reissue: write numbers that were issued already, for this reason.
     QString reissueReason;
+    // The labels for the printer, made once the batch is complete: a PDF file, a printer, and
+    // their size and placement.
+    QString pdfPath;
+    QString printer;
+    LabelPrintOptions print;
 };
 
 // What the run command's arguments ask for.

@@ -11,6 +11,8 @@
 #include "generation/labels/labelbatch.h"
 #include "generation/labels/labelcanvases.h"
 #include "generation/labels/labelcanvashost.h"
+#include "print/labeldocument.h"
+#include "print/labelprint.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -153,6 +155,15 @@ int runBatchCommand(const BatchCommand &command)
         say(refusal);
         return ExitRefused;
     }
+    // Labels for the printer that cannot be made so are refused before the first picture.
+    const bool printed = !command.pdfPath.isEmpty() || !command.printer.isEmpty();
+    if (printed) {
+        const QString printRefusal = LabelDocument(command.settings, command.options, command.print, canvases).refusal();
+        if (!printRefusal.isEmpty()) {
+            say(printRefusal);
+            return ExitRefused;
+        }
+    }
 
     std::unique_ptr<ListOutput> list;
     if (!command.listPath.isEmpty()) {
@@ -182,7 +193,9 @@ int runBatchCommand(const BatchCommand &command)
     }
     const BatchSettings &settings = reserved.settings;
     if (settings.startNumber != command.settings.startNumber) {
-        const QString moved = labelBatchRefusal(settings, command.options);
+        QString moved = labelBatchRefusal(settings, command.options);
+        if (moved.isEmpty() && printed)
+            moved = LabelDocument(settings, command.options, command.print, canvases).refusal();
         if (!moved.isEmpty()) {
             BatchOutcome refused;
             refused.end = BatchOutcome::Failed;
@@ -245,6 +258,23 @@ int runBatchCommand(const BatchCommand &command)
         if (!result.ok) {
             say(result.message);
             status = ExitStopped;
+        }
+    }
+    // The labels for the printer only of a batch whose every label was written.
+    if (printed && status == ExitDone) {
+        if (!command.pdfPath.isEmpty()) {
+            const LabelPrintResult pdf = writeLabelPdf(command.pdfPath, settings, command.options, command.print, canvases);
+            if (!pdf.ok) {
+                say(pdf.message);
+                status = ExitStopped;
+            }
+        }
+        if (!command.printer.isEmpty() && status == ExitDone) {
+            const LabelPrintResult job = printLabels(command.printer, settings, command.options, command.print, canvases);
+            if (!job.ok) {
+                say(job.message);
+                status = ExitStopped;
+            }
         }
     }
     const QString recordError = registration.finish(settings, outcome, listWritten);
