@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
-#include <zbar.h>
+#include "tests/support/zbardecode.h"
 
 #include <algorithm>
 
@@ -125,26 +125,8 @@ QVector<PdfWord> pdfWords(const QString &pdf, QString *error)
 
 QStringList zbarRead(const QImage &image)
 {
-    using namespace zbar;
-    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-    QByteArray pixels;
-    pixels.reserve(grey.width() * grey.height());
-    for (int y = 0; y < grey.height(); ++y)
-        pixels.append(reinterpret_cast<const char *>(grey.constScanLine(y)), grey.width());
-
-    zbar_image_scanner_t *scanner = zbar_image_scanner_create();
-    zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_ENABLE, 0);
-    zbar_image_scanner_set_config(scanner, ZBAR_QRCODE, ZBAR_CFG_ENABLE, 1);
-    zbar_image_t *zimage = zbar_image_create();
-    zbar_image_set_format(zimage, zbar_fourcc('Y', '8', '0', '0'));
-    zbar_image_set_size(zimage, unsigned(grey.width()), unsigned(grey.height()));
-    zbar_image_set_data(zimage, pixels.constData(), unsigned(pixels.size()), nullptr);
     QStringList texts;
-    if (zbar_scan_image(scanner, zimage) > 0) {
-        for (const zbar_symbol_t *s = zbar_image_first_symbol(zimage); s; s = zbar_symbol_next(s))
-            texts << QString::fromUtf8(zbar_symbol_get_data(s), int(zbar_symbol_get_data_length(s)));
-    }
-    zbar_image_destroy(zimage);
-    zbar_image_scanner_destroy(scanner);
+    for (const QByteArray &symbol : zbarSymbols(image))
+        texts << QString::fromUtf8(symbol);
     return texts;
 }

@@ -4,12 +4,12 @@
 
 using namespace zbar;
 
-ZbarReading decodeWithZbar(const QImage &image)
+QList<QByteArray> zbarSymbols(const QImage &image)
 {
-    ZbarReading reading;
+    QList<QByteArray> symbols;
     const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
     if (grey.isNull())
-        return reading;
+        return symbols;
     // zbar wants the rows packed tightly.
     QByteArray pixels;
     pixels.reserve(grey.width() * grey.height());
@@ -26,13 +26,21 @@ ZbarReading decodeWithZbar(const QImage &image)
     zbar_image_set_size(zimage, unsigned(grey.width()), unsigned(grey.height()));
     zbar_image_set_data(zimage, pixels.constData(), size_t(pixels.size()), nullptr);
     if (zbar_scan_image(scanner, zimage) > 0) {
-        const zbar_symbol_t *symbol = zbar_image_first_symbol(zimage);
-        if (symbol) {
-            reading.found = true;
-            reading.bytes = QByteArray(zbar_symbol_get_data(symbol), int(zbar_symbol_get_data_length(symbol)));
-        }
+        for (const zbar_symbol_t *s = zbar_image_first_symbol(zimage); s; s = zbar_symbol_next(s))
+            symbols << QByteArray(zbar_symbol_get_data(s), int(zbar_symbol_get_data_length(s)));
     }
     zbar_image_destroy(zimage);
     zbar_image_scanner_destroy(scanner);
+    return symbols;
+}
+
+ZbarReading decodeWithZbar(const QImage &image)
+{
+    ZbarReading reading;
+    const QList<QByteArray> symbols = zbarSymbols(image);
+    if (!symbols.isEmpty()) {
+        reading.found = true;
+        reading.bytes = symbols.first();
+    }
     return reading;
 }

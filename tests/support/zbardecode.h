@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
 
 // A second QR decoder beside the read-back's: zbar, as a scanner app or a handheld reader sees
 // the picture. Reads the image converted to grey, at its full size, QR codes only.
@@ -12,3 +13,7 @@ struct ZbarReading
 };
 
 ZbarReading decodeWithZbar(const QImage &image);
+
+// Every QR symbol zbar finds in the image (a page of labels), their contents in no particular
+// order.
+QList<QByteArray> zbarSymbols(const QImage &image);
