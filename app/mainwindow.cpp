@@ -13,7 +13,7 @@
 #include <QFontDialog>
 #include <QLabel>
 #include <QSplitter>
-#include <QTextBrowser>
+#include <QPlainTextEdit>
 #include <QWidget>
 
 MainWindow::MainWindow(QWidget *parent)

@@ -5,6 +5,7 @@
 
 #include "app/mainwindowui.h"
 #include "generation/labels/batchrefusals.h"
+#include "generation/listsize.h"
 #include "generation/windowtext.h"
 
 #include <QCloseEvent>
@@ -20,7 +21,9 @@ void MainWindow::on_btn_start_clicked()
     const BatchSettings settings = readBatchSettings(*ui);
     const LabelOptions options = readLabelOptions(*ui);
 
-    const QString refusal = labelBatchRefusal(settings, options);
+    QString refusal = labelBatchRefusal(settings, options);
+    if (refusal.isEmpty())
+        refusal = listSizeRefusal(settings);
     if (!refusal.isEmpty()) {
         QMessageBox::warning(this, WindowText::tr("无法开始生成"), refusal);
         return;

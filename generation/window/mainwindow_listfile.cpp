@@ -8,7 +8,7 @@
 #include <QDebug>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QTextBrowser>
+#include <QPlainTextEdit>
 
 void MainWindow::on_btn_save_clicked()
 {
