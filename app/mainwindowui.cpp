@@ -195,7 +195,6 @@ void MainWindowUi::setupUi(QMainWindow *window)
     // A plain-text box, laid out block by block as it is shown, so that a list of a million
     // lines scrolls and resizes at once; read-only like a text browser.
     textBrowser->setReadOnly(true);
-    textBrowser->setLineWrapMode(QPlainTextEdit::NoWrap);
     splitter->addWidget(textBrowser);
     splitter_3->addWidget(splitter);
 

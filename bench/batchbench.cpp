@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDirIterator>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -222,6 +223,25 @@ qint64 countPictures(const QString &root)
     return count;
 }
 
+// The timed call under `perf record --control=fifo:CTL,ACK -D -1`: with ZENTAVO_BENCH_PERF_CTL and
+// ZENTAVO_BENCH_PERF_ACK naming those two FIFOs, perf samples only while the timed call runs, so
+// that a profile's samples add up to the call's processor time.
+void perfControl(const char *command)
+{
+    const QByteArray control = qgetenv("ZENTAVO_BENCH_PERF_CTL");
+    const QByteArray ack = qgetenv("ZENTAVO_BENCH_PERF_ACK");
+    if (control.isEmpty() || ack.isEmpty())
+        return;
+    QFile out(QString::fromLocal8Bit(control));
+    QFile in(QString::fromLocal8Bit(ack));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || out.write(command) < 0)
+        fail(QStringLiteral("cannot tell perf %1 through %2").arg(QString::fromLatin1(command), out.fileName()));
+    out.close();
+    if (!in.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("no answer from perf through %1").arg(in.fileName()));
+    in.readLine();
+}
+
 // What the timed call took.
 struct Timing
 {
@@ -303,9 +323,11 @@ int runBatch(const BenchCase &c, const QString &keepIn)
     QPushButton *start = widget<QPushButton>(*window, "btn_start");
     QPlainTextEdit *list = widget<QPlainTextEdit>(*window, "textBrowser");
 
+    perfControl("enable\n");
     const Stopwatch stopwatch;
     start->click();
     const Timing timing = stopwatch.stop();
+    perfControl("disable\n");
     if (window->isBatchRunning())
         fail(QStringLiteral("the batch was still running after the click"));
     if (!watch.messageTexts.join(QLatin1Char(' ')).isEmpty())

@@ -7,6 +7,8 @@
 #   --quick     one round instead of five: a smoke run
 #   --pairs N   only the read-back target, settled finer: N borderless runs, each between two zint
 #               runs, and each against the mean of its two neighbours
+#   --limits    only the list box's limit: the largest list-only batch the window accepts, whole
+#               and cancelled after 5 s, and one device more (refused), three runs each
 #   BUILD_DIR   where to configure and build (default: build-bench/ in the source tree); an
 #               existing build folder is reused as it is configured
 #
@@ -19,6 +21,7 @@ src=$(dirname "$here")
 
 rounds=${BENCH_ROUNDS:-5}
 pairs=0
+limits=false
 cpus=${BENCH_CPUS:-0,1}
 run_timeout=${BENCH_TIMEOUT:-1800}
 build=""
@@ -32,6 +35,7 @@ for arg in "$@"; do
     fi
     case "$arg" in
     --quick) rounds=1 ;;
+    --limits) limits=true ;;
     --pairs) expect_pairs=true ;;
     -h | --help)
         sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'
@@ -132,6 +136,30 @@ run_any() {
     *) run_case "$1" ;;
     esac
 }
+
+# --limits: the list box at its limit, three runs of each case in turn.
+if $limits; then
+    echo "zentavo list box limit: 3 runs of each case on cores $cpus"
+    for run in 1 2 3; do
+        for c in list-largest list-largest-cancel list-over; do
+            sync
+            run_case "$c" | tee -a "$results"
+        done
+    done
+    echo
+    median_of() {
+        grep "^case=$1 " "$results" | tr ' ' '\n' | sed -n "s/^$2=//p" | sort -g |
+            awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+    }
+    printf '%-22s %9s %9s %8s %8s %9s %10s\n' case lines wall_s reply_s end_s resize_s peak_MiB
+    for c in list-largest list-largest-cancel list-over; do
+        printf '%-22s %9s %9s %8s %8s %9s %10s\n' "$c" "$(median_of "$c" lines)" "$(median_of "$c" wall_s)" \
+            "$(median_of "$c" reply_s)" "$(median_of "$c" end_s)" "$(median_of "$c" resize_s)" \
+            "$(awk "BEGIN { printf \"%.1f\", $(median_of "$c" peak_kib) / 1024 }")"
+    done
+    echo "(reply_s: from the click on Cancel, or on start for the refused batch, until the window's message)"
+    exit 0
+fi
 
 # --pairs: zint, then borderless and zint in turn; each borderless run against the mean of the
 # zint runs on either side of it.
@@ -246,14 +274,15 @@ set_wall=$(median settext wall_s)
 set_call_peak=$(median settext peak_call_kib)
 set_peak=$(median settext peak_kib)
 echo
-printf '%-24s %10s %9s %14s %10s %10s\n' case lines/s wall_s peak_call_MiB layout_s peak_MiB
+printf '%-24s %10s %9s %14s %7s %7s %9s %10s\n' case lines/s wall_s peak_call_MiB end_s back_s resize_s peak_MiB
 for c in list settext; do
-    printf '%-24s %10s %9s %14s %10s %10s\n' "$c" "$(median "$c" lines_per_s)" "$(median "$c" wall_s)" \
-        "$(calc %.1f "$(median "$c" peak_call_kib) / 1024")" "$(median "$c" layout_s)" \
-        "$(calc %.1f "$(median "$c" peak_kib) / 1024")"
+    printf '%-24s %10s %9s %14s %7s %7s %9s %10s\n' "$c" "$(median "$c" lines_per_s)" "$(median "$c" wall_s)" \
+        "$(calc %.1f "$(median "$c" peak_call_kib) / 1024")" "$(median "$c" end_s)" "$(median "$c" back_s)" \
+        "$(median "$c" resize_s)" "$(calc %.1f "$(median "$c" peak_kib) / 1024")"
 done
 echo "(wall_s: the click, or the one setPlainText; peak_call: peak memory when it returned;"
-echo " layout_s: the rest of the list's layout, forced afterwards; peak: the whole process's peak)"
+echo " end_s, back_s, resize_s: scrolling to the list's end, back, and resizing the window, each until"
+echo " the list box has painted; peak: the whole process's peak)"
 
 bl=$(median borderless labels_per_s)
 bl_nv=$(median borderless-noverify labels_per_s)
@@ -292,6 +321,9 @@ verdict "  the same, adjacent runs" "$adjacent_ratio" ">=" 1.0
 verdict "borderless without read-back, x zint" "$(calc %.2f "$bl_nv / $zint_rate")" ">=" 1.2
 verdict "list time, x settext" "$(calc %.2f "$list_wall / $set_wall")" "<=" 1.2
 verdict "list peak memory at return, x settext" "$(calc %.2f "$list_call_peak / $set_call_peak")" "<=" 1.2
-verdict "list peak memory after layout, x settext" "$(calc %.2f "$list_peak / $set_peak")" "<=" 1.2
+verdict "list peak memory after scrolling, x settext" "$(calc %.2f "$list_peak / $set_peak")" "<=" 1.2
+verdict "list: scroll to the end, s" "$(median list end_s)" "<=" 1
+verdict "list: scroll back, s" "$(median list back_s)" "<=" 1
+verdict "list: resize, s" "$(median list resize_s)" "<=" 1
 verdict "progress reporting cost, %" "$progress_cost" "<" 3
 verdict "  the same, adjacent runs" "$adjacent_progress" "<" 3
