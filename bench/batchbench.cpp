@@ -92,6 +92,21 @@ template <typename T> T *widget(MainWindow &window, const char *name)
     return found;
 }
 
+// The picture cases' batch; ZENTAVO_BENCH_DEVICES sets its device count for the batch-size sweep
+// (the codes case follows it, so that zint gets the same code texts).
+BatchSettings sweptPictureBatch()
+{
+    BatchSettings s = benchcases::pictureBatch();
+    const QByteArray devices = qgetenv("ZENTAVO_BENCH_DEVICES");
+    if (!devices.isEmpty()) {
+        bool ok = false;
+        s.deviceCount = devices.toInt(&ok);
+        if (!ok || s.deviceCount <= 0)
+            fail(QStringLiteral("ZENTAVO_BENCH_DEVICES is not a device count: %1").arg(QString::fromLocal8Bit(devices)));
+    }
+    return s;
+}
+
 // Puts the batch on the form field by field, as an operator would.
 void fillForm(MainWindow &window, const BatchSettings &s, bool pictures, bool borderless)
 {
@@ -299,7 +314,7 @@ MainWindow *shownWindow()
 int runBatch(const BenchCase &c, const QString &keepIn)
 {
     const bool pictures = c.kind == Kind::Pictures;
-    const BatchSettings settings = pictures ? benchcases::pictureBatch() : benchcases::listBatch();
+    const BatchSettings settings = pictures ? sweptPictureBatch() : benchcases::listBatch();
 
     QTemporaryDir temporary;
     if (keepIn.isEmpty() && !temporary.isValid())
@@ -458,7 +473,7 @@ int runListLimit(const BenchCase &c)
 
 int runCodes()
 {
-    const Collector composed = compose(benchcases::pictureBatch(), true, false);
+    const Collector composed = compose(sweptPictureBatch(), true, false);
     for (const QString &code : composed.codes) {
         const QByteArray bytes = code.toUtf8();
         std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 
 class TestBigList : public QObject
 {
@@ -97,14 +98,16 @@ void TestBigList::bigListScrollsToItsLastLine()
     bar->setValue(bar->maximum());
     showNow(list);
     QCOMPARE(lineAt(list, bottom), expected.last());
-    // The last line is whole in the view: its bottom edge is inside the viewport.
-    const QTextBlock last = list->document()->lastBlock();
-    QVERIFY(last.isVisible());
+    // The last line is whole in the view.
     QCOMPARE(list->cursorForPosition(QPoint(4, bottom)).blockNumber(), expected.size() - 1);
+    QTextCursor lastLine(list->document()->lastBlock());
+    lastLine.movePosition(QTextCursor::EndOfBlock);
+    QVERIFY(list->viewport()->rect().contains(list->cursorRect(lastLine)));
 
     bar->setValue(0);
     showNow(list);
     QCOMPARE(list->cursorForPosition(QPoint(4, 4)).blockNumber(), 0);
+    QVERIFY(!list->viewport()->rect().contains(list->cursorRect(lastLine)));
     QCOMPARE(lineAt(list, 4), expected.first());
 
     // Resized, the view keeps its lines: the first one still at the top.
