@@ -4,7 +4,7 @@
 // nextFreeStart(), on SQLite and on PostgreSQL over its Unix socket, and prints the medians.
 //
 // Usage: zentavo_registry_bench [RECORDS [ROUNDS]]   (defaults 100000 and 200)
-#include "pgserver.h"
+#include "tests/registry/pgserver.h"
 #include "registry/batchregistry.h"
 
 #include <QCoreApplication>
