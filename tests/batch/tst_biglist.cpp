@@ -7,12 +7,18 @@
 #include "generation/batchcomposer.h"
 #include "generation/listsize.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+
+#include <memory>
 
 class TestBigList : public QObject
 {
@@ -20,6 +26,7 @@ class TestBigList : public QObject
 
 private slots:
     void bigListScrollsToItsLastLine();
+    void listIsReadOnlyAndCopies();
     void tooBigListIsRefused_data();
     void tooBigListIsRefused();
 };
@@ -114,6 +121,35 @@ void TestBigList::bigListScrollsToItsLastLine()
     d.window.resize(d.window.size() + QSize(120, 80));
     showNow(list);
     QCOMPARE(lineAt(list, 4), expected.first());
+}
+
+void TestBigList::listIsReadOnlyAndCopies()
+{
+    WindowDriver d;
+    setListBatch(d, 123, 3, 2);
+    d.clickStart();
+    QPlainTextEdit *list = d.list();
+    const QString text = list->toPlainText();
+    QCOMPARE(text.count(QLatin1Char('\n')), 8);
+
+    // Typing changes nothing; Ctrl+A and Ctrl+C put the whole list on the clipboard.
+    list->setFocus();
+    QTest::keyClicks(list, QStringLiteral("xyz"));
+    QTest::keyClick(list, Qt::Key_Backspace);
+    QCOMPARE(list->toPlainText(), text);
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), text);
+
+    // The context menu offers copying and selecting, and nothing that edits.
+    std::unique_ptr<QMenu> menu(list->createStandardContextMenu());
+    QStringList offered;
+    for (QAction *action : menu->actions()) {
+        if (!action->isSeparator() && action->isEnabled())
+            offered << action->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0);
+    }
+    QCOMPARE(offered, (QStringList{"Copy", "Select All"}));
 }
 
 void TestBigList::tooBigListIsRefused_data()
