@@ -140,7 +140,7 @@ cases=(zint floor borderless borderless-noverify borderless-noprogress borderles
 
 if [ "$pairs" -gt 0 ]; then
     echo "zentavo batch benchmark: $pairs borderless runs between zint runs on cores $cpus, QPA platform $QT_QPA_PLATFORM"
-else
+elif ! $sweep && ! $limits; then
     echo "zentavo batch benchmark: $rounds round(s) on cores $cpus, QPA platform $QT_QPA_PLATFORM"
 fi
 revision=$(git -C "$src" describe --always --dirty 2>/dev/null || echo unknown)
