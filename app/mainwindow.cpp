@@ -15,7 +15,7 @@
 #include <QLabel>
 #include <QShortcut>
 #include <QSplitter>
-#include <QTextBrowser>
+#include <QPlainTextEdit>
 #include <QWidget>
 
 MainWindow::MainWindow(QWidget *parent)

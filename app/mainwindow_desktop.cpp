@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSpinBox>
-#include <QTextBrowser>
+#include <QPlainTextEdit>
 
 void MainWindow::setUpDesktop()
 {

@@ -20,7 +20,7 @@
 #include <QSplitter>
 #include <QString>
 #include <QStringList>
-#include <QTextBrowser>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -192,8 +192,11 @@ void MainWindowUi::setupUi(QMainWindow *window)
     label_phyid_2 = canvases.label_phyid_2;
     splitter->addWidget(group_print);
 
-    textBrowser = new QTextBrowser(splitter);
+    textBrowser = new QPlainTextEdit(splitter);
     textBrowser->setObjectName(QString::fromUtf8("textBrowser"));
+    // A plain-text box, laid out block by block as it is shown, so that a list of a million
+    // lines scrolls and resizes at once; read-only like a text browser.
+    textBrowser->setReadOnly(true);
     splitter->addWidget(textBrowser);
     splitter_3->addWidget(splitter);
 

@@ -18,7 +18,7 @@ class QMainWindow;
 class QPushButton;
 class QSpinBox;
 class QSplitter;
-class QTextBrowser;
+class QPlainTextEdit;
 class QVBoxLayout;
 class QWidget;
 class QRWidget;
@@ -87,7 +87,7 @@ struct MainWindowUi
     FittingLabel *label_phyid_2;
 
     // List of the generated code texts.
-    QTextBrowser *textBrowser;
+    QPlainTextEdit *textBrowser;
 
     // Builds the whole widget tree on the window, sets every text, then binds the window's
     // slots by object name. Call once, before the window is shown.

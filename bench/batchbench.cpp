@@ -16,23 +16,26 @@
 #include "generation/labels/labelcanvashost.h"
 #include "print/labelprint.h"
 #include "generation/labels/batchrefusals.h"
+#include "generation/listsize.h"
 #include "app/mainwindow.h"
 #include "tests/support/modalanswerer.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDirIterator>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTextBlock>
-#include <QTextBrowser>
 #include <QTextDocument>
 #include <QTimer>
 #include <QtTest>
@@ -41,10 +44,11 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
-enum class Kind { Pictures, List, SetText, Codes, Pdf, PdfSheet, Checks };
+enum class Kind { Pictures, List, SetText, Codes, Pdf, PdfSheet, Checks, ListLimit };
 
 struct BenchCase
 {
@@ -73,6 +77,9 @@ const BenchCase benchCases[] = {
     {"pdf-framed", Kind::Pdf, false, false, 0, "the same framed labels as a PDF roll"},
     {"pdf-sheet", Kind::PdfSheet, true, false, 0, "the 2,200 borderless labels on A4 sheets, as many as fit"},
     {"checks", Kind::Checks, true, true, kProgressDelay, "the refusals checked before a batch starts, for three batches"},
+    {"list-largest", Kind::ListLimit, true, true, kProgressDelay, "the largest list-only batch the window accepts"},
+    {"list-largest-cancel", Kind::ListLimit, true, true, kProgressDelay, "the same, cancelled after 5 s"},
+    {"list-over", Kind::ListLimit, true, true, kProgressDelay, "one device more: refused before it starts"},
 };
 
 [[noreturn]] void fail(const QString &why)
@@ -94,6 +101,21 @@ template <typename T> T *widget(MainWindow &window, const char *name)
     if (!found)
         fail(QStringLiteral("the window has no widget %1").arg(QString::fromLatin1(name)));
     return found;
+}
+
+// The picture cases' batch; ZENTAVO_BENCH_DEVICES sets its device count for the batch-size sweep
+// (the codes case follows it, so that zint gets the same code texts).
+BatchSettings sweptPictureBatch()
+{
+    BatchSettings s = benchcases::pictureBatch();
+    const QByteArray devices = qgetenv("ZENTAVO_BENCH_DEVICES");
+    if (!devices.isEmpty()) {
+        bool ok = false;
+        s.deviceCount = devices.toInt(&ok);
+        if (!ok || s.deviceCount <= 0)
+            fail(QStringLiteral("ZENTAVO_BENCH_DEVICES is not a device count: %1").arg(QString::fromLocal8Bit(devices)));
+    }
+    return s;
 }
 
 // Puts the batch on the form field by field, as an operator would.
@@ -171,20 +193,49 @@ Collector compose(const BatchSettings &settings, bool codes, bool text)
     return collector;
 }
 
-int listLines(QTextBrowser *list)
+int listLines(QPlainTextEdit *list)
 {
     QTextDocument *document = list->document();
     return document->isEmpty() ? 0 : document->blockCount();
 }
 
-// Lays out the rest of the list, which the text browser would otherwise do bit by bit while idle,
-// and gives the time that took.
-double finishLayout(QTextBrowser *list)
+QString lastListLine(QPlainTextEdit *list)
+{
+    return list->document()->lastBlock().text();
+}
+
+// What using the filled list costs: scrolling to its end, back to its start and resizing the
+// window, each until the list box has painted its new view.
+struct ListUse
+{
+    double endSeconds = 0;
+    double backSeconds = 0;
+    double resizeSeconds = 0;
+    QString bottomLine; // the text of the line at the bottom of the view at the end
+};
+
+double timedRepaint(QPlainTextEdit *list, const std::function<void()> &change)
 {
     QElapsedTimer clock;
     clock.start();
-    list->document()->documentLayout()->documentSize();
+    change();
+    QCoreApplication::processEvents();
+    list->viewport()->repaint();
     return clock.nsecsElapsed() / 1e9;
+}
+
+ListUse useList(MainWindow &window, QPlainTextEdit *list)
+{
+    ListUse use;
+    QScrollBar *bar = list->verticalScrollBar();
+    use.endSeconds = timedRepaint(list, [bar] { bar->setValue(bar->maximum()); });
+    const QPoint bottom(list->viewport()->width() / 2, list->viewport()->height() - 2);
+    use.bottomLine = list->cursorForPosition(bottom).block().text();
+    use.backSeconds = timedRepaint(list, [bar] { bar->setValue(0); });
+    const QSize size = window.size();
+    use.resizeSeconds = timedRepaint(list, [&window, size] { window.resize(size + QSize(160, 90)); });
+    use.resizeSeconds = std::max(use.resizeSeconds, timedRepaint(list, [&window, size] { window.resize(size); }));
+    return use;
 }
 
 qint64 countPictures(const QString &root)
@@ -196,6 +247,25 @@ qint64 countPictures(const QString &root)
         ++count;
     }
     return count;
+}
+
+// The timed call under `perf record --control=fifo:CTL,ACK -D -1`: with ZENTAVO_BENCH_PERF_CTL and
+// ZENTAVO_BENCH_PERF_ACK naming those two FIFOs, perf samples only while the timed call runs, so
+// that a profile's samples add up to the call's processor time.
+void perfControl(const char *command)
+{
+    const QByteArray control = qgetenv("ZENTAVO_BENCH_PERF_CTL");
+    const QByteArray ack = qgetenv("ZENTAVO_BENCH_PERF_ACK");
+    if (control.isEmpty() || ack.isEmpty())
+        return;
+    QFile out(QString::fromLocal8Bit(control));
+    QFile in(QString::fromLocal8Bit(ack));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || out.write(command) < 0)
+        fail(QStringLiteral("cannot tell perf %1 through %2").arg(QString::fromLatin1(command), out.fileName()));
+    out.close();
+    if (!in.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("no answer from perf through %1").arg(in.fileName()));
+    in.readLine();
 }
 
 // What the timed call took.
@@ -231,14 +301,15 @@ private:
     double m_guiCpu;
 };
 
-// peak_kib is the peak memory of the whole process, the list's full layout included.
-void report(const char *name, qint64 labels, int lines, const Timing &t, double layoutSeconds)
+// peak_kib is the peak memory of the whole process, scrolling and resizing the list included;
+// end_s, back_s and resize_s what those took (zero for the picture cases, which leave them out).
+void report(const char *name, qint64 labels, int lines, const Timing &t, const ListUse &use)
 {
     std::printf("case=%s labels=%lld labels_per_s=%.1f lines=%d lines_per_s=%.1f wall_s=%.3f cpu_s=%.3f "
-                "gui_cpu_s=%.3f peak_call_kib=%ld layout_s=%.3f peak_kib=%ld\n",
+                "gui_cpu_s=%.3f peak_call_kib=%ld end_s=%.3f back_s=%.3f resize_s=%.3f peak_kib=%ld\n",
                 name, static_cast<long long>(labels), t.wall > 0 ? labels / t.wall : 0.0, lines,
-                t.wall > 0 ? lines / t.wall : 0.0, t.wall, t.cpu, t.guiCpu, t.peakKib, layoutSeconds,
-                peakMemoryKib());
+                t.wall > 0 ? lines / t.wall : 0.0, t.wall, t.cpu, t.guiCpu, t.peakKib, use.endSeconds,
+                use.backSeconds, use.resizeSeconds, peakMemoryKib());
     std::fflush(stdout);
 }
 
@@ -254,7 +325,7 @@ MainWindow *shownWindow()
 int runBatch(const BenchCase &c, const QString &keepIn)
 {
     const bool pictures = c.kind == Kind::Pictures;
-    const BatchSettings settings = pictures ? benchcases::pictureBatch() : benchcases::listBatch();
+    const BatchSettings settings = pictures ? sweptPictureBatch() : benchcases::listBatch();
 
     QTemporaryDir temporary;
     if (keepIn.isEmpty() && !temporary.isValid())
@@ -279,16 +350,18 @@ int runBatch(const BenchCase &c, const QString &keepIn)
     // hanging.
     ModalAnswerer watch;
     QPushButton *start = widget<QPushButton>(*window, "btn_start");
-    QTextBrowser *list = widget<QTextBrowser>(*window, "textBrowser");
+    QPlainTextEdit *list = widget<QPlainTextEdit>(*window, "textBrowser");
 
+    perfControl("enable\n");
     const Stopwatch stopwatch;
     start->click();
     const Timing timing = stopwatch.stop();
+    perfControl("disable\n");
     if (window->isBatchRunning())
         fail(QStringLiteral("the batch was still running after the click"));
     if (!watch.messageTexts.join(QLatin1Char(' ')).isEmpty())
         fail(QStringLiteral("the batch did not complete: %1").arg(watch.messageTexts.join(QLatin1Char(' '))));
-    const double layoutSeconds = finishLayout(list);
+    const ListUse use = pictures ? ListUse() : useList(*window, list);
 
     // Checks outside the timing: every picture and every line is there.
     const Collector expected = compose(settings, false, false);
@@ -300,7 +373,9 @@ int runBatch(const BenchCase &c, const QString &keepIn)
     if (pictures && labels != expectedLabels)
         fail(QStringLiteral("%1 pictures written, %2 expected").arg(labels).arg(expectedLabels));
 
-    report(c.name, labels, lines, timing, layoutSeconds);
+    if (!pictures && use.bottomLine != lastListLine(list))
+        fail(QStringLiteral("the end of the list shows \"%1\", not its last line").arg(use.bottomLine));
+    report(c.name, labels, lines, timing, use);
     delete window;
     return 0;
 }
@@ -310,18 +385,102 @@ int runBatch(const BenchCase &c, const QString &keepIn)
 int runSetText(const BenchCase &c)
 {
     MainWindow *window = shownWindow();
-    QTextBrowser *list = widget<QTextBrowser>(*window, "textBrowser");
+    QPlainTextEdit *list = widget<QPlainTextEdit>(*window, "textBrowser");
     const Collector composed = compose(benchcases::listBatch(), false, true);
 
     const Stopwatch stopwatch;
     list->setPlainText(composed.text);
     const Timing timing = stopwatch.stop();
-    const double layoutSeconds = finishLayout(list);
+    const ListUse use = useList(*window, list);
 
     const int lines = listLines(list);
     if (lines != composed.lines)
         fail(QStringLiteral("the list holds %1 lines, %2 expected").arg(lines).arg(composed.lines));
-    report(c.name, 0, lines, timing, layoutSeconds);
+    report(c.name, 0, lines, timing, use);
+    delete window;
+    return 0;
+}
+
+// The list box's limit: the largest list-only batch of the list case's lines that the window
+// accepts, found from the refusal (which needs only the settings).
+int largestAcceptedDevices()
+{
+    BatchSettings s = benchcases::listBatch();
+    int accepted = 0, refused = 100000000;
+    while (refused - accepted > 1) {
+        s.deviceCount = accepted + (refused - accepted) / 2;
+        (listSizeRefusal(s).isEmpty() ? accepted : refused) = s.deviceCount;
+    }
+    return accepted;
+}
+
+// list-largest: the largest accepted batch, whole, then its list scrolled and resized and taken
+// for a save (toPlainText and its UTF-8 bytes, what a save holds at once). list-largest-cancel:
+// the same batch cancelled after 5 s from its progress dialog; reply_s is the time from the click
+// on Cancel until the window tells the batch was cancelled. list-over: one device more; reply_s
+// is the time from the click on start until the refusal shows.
+int runListLimit(const BenchCase &c)
+{
+    const bool over = qstrcmp(c.name, "list-over") == 0;
+    const bool cancel = qstrcmp(c.name, "list-largest-cancel") == 0;
+    BatchSettings settings = benchcases::listBatch();
+    settings.deviceCount = largestAcceptedDevices() + (over ? 1 : 0);
+
+    MainWindow *window = shownWindow();
+    BatchTuning tuning;
+    tuning.progressDelayMs = c.progressDelay;
+    window->setBatchTuning(tuning);
+    fillForm(*window, settings, false, true);
+    if (formSettings(*window) != settings)
+        fail(QStringLiteral("the form does not hold the benchmark's settings"));
+    QPlainTextEdit *list = widget<QPlainTextEdit>(*window, "textBrowser");
+
+    QElapsedTimer clock;
+    clock.start();
+    qint64 askedNs = 0;
+    qint64 answeredNs = -1;
+    QString answer;
+    ModalAnswerer watch;
+    watch.on<QMessageBox>([&](QMessageBox *box) {
+        if (answeredNs < 0)
+            answeredNs = clock.nsecsElapsed();
+        answer = box->text();
+        box->accept();
+    });
+    QTimer cancelTimer;
+    if (cancel) {
+        cancelTimer.setSingleShot(true);
+        QObject::connect(&cancelTimer, &QTimer::timeout, [&] {
+            auto *dialog = window->findChild<QProgressDialog *>(QStringLiteral("batch_progress"));
+            if (!dialog)
+                fail(QStringLiteral("no progress dialog after 5 s"));
+            askedNs = clock.nsecsElapsed();
+            dialog->cancel();
+        });
+        cancelTimer.start(5000);
+    }
+
+    const Stopwatch stopwatch;
+    widget<QPushButton>(*window, "btn_start")->click();
+    const Timing timing = stopwatch.stop();
+    if (over != !listLines(list) || (over || cancel) != (answeredNs >= 0))
+        fail(QStringLiteral("%1 lines listed, message: %2").arg(listLines(list)).arg(answer));
+    const double replySeconds = answeredNs >= 0 ? (answeredNs - askedNs) / 1e9 : 0;
+    ListUse use;
+    qint64 saved = 0;
+    if (!over) {
+        use = useList(*window, list);
+        if (use.bottomLine != lastListLine(list))
+            fail(QStringLiteral("the end of the list shows \"%1\", not its last line").arg(use.bottomLine));
+        saved = list->toPlainText().toUtf8().size();
+    }
+    const ListSize size = batchListSize(settings);
+    std::printf("case=%s devices=%d lines=%d limit_lines=%lld wall_s=%.3f cpu_s=%.3f reply_s=%.3f "
+                "peak_call_kib=%ld end_s=%.3f back_s=%.3f resize_s=%.3f save_bytes=%lld peak_kib=%ld\n",
+                c.name, settings.deviceCount, listLines(list), static_cast<long long>(size.lines), timing.wall,
+                timing.cpu, replySeconds, timing.peakKib, use.endSeconds, use.backSeconds, use.resizeSeconds,
+                static_cast<long long>(saved), peakMemoryKib());
+    std::fflush(stdout);
     delete window;
     return 0;
 }
@@ -362,7 +521,7 @@ int runPdf(const BenchCase &c, const QString &keepIn)
 
 int runCodes()
 {
-    const Collector composed = compose(benchcases::pictureBatch(), true, false);
+    const Collector composed = compose(sweptPictureBatch(), true, false);
     for (const QString &code : composed.codes) {
         const QByteArray bytes = code.toUtf8();
         std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
@@ -462,6 +621,8 @@ int main(int argc, char **argv)
         return runPdf(*chosen, argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString());
     case Kind::Checks:
         return runChecks();
+    case Kind::ListLimit:
+        return runListLimit(*chosen);
     }
     return 2;
 }

@@ -7,10 +7,17 @@
 #   --quick     one round instead of five: a smoke run
 #   --pairs N   only the read-back target, settled finer: N borderless runs, each between two zint
 #               runs, and each against the mean of its two neighbours
+#   --cores N   pin to N cores from BENCH_FIRST_CORE on (default 0) instead of BENCH_CPUS
+#   --sweep     only the scaling table: the borderless batch with read-back and zint (one process
+#               per core, each on its share of the code texts) for 200, 2,000 and 20,000 devices on
+#               1, 2, 4 and 8 cores (SWEEP_CORES, SWEEP_DEVICES and SWEEP_RUNS, default 1, change them)
+#   --limits    only the list box's limit: the largest list-only batch the window accepts, whole
+#               and cancelled after 5 s, and one device more (refused), three runs each
 #   BUILD_DIR   where to configure and build (default: build-bench/ in the source tree); an
 #               existing build folder is reused as it is configured
 #
-# Environment: BENCH_CPUS (cores to pin to, default 0,1), BENCH_ROUNDS (default 5),
+# Environment: BENCH_CPUS (cores to pin to, default 0,1), BENCH_FIRST_CORE (for --cores and
+# --sweep), BENCH_ROUNDS (default 5),
 # BENCH_TIMEOUT (seconds one run may take, default 1800).
 set -euo pipefail
 
@@ -19,11 +26,21 @@ src=$(dirname "$here")
 
 rounds=${BENCH_ROUNDS:-5}
 pairs=0
+limits=false
+sweep=false
+expect_cores=false
+first_core=${BENCH_FIRST_CORE:-0}
 cpus=${BENCH_CPUS:-0,1}
 run_timeout=${BENCH_TIMEOUT:-1800}
 build=""
 expect_pairs=false
 for arg in "$@"; do
+    if $expect_cores; then
+        [[ "$arg" =~ ^[1-9][0-9]*$ ]] || { echo "run-bench.sh: --cores needs a count" >&2; exit 2; }
+        cpus="$first_core-$((first_core + arg - 1))"
+        expect_cores=false
+        continue
+    fi
     if $expect_pairs; then
         pairs=$arg
         expect_pairs=false
@@ -32,9 +49,12 @@ for arg in "$@"; do
     fi
     case "$arg" in
     --quick) rounds=1 ;;
+    --limits) limits=true ;;
+    --sweep) sweep=true ;;
+    --cores) expect_cores=true ;;
     --pairs) expect_pairs=true ;;
     -h | --help)
-        sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'
+        sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//'
         exit 0
         ;;
     -*)
@@ -45,6 +65,7 @@ for arg in "$@"; do
     esac
 done
 $expect_pairs && { echo "run-bench.sh: --pairs needs a count" >&2; exit 2; }
+$expect_cores && { echo "run-bench.sh: --cores needs a count" >&2; exit 2; }
 build=${build:-$src/build-bench}
 
 die() {
@@ -67,7 +88,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZENTAVO_BUILD_BENCH=ON \
         -DZENTAVO_BUILD_TESTS=ON >"$work/build.log" 2>&1 || { cat "$work/build.log" >&2; die "configuring failed"; }
 fi
-cmake --build "$build" --target zentavo_bench zentavo_floor zentavo-batch -j"$(nproc)" >>"$work/build.log" 2>&1 ||
+cmake --build "$build" --target zentavo_bench zentavo_floor zentavo-batch -j"$(($(nproc) < 5 ? $(nproc) : 5))" >>"$work/build.log" 2>&1 ||
     { tail -40 "$work/build.log" >&2; die "the build failed"; }
 bench=$build/bench/zentavo_bench
 floor=$build/bench/zentavo_floor
@@ -141,7 +162,7 @@ cases+=(pdf-borderless pdf-framed pdf-sheet)
 
 if [ "$pairs" -gt 0 ]; then
     echo "zentavo batch benchmark: $pairs borderless runs between zint runs on cores $cpus, QPA platform $QT_QPA_PLATFORM"
-else
+elif ! $sweep && ! $limits; then
     echo "zentavo batch benchmark: $rounds round(s) on cores $cpus, QPA platform $QT_QPA_PLATFORM"
 fi
 revision=$(git -C "$src" describe --always --dirty 2>/dev/null || echo unknown)
@@ -159,6 +180,97 @@ run_any() {
     *) run_case "$1" ;;
     esac
 }
+
+# --sweep: throughput and processor time per label against cores and batch size, each batch next
+# to zint on the same cores and code texts. zint has one thread: a user with a shell runs one zint
+# per core, each on its share of the lines.
+if $sweep; then
+    sweep_cores=${SWEEP_CORES:-1 2 4 8}
+    sweep_devices=${SWEEP_DEVICES:-200 2000 20000}
+    sweep_runs=${SWEEP_RUNS:-1}
+    echo "zentavo scaling sweep: cores $sweep_cores from core $first_core on, devices $sweep_devices, $sweep_runs run(s) each"
+    zint_split() {
+        # zint_split CORES CODES: one zint per core on its share; prints labels/s and CPU s
+        local n=$1 input=$2 out=$work/zint-split
+        rm -rf "$out" && mkdir -p "$out"
+        split -n "l/$n" -d -a 2 "$input" "$out/part."
+        local times TIMEFORMAT='%R %U %S'
+        times=$({ time (
+            for i in $(seq 0 $((n - 1))); do
+                part=$(printf '%s/part.%02d' "$out" "$i")
+                mkdir -p "$out/$i"
+                timeout "$run_timeout" taskset -c "$((first_core + i))" zint "${zint_args[@]}" --output="$out/$i/~~~~~~.png" \
+                    --input="$part" >/dev/null 2>&1 &
+            done
+            wait
+        ); } 2>&1)
+        local files
+        files=$(find "$out" -name '*.png' | wc -l)
+        [ "$files" -eq "$(wc -l <"$input")" ] || die "zint wrote $files files for $(wc -l <"$input") code texts"
+        rm -rf "$out"
+        echo "$times" | awk -v n="$files" '{ printf "labels=%d labels_per_s=%.1f cpu_s=%.3f\n", n, n / $1, $2 + $3 }'
+    }
+    field() { tr ' ' '\n' | sed -n "s/^$1=//p"; }
+    sweep_results=$work/sweep.txt
+    : >"$sweep_results"
+    for devices in $sweep_devices; do
+        input=$work/codes-$devices.txt
+        ZENTAVO_BENCH_DEVICES=$devices "$bench" codes >"$input" 2>/dev/null
+        for n in $sweep_cores; do
+            for run in $(seq 1 "$sweep_runs"); do
+                sync
+                z=$(zint_split "$n" "$input")
+                sync
+                b=$(ZENTAVO_BENCH_DEVICES=$devices timeout "$run_timeout" taskset -c "$first_core-$((first_core + n - 1))" "$bench" borderless \
+                    2>"$work/sweep.log") || die "the borderless batch failed: $(grep -v '^"' "$work/sweep.log" | tail -3)"
+                line="devices=$devices cores=$n run=$run labels=$(echo "$b" | field labels)"
+                line="$line labels_per_s=$(echo "$b" | field labels_per_s) cpu_s=$(echo "$b" | field cpu_s)"
+                line="$line zint_labels_per_s=$(echo "$z" | field labels_per_s) zint_cpu_s=$(echo "$z" | field cpu_s)"
+                echo "$line" | tee -a "$sweep_results"
+            done
+        done
+    done
+    echo
+    printf '%8s %6s %10s %13s %10s %13s %7s\n' devices cores labels/s cpu_ms/label zint/s zint_cpu_ms x_zint
+    for devices in $sweep_devices; do
+        for n in $sweep_cores; do
+            grep "^devices=$devices cores=$n " "$sweep_results" | awk -v d="$devices" -v n="$n" '
+                { for (i = 1; i <= NF; ++i) { split($i, kv, "="); f[kv[1]] = kv[2] }
+                  r[NR] = f["labels_per_s"]; c[NR] = f["cpu_s"] * 1000 / f["labels"]
+                  zr[NR] = f["zint_labels_per_s"]; zc[NR] = f["zint_cpu_s"] * 1000 / f["labels"] }
+                function med(a, k,   i, j, t) { for (i = 1; i <= k; ++i) for (j = i + 1; j <= k; ++j) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
+                                                return k % 2 ? a[(k + 1) / 2] : (a[k / 2] + a[k / 2 + 1]) / 2 }
+                END { printf "%8d %6d %10.0f %13.3f %10.0f %13.3f %7.2f\n", d, n, med(r, NR), med(c, NR), med(zr, NR), med(zc, NR),
+                             med(r, NR) / med(zr, NR) }'
+        done
+    done
+    echo "(medians of $sweep_runs run(s); cpu_ms/label: processor time of all threads per label)"
+    exit 0
+fi
+
+# --limits: the list box at its limit, three runs of each case in turn.
+if $limits; then
+    echo "zentavo list box limit: 3 runs of each case on cores $cpus"
+    for run in 1 2 3; do
+        for c in list-largest list-largest-cancel list-over; do
+            sync
+            run_case "$c" | tee -a "$results"
+        done
+    done
+    echo
+    median_of() {
+        grep "^case=$1 " "$results" | tr ' ' '\n' | sed -n "s/^$2=//p" | sort -g |
+            awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+    }
+    printf '%-22s %9s %9s %8s %8s %9s %10s\n' case lines wall_s reply_s end_s resize_s peak_MiB
+    for c in list-largest list-largest-cancel list-over; do
+        printf '%-22s %9s %9s %8s %8s %9s %10s\n' "$c" "$(median_of "$c" lines)" "$(median_of "$c" wall_s)" \
+            "$(median_of "$c" reply_s)" "$(median_of "$c" end_s)" "$(median_of "$c" resize_s)" \
+            "$(awk "BEGIN { printf \"%.1f\", $(median_of "$c" peak_kib) / 1024 }")"
+    done
+    echo "(reply_s: from the click on Cancel, or on start for the refused batch, until the window's message)"
+    exit 0
+fi
 
 # --pairs: zint, then borderless and zint in turn; each borderless run against the mean of the
 # zint runs on either side of it.
@@ -289,14 +401,15 @@ set_wall=$(median settext wall_s)
 set_call_peak=$(median settext peak_call_kib)
 set_peak=$(median settext peak_kib)
 echo
-printf '%-24s %10s %9s %14s %10s %10s\n' case lines/s wall_s peak_call_MiB layout_s peak_MiB
+printf '%-24s %10s %9s %14s %7s %7s %9s %10s\n' case lines/s wall_s peak_call_MiB end_s back_s resize_s peak_MiB
 for c in list settext; do
-    printf '%-24s %10s %9s %14s %10s %10s\n' "$c" "$(median "$c" lines_per_s)" "$(median "$c" wall_s)" \
-        "$(calc %.1f "$(median "$c" peak_call_kib) / 1024")" "$(median "$c" layout_s)" \
-        "$(calc %.1f "$(median "$c" peak_kib) / 1024")"
+    printf '%-24s %10s %9s %14s %7s %7s %9s %10s\n' "$c" "$(median "$c" lines_per_s)" "$(median "$c" wall_s)" \
+        "$(calc %.1f "$(median "$c" peak_call_kib) / 1024")" "$(median "$c" end_s)" "$(median "$c" back_s)" \
+        "$(median "$c" resize_s)" "$(calc %.1f "$(median "$c" peak_kib) / 1024")"
 done
 echo "(wall_s: the click, or the one setPlainText; peak_call: peak memory when it returned;"
-echo " layout_s: the rest of the list's layout, forced afterwards; peak: the whole process's peak)"
+echo " end_s, back_s, resize_s: scrolling to the list's end, back, and resizing the window, each until"
+echo " the list box has painted; peak: the whole process's peak)"
 
 bl=$(median borderless labels_per_s)
 bl_nv=$(median borderless-noverify labels_per_s)
@@ -336,6 +449,9 @@ verdict "borderless without read-back, x zint" "$(calc %.2f "$bl_nv / $zint_rate
 verdict "command line, x the window's borderless" "$(calc %.2f "$cli_rate / $bl")" ">=" 1.0
 verdict "list time, x settext" "$(calc %.2f "$list_wall / $set_wall")" "<=" 1.2
 verdict "list peak memory at return, x settext" "$(calc %.2f "$list_call_peak / $set_call_peak")" "<=" 1.2
-verdict "list peak memory after layout, x settext" "$(calc %.2f "$list_peak / $set_peak")" "<=" 1.2
+verdict "list peak memory after scrolling, x settext" "$(calc %.2f "$list_peak / $set_peak")" "<=" 1.2
+verdict "list: scroll to the end, s" "$(median list end_s)" "<=" 1
+verdict "list: scroll back, s" "$(median list back_s)" "<=" 1
+verdict "list: resize, s" "$(median list resize_s)" "<=" 1
 verdict "progress reporting cost, %" "$progress_cost" "<" 3
 verdict "  the same, adjacent runs" "$adjacent_progress" "<" 3

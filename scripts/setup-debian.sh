@@ -42,6 +42,8 @@ test_packages=(
 bench_packages=(
     # The reference encoder of the benchmark.
     zint
+    # The profile of a benchmark case (perf record) and bench/perf-steps.py's disassembly (objdump).
+    linux-perf binutils
 )
 
 for group in "$@"; do

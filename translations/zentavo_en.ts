@@ -4,7 +4,7 @@
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../app/mainwindowui.cpp" line="+212"/>
+        <location filename="../app/mainwindowui.cpp" line="+215"/>
         <source>ZentavoV0.38</source>
         <translation>ZentavoV0.38</translation>
     </message>
@@ -351,7 +351,7 @@ The batch has stopped; this label was not saved.</translation>
     </message>
     <message>
         <location line="+6"/>
-        <location filename="../generation/window/mainwindow_batch.cpp" line="+95"/>
+        <location filename="../generation/window/mainwindow_batch.cpp" line="+98"/>
         <location filename="../generation/window/mainwindow_listfile.cpp" line="+44"/>
         <source>登记册无法使用</source>
         <translation>Record of issued numbers not available</translation>
@@ -459,7 +459,7 @@ Pictures written: %3</translation>
     <message>
         <location line="+9"/>
         <source>按 Ctrl+P 打印这批标签。</source>
-        <translation>Press Ctrl+P to print this batch's labels.</translation>
+        <translation>Press Ctrl+P to print this batch&apos;s labels.</translation>
     </message>
     <message>
         <location filename="../generation/window/mainwindow_listfile.cpp" line="-23"/>
@@ -777,6 +777,13 @@ This code text has %2 bytes; </translation>
   --margins MM|TOP,LEFT  from the paper&apos;s edge to the first label, mm (default 10)
   --gap MM|ACROSS,DOWN   white space between labels, mm (default and least: the QR quiet zone, 4 modules)
 </translation>
+    </message>
+    <message>
+        <location filename="../generation/listsize.cpp" line="+71"/>
+        <source>列表太大，列表框容纳不下：这批将有 %1 行、约 %2 MB 文本，需要约 %3 MB 内存；列表框以 %4 GB 内存为限，这样长的行最多 %5 行。
+请减少设备数量或端口数量，或用命令行程序逐行写出列表文件：zentavo-batch --list 文件名</source>
+        <translation>The list is too big for the list box: this batch would have %1 lines, about %2 MB of text, needing about %3 MB of memory; the list box is limited to %4 GB of memory, which holds at most %5 lines this long.
+Use fewer devices or ports, or let the command line write the list file line by line: zentavo-batch --list FILE</translation>
     </message>
 </context>
 </TS>

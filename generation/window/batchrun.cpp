@@ -7,13 +7,13 @@
 #include <QCoreApplication>
 #include <QProgressDialog>
 #include <QTextBlock>
-#include <QTextBrowser>
+#include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextDocument>
 
 #include <algorithm>
 
-BatchRun::BatchRun(QWidget &window, QTextBrowser &list, const LabelCanvases &canvases, const BatchSettings &settings,
+BatchRun::BatchRun(QWidget &window, QPlainTextEdit &list, const LabelCanvases &canvases, const BatchSettings &settings,
                    const LabelOptions &options, const BatchTuning &tuning)
     : m_window(window)
     , m_list(list)
@@ -53,6 +53,8 @@ void BatchRun::listLine(const QString &line)
         m_pendingLines += QLatin1Char('\n');
     m_pendingLines += line;
     ++m_pendingCount;
+    if (m_pendingLines.size() >= kListChunkChars)
+        flushLines();
 }
 
 void BatchRun::dropLinesFrom(qint64 keptLines)
@@ -69,6 +71,7 @@ void BatchRun::dropLinesFrom(qint64 keptLines)
         cursor.removeSelectedText();
         m_pendingLines.clear();
         m_pendingCount = 0;
+        m_listedChunk = keptLines > 0;
         return;
     }
     qint64 keep = keptLines - inBox;
@@ -85,24 +88,21 @@ void BatchRun::flushLines()
 {
     if (m_pendingCount == 0)
         return;
-    // The lines go in as plain text, one paragraph each: a prefix that looks like markup must
-    // still be listed as the code text it is. Into the empty list (as every batch leaves it) they
-    // go in one setPlainText, which the list box lays out lazily; an insertion into a non-empty
-    // document would be laid out at once, line by line.
+    // The lines go in as plain text, one block each: a prefix that looks like markup must still
+    // be listed as the code text it is. They go in a chunk at a time while the batch runs, so
+    // that no string holds the whole list (a Qt string cannot pass 2^30 characters) and a cancel
+    // has only the last chunk left to list; the plain-text box lays out only the blocks it shows.
     QTextDocument *document = m_list.document();
-    if (document->isEmpty()) {
-        m_list.setPlainText(m_pendingLines);
-    } else {
-        QTextCursor cursor(document);
-        cursor.movePosition(QTextCursor::End);
-        cursor.beginEditBlock();
+    QTextCursor cursor(document);
+    cursor.movePosition(QTextCursor::End);
+    cursor.beginEditBlock();
+    if (m_listedChunk)
         cursor.insertBlock();
-        cursor.insertText(m_pendingLines);
-        cursor.endEditBlock();
-    }
+    cursor.insertText(m_pendingLines);
+    cursor.endEditBlock();
     m_pendingLines.clear();
-    m_pendingLines.squeeze();
     m_pendingCount = 0;
+    m_listedChunk = true;
 }
 
 void BatchRun::progress(const BatchProgress &progress)

@@ -8,6 +8,7 @@
 #include "generation/labels/batchrefusals.h"
 #include "generation/labels/pictureroot.h"
 #include "generation/labels/labeltextrefusal.h"
+#include "generation/listsize.h"
 #include "generation/windowtext.h"
 
 #include <QCloseEvent>
@@ -29,6 +30,8 @@ void MainWindow::on_btn_start_clicked()
     QString refusal = labelBatchRefusal(settings, options);
     if (refusal.isEmpty())
         refusal = labelTextRefusal(ui->labelCanvases(), settings, options);
+    if (refusal.isEmpty())
+        refusal = listSizeRefusal(settings);
     if (!refusal.isEmpty()) {
         QMessageBox::warning(this, WindowText::tr("无法开始生成"), refusal);
         return;

@@ -11,7 +11,7 @@
 #include <QFileInfo>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QTextBrowser>
+#include <QPlainTextEdit>
 
 void MainWindow::on_btn_save_clicked()
 {

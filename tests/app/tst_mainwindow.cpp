@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTextBrowser>
+#include <QPlainTextEdit>
 #include <QtTest>
 
 
@@ -144,7 +144,7 @@ void TestMainWindow::heightChangesGoToListAndOperations()
 
     Window w;
     auto *print = w.widget<QGroupBox>("group_print");
-    auto *list = w.widget<QTextBrowser>("textBrowser");
+    auto *list = w.widget<QPlainTextEdit>("textBrowser");
     auto *settings = w.widget<QGroupBox>("group_set");
     auto *operations = w.widget<QGroupBox>("group_gen");
     const int printHeight = print->height();
@@ -211,7 +211,7 @@ void TestMainWindow::companyNameFollowsEveryEdit()
 void TestMainWindow::cleanClearsOnlyTheList()
 {
     Window w;
-    auto *list = w.widget<QTextBrowser>("textBrowser");
+    auto *list = w.widget<QPlainTextEdit>("textBrowser");
     auto *clean = w.widget<QPushButton>("btn_clean");
     auto *number = w.widget<QLabel>("label_phyid_2");
 
@@ -219,8 +219,8 @@ void TestMainWindow::cleanClearsOnlyTheList()
     QTest::mouseClick(clean, Qt::LeftButton);
     QVERIFY(list->toPlainText().isEmpty());
 
-    list->append(QStringLiteral("http://a.example/rx5200/0100c605/00"));
-    list->append(QStringLiteral("http://a.example/rx5200/0100c605/01"));
+    list->appendPlainText(QStringLiteral("http://a.example/rx5200/0100c605/00"));
+    list->appendPlainText(QStringLiteral("http://a.example/rx5200/0100c605/01"));
     QTest::mouseClick(clean, Qt::LeftButton);
     QVERIFY(list->toPlainText().isEmpty());
     QCOMPARE(list->document()->blockCount(), 1);

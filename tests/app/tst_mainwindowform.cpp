@@ -22,7 +22,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QScreen>
-#include <QTextBrowser>
+#include <QPlainTextEdit>
 #include <QToolBar>
 #include <QTranslator>
 #include <QUrl>
@@ -190,7 +190,7 @@ void TestMainWindowForm::widgetTree_data()
         {"widget_print_2", "QWidget", "group_print"},
         {"widget_qr_2", "QRWidget", "widget_print_2"},
         {"label_phyid_2", "QLabel", "widget_print_2"},
-        {"textBrowser", "QTextBrowser", "splitter"},
+        {"textBrowser", "QPlainTextEdit", "splitter"},
     };
     for (const auto &row : rows)
         QTest::newRow(row[0]) << row[0] << row[1] << row[2];

@@ -12,7 +12,7 @@
 #include <QSpinBox>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QTextBrowser>
+#include <QPlainTextEdit>
 #include <QTimer>
 
 #include <memory>
@@ -63,12 +63,15 @@ public:
     QComboBox *combo(const char *name) const { return widget<QComboBox>(name); }
     QLabel *label(const char *name) const { return widget<QLabel>(name); }
     QRWidget *qr(const char *name) const;
-    QTextBrowser *list() const { return widget<QTextBrowser>("textBrowser"); }
+    QPlainTextEdit *list() const { return widget<QPlainTextEdit>("textBrowser"); }
 
     // The worked example's settings: prefix P, start 123, one device, two ports, id byte 17, ":".
     void setWorkedExample(const QString &prefix = QStringLiteral("P"));
     void setChecked(const char *name, bool on) { check(name)->setChecked(on); }
     void setText(const char *comboName, const QString &text) { combo(comboName)->setEditText(text); }
+
+    // The batch the form holds now, read field by field as a batch reads it.
+    BatchSettings formSettings() const;
 
     void clickStart();
     // Presses 保存 and names `path` in the save dialog, as the operator types it.
