@@ -132,7 +132,10 @@ run_cli() {
     rm -rf "$out"
     mkdir -p "$out"
     local times TIMEFORMAT='%R %U %S'
-    times=$({ time pinned "$cli" --devices "$cli_devices" --out "$out" --quiet >"$work/cli.log" 2>&1; } 2>&1) ||
+    # Every run issues the same numbers: each gets a record of its own, as the window's case does.
+    rm -f "$work/cli-registry.sqlite"
+    times=$({ time pinned "$cli" --devices "$cli_devices" --out "$out" --quiet \
+        --registry "$work/cli-registry.sqlite" >"$work/cli.log" 2>&1; } 2>&1) ||
         die "zentavo-batch failed: $(tail -3 "$work/cli.log")"
     local files
     files=$(find "$out" -name '*.jpg' | wc -l)

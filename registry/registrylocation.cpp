@@ -116,8 +116,10 @@ QString RegistryLocation::describe() const
 
 QString defaultRegistryFile()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    return QDir(folder).filePath(QStringLiteral("registry.sqlite"));
+    // One folder for both programs, the window and zentavo-batch, whatever each is called: a
+    // station keeps one record.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return QDir(folder).filePath(QStringLiteral("zentavo/registry.sqlite"));
 }
 
 RegistryLocationParse parseRegistryLocation(const QString &setting)

@@ -41,7 +41,8 @@ struct RegistryLocationParse
 // The query of a postgresql URL may also give port, user and dbname.
 RegistryLocationParse parseRegistryLocation(const QString &setting);
 
-// registry.sqlite in the application data folder of this user.
+// zentavo/registry.sqlite in the data folder of this user (~/.local/share on Linux), the same
+// for the window and the command line.
 QString defaultRegistryFile();
 
 // The connection setting in force: `given` when not empty (a command-line option, a test's own

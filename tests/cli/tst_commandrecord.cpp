@@ -21,6 +21,7 @@ private slots:
     void issuedNumbers();
     void unreachableRecord();
     void historyAndCheck();
+    void defaultRecordIsTheWindows();
 };
 
 namespace {
@@ -32,10 +33,12 @@ struct Run
     QString err;
 };
 
-Run zentavoBatch(const QStringList &arguments)
+Run zentavoBatch(const QStringList &arguments, const QString &dataHome = QString())
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!dataHome.isEmpty())
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("ZENTAVO_REGISTRY"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -167,6 +170,20 @@ void TestCommandRecord::historyAndCheck()
     const Run free = zentavoBatch({"check", "--registry", registry, "--start", "503", "--devices", "10"});
     QCOMPARE(free.status, 0);
     QVERIFY2(free.out.contains(QStringLiteral("free")), qPrintable(free.out));
+}
+
+// Without a setting, the command line keeps its record where the window keeps its own: one record
+// per station, whichever program made the batch.
+void TestCommandRecord::defaultRecordIsTheWindows()
+{
+    QTemporaryDir dir;
+    const QString dataHome = dir.filePath(QStringLiteral("data"));
+    QCOMPARE(zentavoBatch({"--devices", "1", "--out", dir.filePath("out"), "--quiet"}, dataHome).status, 0);
+    const QString file = dataHome + QStringLiteral("/zentavo/registry.sqlite");
+    QVERIFY2(QFile::exists(file), qPrintable(file));
+    BatchRegistry record;
+    QVERIFY2(record.open(file), qPrintable(record.error()));
+    QCOMPARE(record.history().records.size(), 1);
 }
 
 QTEST_MAIN(TestCommandRecord)
