@@ -5,7 +5,7 @@
 // the window all work on the same code texts.
 
 #include "generation/batchsettings.h"
-#include "app/urlpresets.h"
+#include "tests/support/testbatches.h"
 
 namespace benchcases {
 
@@ -19,20 +19,7 @@ constexpr int ports = 10;
 // switch on), with hexadecimal port codes and the given device count.
 inline BatchSettings hexPortBatch(int devices)
 {
-    BatchSettings s;
-    s.portCount = ports;
-    s.deviceCount = devices;
-    s.startNumber = 13000001;
-    s.idByte = 5;
-    s.urlPrefix = urlpresets::presetText(urlpresets::presets[0]);
-    s.separator = QStringLiteral("/");
-    s.vendorCode = QStringLiteral("WKLB");
-    s.decimalPart = true;
-    s.portCodes = true;
-    s.tower = false;
-    s.ffLine = true;
-    s.ffTail = true;
-    return s;
+    return formBatch(devices, ports);
 }
 
 inline BatchSettings pictureBatch()

@@ -13,6 +13,7 @@
 #include "print/labeldocument.h"
 #include "print/labelprint.h"
 #include "tests/support/qrtestsupport.h"
+#include "tests/support/testbatches.h"
 #include "tests/support/testfiles.h"
 
 #include <QDir>
@@ -33,15 +34,7 @@ namespace {
 // of each device.
 BatchSettings hexBatch(int devices = 3)
 {
-    BatchSettings s;
-    s.portCount = 2;
-    s.deviceCount = devices;
-    s.startNumber = 13000001;
-    s.idByte = 5;
-    s.urlPrefix = urlpresets::presetText(urlpresets::presets[0]);
-    s.separator = QStringLiteral("/");
-    s.vendorCode = QStringLiteral("WKLB");
-    return s;
+    return formBatch(devices, 2);
 }
 
 // Tower codes: decimal labels, which the framed label shows with their port number.
@@ -51,15 +44,6 @@ BatchSettings towerBatch(int devices = 2)
     s.tower = true;
     s.portCount = 3;
     return s;
-}
-
-QStringList codesOf(const BatchSettings &settings)
-{
-    QStringList codes;
-    for (const BatchStep &step : composeBatch(settings))
-        if (step.type == BatchStep::Label)
-            codes << step.call.code;
-    return codes;
 }
 
 LabelOptions layout(bool borderless)

@@ -4,6 +4,7 @@
 
 #include "cupsserver.h"
 #include "pdftools.h"
+#include "tests/support/testbatches.h"
 
 #include "app/urlpresets.h"
 #include "generation/batchcomposer.h"
@@ -23,24 +24,7 @@ namespace {
 
 BatchSettings hexBatch(int devices)
 {
-    BatchSettings s;
-    s.portCount = 2;
-    s.deviceCount = devices;
-    s.startNumber = 13000001;
-    s.idByte = 5;
-    s.urlPrefix = urlpresets::presetText(urlpresets::presets[0]);
-    s.separator = QStringLiteral("/");
-    s.vendorCode = QStringLiteral("WKLB");
-    return s;
-}
-
-QStringList codesOf(const BatchSettings &settings)
-{
-    QStringList codes;
-    for (const BatchStep &step : composeBatch(settings))
-        if (step.type == BatchStep::Label)
-            codes << step.call.code;
-    return codes;
+    return formBatch(devices, 2);
 }
 
 LabelOptions layout(bool borderless)
