@@ -1,7 +1,7 @@
 #include "mainwindowui.h"
 
 #include "formfonts.h"
-#include "urlpresets.h"
+#include "generation/urlpresets.h"
 
 #include "generation/labels/labelcanvases.h"
 #include "generation/windowtext.h"

@@ -5,7 +5,6 @@
 
 #include "pdftools.h"
 
-#include "app/urlpresets.h"
 #include "generation/batchcomposer.h"
 #include "generation/labelnaming.h"
 #include "generation/labels/labelcanvashost.h"

@@ -6,7 +6,6 @@
 #include "pdftools.h"
 #include "tests/support/testbatches.h"
 
-#include "app/urlpresets.h"
 #include "generation/batchcomposer.h"
 #include "generation/labels/labelcanvashost.h"
 #include "pictures/qrdecode.h"
