@@ -11,6 +11,7 @@
 #include "generation/labels/labelbatch.h"
 #include "generation/labels/labelcanvases.h"
 #include "generation/labels/labelcanvashost.h"
+#include "generation/labels/labeltextrefusal.h"
 #include "print/labeldocument.h"
 #include "print/labelprint.h"
 
@@ -150,7 +151,10 @@ int runBatchCommand(const BatchCommand &command)
         return ExitBadOptions;
     }
 
-    const QString refusal = labelBatchRefusal(command.settings, command.options);
+    QString refusal = labelBatchRefusal(command.settings, command.options);
+    // A label text the picture would cut, with the canvases as the options set them.
+    if (refusal.isEmpty())
+        refusal = labelTextRefusal(canvases, command.settings, command.options);
     if (!refusal.isEmpty()) {
         say(refusal);
         return ExitRefused;

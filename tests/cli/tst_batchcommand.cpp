@@ -370,6 +370,10 @@ void TestBatchCommand::exitStatuses_data()
     longUrl.urlPrefix = QString(3000, QLatin1Char('u'));
     QTest::newRow("refused: a code no QR symbol holds")
         << QStringList{QStringLiteral("--url"), longUrl.urlPrefix} << 3 << refusal(longUrl);
+    // The tower number with its vendor code is wider than its label at the chosen font.
+    QTest::newRow("refused: a number the label would cut")
+        << QStringList{QStringLiteral("--tower"), QStringLiteral("--no-auto-size")} << 3
+        << QString::fromUtf8("比标签上的位置宽");
     QTest::newRow("refused: a list that cannot be written")
         << QStringList{QStringLiteral("--list"), QStringLiteral("/nonexistent-folder/list.txt")} << 3
         << QStringLiteral("/nonexistent-folder/list.txt");
