@@ -1,6 +1,7 @@
 #include "batchcli.h"
 
 #include "batchcommand.h"
+#include "clioutput.h"
 #include "registrycommands.h"
 #include "runcommand.h"
 
@@ -11,24 +12,10 @@
 
 namespace {
 
-// The command line's own words are English, for scripts and logs; the batch's refusals and
-// failures come in the window's words.
-QString text(const char *source)
-{
-    return QString::fromUtf8(source);
-}
-
-void print(FILE *to, const QString &message)
-{
-    const QByteArray bytes = message.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), to);
-    std::fflush(to);
-}
-
 int badOptions(const QString &why)
 {
-    print(stderr, QStringLiteral("zentavo-batch: %1\n").arg(why)
-                      + text("Try 'zentavo-batch --help' for the options.\n"));
+    cliPrint(stderr, QStringLiteral("zentavo-batch: %1\n").arg(why)
+                      + cliText("Try 'zentavo-batch --help' for the options.\n"));
     return ExitBadOptions;
 }
 
@@ -39,10 +26,10 @@ int runCommand(const QStringList &arguments)
     case ParsedRun::Error:
         return badOptions(parsed.error);
     case ParsedRun::Help:
-        print(stdout, parsed.helpText + QLatin1Char('\n') + exitStatusHelp());
+        cliPrint(stdout, parsed.helpText + QLatin1Char('\n') + exitStatusHelp());
         return ExitDone;
     case ParsedRun::Version:
-        print(stdout, QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(),
+        cliPrint(stdout, QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(),
                                                     QCoreApplication::applicationVersion()));
         return ExitDone;
     case ParsedRun::Run:
@@ -61,7 +48,7 @@ struct Command
 
 QString exitStatusHelp()
 {
-    return text("Exit status:\n"
+    return cliText("Exit status:\n"
                 "  0  every label was written and read back, and the list and manifest were written\n"
                 "  1  the batch stopped mid-way (the file and why on standard error), or the list or\n"
                 "     manifest could not be written\n"
@@ -95,7 +82,7 @@ int batchCommandLine(const QStringList &arguments)
                 chosen = &command;
         }
         if (!chosen)
-            return badOptions(text("unknown command \"%1\" (the commands: run, history, check)").arg(word));
+            return badOptions(cliText("unknown command \"%1\" (the commands: run, history, check)").arg(word));
     }
     return chosen->run(QStringList{program} + rest);
 }

@@ -1,5 +1,7 @@
 #include "batchcommand.h"
 
+#include "clioutput.h"
+
 #include "generation/urlpresets.h"
 
 #include <QCommandLineOption>
@@ -7,13 +9,6 @@
 #include <QCoreApplication>
 
 namespace {
-
-// The command line's own words are English, for scripts and logs; the batch's refusals and
-// failures come in the window's words.
-QString text(const char *source)
-{
-    return QString::fromUtf8(source);
-}
 
 // The form's spin boxes: a value outside their range is refused, not clamped.
 bool readNumber(const QCommandLineParser &parser, const QCommandLineOption &option, int low, int high, int &value,
@@ -25,7 +20,7 @@ bool readNumber(const QCommandLineParser &parser, const QCommandLineOption &opti
     bool ok = false;
     const qlonglong number = given.trimmed().toLongLong(&ok);
     if (!ok || number < low || number > high) {
-        error = text("--%1 must be a whole number from %2 to %3, not \"%4\"")
+        error = cliText("--%1 must be a whole number from %2 to %3, not \"%4\"")
                     .arg(option.names().constLast())
                     .arg(low)
                     .arg(high)
@@ -52,76 +47,76 @@ ParsedRun parseRunOptions(const QStringList &arguments)
     const QString formVendor = QStringLiteral("WKLB");
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(text(
+    parser.setApplicationDescription(cliText(
         "Makes the QR code labels of a batch of charging devices without a window: the same pictures,\n"
         "list and read-back as the window's batch, with the form's start values as defaults.\n"
         "Commands: run (the default; may be left out), history (the record of issued numbers), check\n"
         "(whether the batch's devices are free in it)."));
-    parser.addPositionalArgument(QStringLiteral("run"), text("The command: run, one batch (the default)."),
+    parser.addPositionalArgument(QStringLiteral("run"), cliText("The command: run, one batch (the default)."),
                                  QStringLiteral("[run]"));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
 
-    const QCommandLineOption url(QStringLiteral("url"), text("URL prefix of the code texts (default: %1).").arg(defaultUrlPrefix()),
-                                 text("prefix"));
-    const QCommandLineOption start(QStringLiteral("start"), text("First device number, 0 to 99999999, or next: the first free start of the record of issued numbers from %1 on (default: %1).").arg(form.startNumber),
-                                   text("number"));
-    const QCommandLineOption devices(QStringLiteral("devices"), text("Number of devices, 0 to 99999999 (default: %1).").arg(form.deviceCount),
-                                     text("count"));
+    const QCommandLineOption url(QStringLiteral("url"), cliText("URL prefix of the code texts (default: %1).").arg(defaultUrlPrefix()),
+                                 cliText("prefix"));
+    const QCommandLineOption start(QStringLiteral("start"), cliText("First device number, 0 to 99999999, or next: the first free start of the record of issued numbers from %1 on (default: %1).").arg(form.startNumber),
+                                   cliText("number"));
+    const QCommandLineOption devices(QStringLiteral("devices"), cliText("Number of devices, 0 to 99999999 (default: %1).").arg(form.deviceCount),
+                                     cliText("count"));
     const QCommandLineOption ports(QStringLiteral("ports"),
-                                   text("Ports per device, 0 to 255; 255 in the tower scheme: one label per device (default: %1).")
+                                   cliText("Ports per device, 0 to 255; 255 in the tower scheme: one label per device (default: %1).")
                                        .arg(form.portCount),
-                                   text("count"));
-    const QCommandLineOption idByte(QStringLiteral("id-byte"), text("Device identification byte, 0 to 255 (default: %1).").arg(form.idByte),
-                                    text("byte"));
+                                   cliText("count"));
+    const QCommandLineOption idByte(QStringLiteral("id-byte"), cliText("Device identification byte, 0 to 255 (default: %1).").arg(form.idByte),
+                                    cliText("byte"));
     const QCommandLineOption separator(QStringLiteral("separator"),
-                                       text("Separator before the port part of a hexadecimal code (default: %1).").arg(formSeparator),
-                                       text("text"));
-    const QCommandLineOption tower(QStringLiteral("tower"), text("Tower scheme: decimal device and port digits, the number led by the vendor code."));
-    const QCommandLineOption vendor(QStringLiteral("vendor"), text("Vendor code of the tower scheme (default: %1).").arg(formVendor),
-                                    text("code"));
-    const QCommandLineOption noDecimal(QStringLiteral("no-decimal"), text("List lines without their decimal part."));
+                                       cliText("Separator before the port part of a hexadecimal code (default: %1).").arg(formSeparator),
+                                       cliText("text"));
+    const QCommandLineOption tower(QStringLiteral("tower"), cliText("Tower scheme: decimal device and port digits, the number led by the vendor code."));
+    const QCommandLineOption vendor(QStringLiteral("vendor"), cliText("Vendor code of the tower scheme (default: %1).").arg(formVendor),
+                                    cliText("code"));
+    const QCommandLineOption noDecimal(QStringLiteral("no-decimal"), cliText("List lines without their decimal part."));
     const QCommandLineOption noPortCodes(QStringLiteral("no-port-codes"),
-                                         text("No port suffix: one hexadecimal code per device, numbers without the port."));
-    const QCommandLineOption noFfLine(QStringLiteral("no-ff-line"), text("No FF line for the whole device in the list."));
-    const QCommandLineOption noFfTail(QStringLiteral("no-ff-tail"), text("The FF line and FF label without their \"ff\" tail."));
-    const QCommandLineOption framed(QStringLiteral("framed"), text("Framed labels (default: borderless)."));
-    const QCommandLineOption noPictures(QStringLiteral("no-pictures"), text("Write no label pictures: the list only."));
-    const QCommandLineOption company(QStringLiteral("company"), text("Company name on the framed label (default: %1).").arg(formCompany),
-                                     text("name"));
+                                         cliText("No port suffix: one hexadecimal code per device, numbers without the port."));
+    const QCommandLineOption noFfLine(QStringLiteral("no-ff-line"), cliText("No FF line for the whole device in the list."));
+    const QCommandLineOption noFfTail(QStringLiteral("no-ff-tail"), cliText("The FF line and FF label without their \"ff\" tail."));
+    const QCommandLineOption framed(QStringLiteral("framed"), cliText("Framed labels (default: borderless)."));
+    const QCommandLineOption noPictures(QStringLiteral("no-pictures"), cliText("Write no label pictures: the list only."));
+    const QCommandLineOption company(QStringLiteral("company"), cliText("Company name on the framed label (default: %1).").arg(formCompany),
+                                     cliText("name"));
     const QCommandLineOption numberFont(QStringLiteral("number-font"),
-                                        text("Font of the printed number on both layouts, as \"Family,points\" or a family alone\n"
+                                        cliText("Font of the printed number on both layouts, as \"Family,points\" or a family alone\n"
                                              "(default: the labels' own fonts)."),
-                                        text("font"));
-    const QCommandLineOption noAutoSize(QStringLiteral("no-auto-size"), text("Do not scale the printed number to its label."));
-    const QCommandLineOption out(QStringLiteral("out"), text("Folder under which 二维码/<number>/ is made (default: the current folder)."),
-                                 text("folder"));
-    const QCommandLineOption list(QStringLiteral("list"), text("Write the list of code texts to this file, as the window saves it (- : standard output)."),
-                                  text("file"));
+                                        cliText("font"));
+    const QCommandLineOption noAutoSize(QStringLiteral("no-auto-size"), cliText("Do not scale the printed number to its label."));
+    const QCommandLineOption out(QStringLiteral("out"), cliText("Folder under which 二维码/<number>/ is made (default: the current folder)."),
+                                 cliText("folder"));
+    const QCommandLineOption list(QStringLiteral("list"), cliText("Write the list of code texts to this file, as the window saves it (- : standard output)."),
+                                  cliText("file"));
     const QCommandLineOption manifest(QStringLiteral("manifest"),
-                                      text("Write a CSV row per written picture: code, number, port, path, size, SHA-256, read back."),
-                                      text("file"));
-    const QCommandLineOption quiet(QStringLiteral("quiet"), text("No progress line."));
+                                      cliText("Write a CSV row per written picture: code, number, port, path, size, SHA-256, read back."),
+                                      cliText("file"));
+    const QCommandLineOption quiet(QStringLiteral("quiet"), cliText("No progress line."));
     const QCommandLineOption registry(QStringLiteral("registry"),
-                                      text("The record of issued numbers: postgresql://user@host:port/db, "
+                                      cliText("The record of issued numbers: postgresql://user@host:port/db, "
                                            "postgresql:///db?host=/socket/dir, or an SQLite file (default: "
                                            "ZENTAVO_REGISTRY, the settings file's registry key, or "
                                            "~/.local/share/zentavo/registry.sqlite)."),
-                                      text("setting"));
+                                      cliText("setting"));
     const QCommandLineOption noRegistry(QStringLiteral("no-registry"),
-                                        text("Record nothing and check nothing against the record of issued numbers."));
+                                        cliText("Record nothing and check nothing against the record of issued numbers."));
     const QCommandLineOption pdf(QStringLiteral("pdf"),
-                                 text("Also write the batch's labels as a vector PDF, once every label is written."),
-                                 text("file"));
+                                 cliText("Also write the batch's labels as a vector PDF, once every label is written."),
+                                 cliText("file"));
     const QCommandLineOption printTo(QStringLiteral("print"),
-                                     text("Also print the batch's labels on this printer (CUPS), once every label is written."),
-                                     text("printer"));
+                                     cliText("Also print the batch's labels on this printer (CUPS), once every label is written."),
+                                     cliText("printer"));
     QList<QCommandLineOption> printOptions;
     for (const QString &name : labelPrintOptionNames())
-        printOptions << QCommandLineOption(name, text("Labels for --pdf and --print: see below."), text("value"));
+        printOptions << QCommandLineOption(name, cliText("Labels for --pdf and --print: see below."), cliText("value"));
     const QCommandLineOption reissue(QStringLiteral("reissue"),
-                                     text("Write numbers that were issued already; the reason is recorded with the batch."),
-                                     text("reason"));
+                                     cliText("Write numbers that were issued already; the reason is recorded with the batch."),
+                                     cliText("reason"));
     parser.addOptions({url, start, devices, ports, idByte, separator, tower, vendor, noDecimal, noPortCodes, noFfLine,
                        noFfTail, framed, noPictures, company, numberFont, noAutoSize, out, list, manifest, quiet,
                        registry, noRegistry, reissue, pdf, printTo});
@@ -135,7 +130,7 @@ ParsedRun parseRunOptions(const QStringList &arguments)
     }
     if (parser.isSet(help)) {
         parsed.what = ParsedRun::Help;
-        parsed.helpText = parser.helpText() + QLatin1Char('\n') + text("The labels for --pdf and --print:\n") + labelPrintOptionsHelp();
+        parsed.helpText = parser.helpText() + QLatin1Char('\n') + cliText("The labels for --pdf and --print:\n") + labelPrintOptionsHelp();
         return parsed;
     }
     if (parser.isSet(version)) {
@@ -144,7 +139,7 @@ ParsedRun parseRunOptions(const QStringList &arguments)
     }
     if (!parser.positionalArguments().isEmpty()) {
         parsed.what = ParsedRun::Error;
-        parsed.error = text("unexpected argument \"%1\"").arg(parser.positionalArguments().constFirst());
+        parsed.error = cliText("unexpected argument \"%1\"").arg(parser.positionalArguments().constFirst());
         return parsed;
     }
 
@@ -178,26 +173,26 @@ ParsedRun parseRunOptions(const QStringList &arguments)
     c.numberFont = parser.value(numberFont);
     if (parser.isSet(numberFont) && c.numberFont.trimmed().isEmpty()) {
         parsed.what = ParsedRun::Error;
-        parsed.error = text("--number-font needs a font, such as \"Liberation Sans,40\"");
+        parsed.error = cliText("--number-font needs a font, such as \"Liberation Sans,40\"");
         return parsed;
     }
     c.autoSize = !parser.isSet(noAutoSize);
     c.outDir = parser.isSet(out) ? parser.value(out) : QStringLiteral(".");
     if (c.outDir.isEmpty()) {
         parsed.what = ParsedRun::Error;
-        parsed.error = text("--out needs a folder");
+        parsed.error = cliText("--out needs a folder");
         return parsed;
     }
     c.listPath = parser.value(list);
     c.manifestPath = parser.value(manifest);
     if (parser.isSet(list) && c.listPath.isEmpty()) {
         parsed.what = ParsedRun::Error;
-        parsed.error = text("--list needs a file, or - for standard output");
+        parsed.error = cliText("--list needs a file, or - for standard output");
         return parsed;
     }
     if (parser.isSet(manifest) && (c.manifestPath.isEmpty() || c.manifestPath == QLatin1String("-"))) {
         parsed.what = ParsedRun::Error;
-        parsed.error = text("--manifest needs a file");
+        parsed.error = cliText("--manifest needs a file");
         return parsed;
     }
     c.quiet = parser.isSet(quiet);
@@ -210,22 +205,22 @@ ParsedRun parseRunOptions(const QStringList &arguments)
         return parsed;
     };
     if (parser.isSet(reissue) && c.reissueReason.isEmpty())
-        return refuse(text("--reissue needs the reason why the numbers are written again"));
+        return refuse(cliText("--reissue needs the reason why the numbers are written again"));
     if (c.noRegistry && (parser.isSet(registry) || parser.isSet(reissue) || c.startNext))
-        return refuse(text("--no-registry cannot go with --registry, --reissue or --start next"));
+        return refuse(cliText("--no-registry cannot go with --registry, --reissue or --start next"));
     if (c.startNext && parser.isSet(reissue))
-        return refuse(text("--start next and --reissue cannot go together"));
+        return refuse(cliText("--start next and --reissue cannot go together"));
     c.pdfPath = parser.value(pdf);
     c.printer = parser.value(printTo);
     if (parser.isSet(pdf) && c.pdfPath.isEmpty())
-        return refuse(text("--pdf needs a file"));
+        return refuse(cliText("--pdf needs a file"));
     if (parser.isSet(printTo) && c.printer.isEmpty())
-        return refuse(text("--print needs a printer's name"));
+        return refuse(cliText("--print needs a printer's name"));
     for (const QCommandLineOption &option : printOptions) {
         if (!parser.isSet(option))
             continue;
         if (c.pdfPath.isEmpty() && c.printer.isEmpty())
-            return refuse(text("--%1 goes with --pdf or --print").arg(option.names().constFirst()));
+            return refuse(cliText("--%1 goes with --pdf or --print").arg(option.names().constFirst()));
         const QString why = setLabelPrintOption(c.print, option.names().constFirst(), parser.value(option));
         if (!why.isEmpty())
             return refuse(why);

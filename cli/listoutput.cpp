@@ -1,5 +1,7 @@
 #include "listoutput.h"
 
+#include "clioutput.h"
+
 #include "generation/windowtext.h"
 
 #include <cstdio>
@@ -8,11 +10,6 @@ namespace {
 
 // Streamed lines go out in pieces of this size.
 constexpr int kChunkBytes = 1 << 20;
-
-QString text(const char *source)
-{
-    return QString::fromUtf8(source);
-}
 
 QString stdoutName()
 {
@@ -114,7 +111,7 @@ void ListOutput::dropLinesFrom(qint64 keptLines)
         if (!m_file.flush() || !m_file.resize(offset) || !m_file.seek(offset))
             m_writeFailed = true;
     } else {
-        m_cutError = text("the list's lines past line %1 were written already and could not be taken back")
+        m_cutError = cliText("the list's lines past line %1 were written already and could not be taken back")
                          .arg(keptLines);
         return;
     }

@@ -1,5 +1,7 @@
 #include "registrycommands.h"
 
+#include "clioutput.h"
+
 #include "registry/batchregistry.h"
 #include "registry/historyformat.h"
 
@@ -11,23 +13,6 @@
 
 namespace {
 
-QString text(const char *source)
-{
-    return QString::fromUtf8(source);
-}
-
-void write(FILE *to, const QString &message)
-{
-    const QByteArray bytes = message.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), to);
-    std::fflush(to);
-}
-
-void say(const QString &message)
-{
-    write(stderr, QStringLiteral("zentavo-batch: %1\n").arg(message));
-}
-
 QString rangeText(qint64 first, qint64 count)
 {
     return count == 1 ? QString::number(first) : QStringLiteral("%1-%2").arg(first).arg(first + count - 1);
@@ -35,7 +20,7 @@ QString rangeText(qint64 first, qint64 count)
 
 QString issuedMessage(const NewBatch &batch, const QVector<BatchRecord> &conflicts)
 {
-    return text("devices %1 of %2 were issued already:\n%3"
+    return cliText("devices %1 of %2 were issued already:\n%3"
                 "(--start next starts at the first free number, --reissue REASON writes them again)")
         .arg(rangeText(batch.firstDevice, batch.deviceCount), batch.family.describe(), historyTable(conflicts));
 }
@@ -64,7 +49,7 @@ int CommandRegistration::reserve(BatchCommand &command, QString &message)
     m_registry.reset(new BatchRegistry);
     if (!openRegistry(*m_registry, command.registry, message)) {
         m_registry.reset();
-        message += text("\n(--no-registry runs the batch without the record)");
+        message += cliText("\n(--no-registry runs the batch without the record)");
         return ExitRegistry;
     }
     NewBatch batch = NewBatch::of(settings, command.outDir);
@@ -75,7 +60,7 @@ int CommandRegistration::reserve(BatchCommand &command, QString &message)
             return ExitRegistry;
         }
         if (next.start + batch.deviceCount - 1 > 99999999) {
-            message = text("no %1 free devices are left after %2").arg(batch.deviceCount).arg(settings.startNumber);
+            message = cliText("no %1 free devices are left after %2").arg(batch.deviceCount).arg(settings.startNumber);
             return ExitIssued;
         }
         settings.startNumber = int(next.start);
@@ -102,17 +87,11 @@ QString CommandRegistration::finish(const BatchSettings &settings, const BatchOu
 {
     if (!m_registry || m_id == 0)
         return QString();
-    const qint64 first = settings.startNumber;
     const bool done = outcome.end == BatchOutcome::Completed && listWritten;
-    // The device in hand when a batch stopped may have some of its labels written: it counts as
-    // issued, unless the batch wrote no picture at all.
-    qint64 last = first + settings.deviceCount - 1;
-    if (outcome.end != BatchOutcome::Completed) {
-        last = outcome.picturesWritten == 0 ? first - 1
-                                            : qMax(first + outcome.devicesDone - 1, qint64(outcome.stopDevice));
-    } else if (!listWritten && outcome.picturesWritten == 0) {
-        last = first - 1;
-    }
+    // A list-only batch whose list was not written issued nothing.
+    const qint64 last = outcome.end == BatchOutcome::Completed && !listWritten && outcome.picturesWritten == 0
+                            ? qint64(settings.startNumber) - 1
+                            : lastDeviceIssued(settings, outcome);
     const RecordOutcome recorded = done ? RecordOutcome::Done
                                    : outcome.end == BatchOutcome::Cancelled ? RecordOutcome::Cancelled
                                                                             : RecordOutcome::Failed;
@@ -120,39 +99,39 @@ QString CommandRegistration::finish(const BatchSettings &settings, const BatchOu
     const QString error = finished ? QString() : m_registry->error();
     m_registry.reset();
     m_id = 0;
-    return error.isEmpty() ? QString() : text("the batch's end could not be recorded: %1").arg(error);
+    return error.isEmpty() ? QString() : cliText("the batch's end could not be recorded: %1").arg(error);
 }
 
 int historyCommand(const QStringList &arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(text("Lists the batches of the record of issued numbers, newest first."));
+    parser.setApplicationDescription(cliText("Lists the batches of the record of issued numbers, newest first."));
     parser.addHelpOption();
-    const QCommandLineOption registry(QStringLiteral("registry"), text("The record of issued numbers (as for run)."),
-                                      text("setting"));
-    const QCommandLineOption csv(QStringLiteral("csv"), text("CSV (RFC 4180) instead of a table."));
-    const QCommandLineOption prefix(QStringLiteral("prefix"), text("Only batches whose URL prefix holds this text."),
-                                    text("text"));
-    const QCommandLineOption device(QStringLiteral("device"), text("Only batches that hold this device number."),
-                                    text("number"));
-    const QCommandLineOption from(QStringLiteral("from"), text("Only batches started on or after this day (YYYY-MM-DD)."),
-                                  text("day"));
-    const QCommandLineOption to(QStringLiteral("to"), text("Only batches started on or before this day (YYYY-MM-DD)."),
-                                text("day"));
-    const QCommandLineOption limit(QStringLiteral("limit"), text("At most this many batches."), text("count"));
+    const QCommandLineOption registry(QStringLiteral("registry"), cliText("The record of issued numbers (as for run)."),
+                                      cliText("setting"));
+    const QCommandLineOption csv(QStringLiteral("csv"), cliText("CSV (RFC 4180) instead of a table."));
+    const QCommandLineOption prefix(QStringLiteral("prefix"), cliText("Only batches whose URL prefix holds this text."),
+                                    cliText("text"));
+    const QCommandLineOption device(QStringLiteral("device"), cliText("Only batches that hold this device number."),
+                                    cliText("number"));
+    const QCommandLineOption from(QStringLiteral("from"), cliText("Only batches started on or after this day (YYYY-MM-DD)."),
+                                  cliText("day"));
+    const QCommandLineOption to(QStringLiteral("to"), cliText("Only batches started on or before this day (YYYY-MM-DD)."),
+                                cliText("day"));
+    const QCommandLineOption limit(QStringLiteral("limit"), cliText("At most this many batches."), cliText("count"));
     parser.addOptions({registry, csv, prefix, device, from, to, limit});
     const auto bad = [](const QString &why) {
-        say(why + text("\nTry 'zentavo-batch history --help' for the options."));
+        cliSay(why + cliText("\nTry 'zentavo-batch history --help' for the options."));
         return int(ExitBadOptions);
     };
     if (!parser.parse(arguments))
         return bad(parser.errorText());
     if (parser.isSet(QStringLiteral("help"))) {
-        write(stdout, parser.helpText());
+        cliPrint(stdout, parser.helpText());
         return ExitDone;
     }
     if (!parser.positionalArguments().isEmpty())
-        return bad(text("unexpected argument \"%1\"").arg(parser.positionalArguments().constFirst()));
+        return bad(cliText("unexpected argument \"%1\"").arg(parser.positionalArguments().constFirst()));
 
     HistoryFilter filter;
     filter.prefixContains = parser.value(prefix);
@@ -160,14 +139,14 @@ int historyCommand(const QStringList &arguments)
     if (parser.isSet(device)) {
         filter.device = parser.value(device).toLongLong(&ok);
         if (!ok || filter.device < 0)
-            return bad(text("--device must be a device number, not \"%1\"").arg(parser.value(device)));
+            return bad(cliText("--device must be a device number, not \"%1\"").arg(parser.value(device)));
     }
     for (const QCommandLineOption *day : {&from, &to}) {
         if (!parser.isSet(*day))
             continue;
         const QDate date = QDate::fromString(parser.value(*day), Qt::ISODate);
         if (!date.isValid())
-            return bad(text("--%1 must be a day as YYYY-MM-DD, not \"%2\"").arg(day->names().constFirst(), parser.value(*day)));
+            return bad(cliText("--%1 must be a day as YYYY-MM-DD, not \"%2\"").arg(day->names().constFirst(), parser.value(*day)));
         if (day == &from)
             filter.startedFrom = QDateTime(date, QTime(0, 0)).toUTC();
         else
@@ -176,21 +155,21 @@ int historyCommand(const QStringList &arguments)
     if (parser.isSet(limit)) {
         filter.limit = parser.value(limit).toInt(&ok);
         if (!ok || filter.limit < 1)
-            return bad(text("--limit must be a whole number from 1 on, not \"%1\"").arg(parser.value(limit)));
+            return bad(cliText("--limit must be a whole number from 1 on, not \"%1\"").arg(parser.value(limit)));
     }
 
     BatchRegistry registryDb;
     QString message;
     if (!openRegistry(registryDb, parser.value(registry), message)) {
-        say(message);
+        cliSay(message);
         return ExitRegistry;
     }
     const HistoryResult result = registryDb.history(filter);
     if (!result.ok) {
-        say(result.error);
+        cliSay(result.error);
         return ExitRegistry;
     }
-    write(stdout, parser.isSet(csv) ? historyCsv(result.records) : historyTable(result.records));
+    cliPrint(stdout, parser.isSet(csv) ? historyCsv(result.records) : historyTable(result.records));
     return ExitDone;
 }
 
@@ -198,31 +177,31 @@ int checkCommand(const QStringList &arguments)
 {
     const ParsedRun parsed = parseRunOptions(arguments);
     if (parsed.what == ParsedRun::Error) {
-        say(parsed.error + text("\nTry 'zentavo-batch --help' for the options."));
+        cliSay(parsed.error + cliText("\nTry 'zentavo-batch --help' for the options."));
         return ExitBadOptions;
     }
     if (parsed.what != ParsedRun::Run) {
-        write(stdout, text("zentavo-batch check [OPTIONS]: says whether the devices of the batch that the run\n"
+        cliPrint(stdout, cliText("zentavo-batch check [OPTIONS]: says whether the devices of the batch that the run\n"
                            "options give are free in the record of issued numbers (exit 0) or issued (exit 5).\n"));
         return ExitDone;
     }
     BatchRegistry registry;
     QString message;
     if (!openRegistry(registry, parsed.command.registry, message)) {
-        say(message);
+        cliSay(message);
         return ExitRegistry;
     }
     const NewBatch batch = NewBatch::of(parsed.command.settings, parsed.command.outDir);
     const RangeCheck check = registry.check(batch.family, batch.firstDevice, batch.deviceCount);
     if (!check.ok) {
-        say(check.error);
+        cliSay(check.error);
         return ExitRegistry;
     }
     if (!check.conflicts.isEmpty()) {
-        write(stdout, issuedMessage(batch, check.conflicts) + QLatin1Char('\n'));
+        cliPrint(stdout, issuedMessage(batch, check.conflicts) + QLatin1Char('\n'));
         return ExitIssued;
     }
-    write(stdout, text("devices %1 of %2 are free\n").arg(rangeText(batch.firstDevice, batch.deviceCount),
+    cliPrint(stdout, cliText("devices %1 of %2 are free\n").arg(rangeText(batch.firstDevice, batch.deviceCount),
                                                           batch.family.describe()));
     return ExitDone;
 }

@@ -1,5 +1,6 @@
 #include "runcommand.h"
 
+#include "clioutput.h"
 #include "interrupts.h"
 #include "listoutput.h"
 #include "manifest.h"
@@ -28,20 +29,6 @@
 
 namespace {
 
-// The command line's own words are English, for scripts and logs; the batch's refusals and
-// failures come in the window's words.
-QString text(const char *source)
-{
-    return QString::fromUtf8(source);
-}
-
-void say(const QString &message)
-{
-    const QByteArray bytes = QStringLiteral("zentavo-batch: %1\n").arg(message).toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
-    std::fflush(stderr);
-}
-
 // Labels per device: every device of a batch has the same number.
 class LabelCount : public BatchSink
 {
@@ -67,12 +54,12 @@ bool applyNumberFont(const LabelCanvases &canvases, const QString &spec, QString
         return true;
     QFont probe;
     if (!probe.fromString(spec)) {
-        error = text("--number-font \"%1\" is not a font: give \"Family,points\" or a family").arg(spec);
+        error = cliText("--number-font \"%1\" is not a font: give \"Family,points\" or a family").arg(spec);
         return false;
     }
     const QString family = probe.family();
     if (!QFontDatabase().families().contains(family, Qt::CaseInsensitive) && QFont::substitutes(family).isEmpty()) {
-        error = text("--number-font: there is no font family \"%1\" on this system").arg(family);
+        error = cliText("--number-font: there is no font family \"%1\" on this system").arg(family);
         return false;
     }
     // Both layouts print the same number, so they share its font; a family alone keeps each
@@ -147,7 +134,7 @@ int runBatchCommand(const BatchCommand &command)
     setNumberScaling(canvases, command.autoSize);
     QString error;
     if (!applyNumberFont(canvases, command.numberFont, error)) {
-        say(error);
+        cliSay(error);
         return ExitBadOptions;
     }
 
@@ -156,7 +143,7 @@ int runBatchCommand(const BatchCommand &command)
     if (refusal.isEmpty())
         refusal = labelTextRefusal(canvases, command.settings, command.options);
     if (!refusal.isEmpty()) {
-        say(refusal);
+        cliSay(refusal);
         return ExitRefused;
     }
     // Labels for the printer that cannot be made so are refused before the first picture.
@@ -164,7 +151,7 @@ int runBatchCommand(const BatchCommand &command)
     if (printed) {
         const QString printRefusal = LabelDocument(command.settings, command.options, command.print, canvases).refusal();
         if (!printRefusal.isEmpty()) {
-            say(printRefusal);
+            cliSay(printRefusal);
             return ExitRefused;
         }
     }
@@ -173,7 +160,7 @@ int runBatchCommand(const BatchCommand &command)
     if (!command.listPath.isEmpty()) {
         list.reset(new ListOutput(command.listPath));
         if (!list->open(error)) {
-            say(error);
+            cliSay(error);
             return ExitRefused;
         }
     }
@@ -181,7 +168,7 @@ int runBatchCommand(const BatchCommand &command)
     if (!command.manifestPath.isEmpty()) {
         manifest.reset(new ManifestOutput(command.manifestPath));
         if (!manifest->open(error)) {
-            say(error);
+            cliSay(error);
             return ExitRefused;
         }
     }
@@ -192,7 +179,7 @@ int runBatchCommand(const BatchCommand &command)
     CommandRegistration registration;
     const int reservation = registration.reserve(reserved, error);
     if (reservation != ExitDone) {
-        say(error);
+        cliSay(error);
         return reservation;
     }
     const BatchSettings &settings = reserved.settings;
@@ -204,7 +191,7 @@ int runBatchCommand(const BatchCommand &command)
             BatchOutcome refused;
             refused.end = BatchOutcome::Failed;
             registration.finish(settings, refused, false);
-            say(moved);
+            cliSay(moved);
             return ExitRefused;
         }
     }
@@ -220,7 +207,7 @@ int runBatchCommand(const BatchCommand &command)
     // A list on the same terminal would run through the progress line.
     const bool listOnTerminal = command.listPath == QLatin1String("-") && stdoutIsTerminal();
     ProgressLine progress(!command.quiet && stderrIsTerminal() && !listOnTerminal, total,
-                          perDevice > 0 ? text("labels") : text("devices"));
+                          perDevice > 0 ? cliText("labels") : cliText("devices"));
     CommandObserver observer(list.get(), progress, perDevice);
     observer.pictures = command.options.savePictures;
 
@@ -239,10 +226,10 @@ int runBatchCommand(const BatchCommand &command)
 
     int status = ExitDone;
     if (outcome.end == BatchOutcome::Failed) {
-        say(outcome.message);
+        cliSay(outcome.message);
         status = ExitStopped;
     } else if (outcome.end == BatchOutcome::Cancelled) {
-        say(outcome.message);
+        cliSay(outcome.message);
         status = ExitInterrupted;
     }
 
@@ -252,7 +239,7 @@ int runBatchCommand(const BatchCommand &command)
         const CodeListWriteResult result = list->finish();
         listWritten = result.ok;
         if (!result.ok) {
-            say(result.message);
+            cliSay(result.message);
             status = ExitStopped;
         }
     }
@@ -260,7 +247,7 @@ int runBatchCommand(const BatchCommand &command)
         const CodeListWriteResult result =
             manifest->write(settings, command.options, tuning.pictureRoot, written, outcome.stopFile);
         if (!result.ok) {
-            say(result.message);
+            cliSay(result.message);
             status = ExitStopped;
         }
     }
@@ -269,21 +256,21 @@ int runBatchCommand(const BatchCommand &command)
         if (!command.pdfPath.isEmpty()) {
             const LabelPrintResult pdf = writeLabelPdf(command.pdfPath, settings, command.options, command.print, canvases);
             if (!pdf.ok) {
-                say(pdf.message);
+                cliSay(pdf.message);
                 status = ExitStopped;
             }
         }
         if (!command.printer.isEmpty() && status == ExitDone) {
             const LabelPrintResult job = printLabels(command.printer, settings, command.options, command.print, canvases);
             if (!job.ok) {
-                say(job.message);
+                cliSay(job.message);
                 status = ExitStopped;
             }
         }
     }
     const QString recordError = registration.finish(settings, outcome, listWritten);
     if (!recordError.isEmpty()) {
-        say(recordError);
+        cliSay(recordError);
         if (status == ExitDone)
             status = ExitRegistry;
     }

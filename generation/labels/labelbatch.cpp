@@ -44,6 +44,16 @@ bool firstLabelOf(const BatchComposer &composer, int n, LabelCall &first)
 
 } // namespace
 
+qint64 lastDeviceIssued(const BatchSettings &settings, const BatchOutcome &outcome)
+{
+    const qint64 first = settings.startNumber;
+    if (outcome.end == BatchOutcome::Completed)
+        return first + settings.deviceCount - 1;
+    if (outcome.picturesWritten == 0)
+        return first - 1;
+    return qMax(first + outcome.devicesDone - 1, qint64(outcome.stopDevice));
+}
+
 LabelBatch::LabelBatch(const LabelCanvases &canvases, const BatchSettings &settings, const LabelOptions &options,
                        const BatchTuning &tuning, LabelBatchObserver &observer)
     : m_canvases(canvases)

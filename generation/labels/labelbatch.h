@@ -34,6 +34,11 @@ struct BatchOutcome
     QString stopFile;       // the picture the batch failed at, when it failed at one
 };
 
+// The last device of `settings` whose labels the batch may have written, for the record of issued
+// numbers: every device of a completed batch; none (the first device - 1) when it wrote no picture;
+// else the device in hand when it stopped, which may have some of its labels written.
+qint64 lastDeviceIssued(const BatchSettings &settings, const BatchOutcome &outcome);
+
 // Where a running batch stands, for its front end.
 struct BatchProgress
 {

@@ -129,14 +129,8 @@ QString BatchRegistration::finishRecord(bool done, bool cancelled, qint64 lastWr
 
 QString BatchRegistration::finish(const BatchSettings &settings, const BatchOutcome &outcome)
 {
-    const qint64 first = settings.startNumber;
-    const bool done = outcome.end == BatchOutcome::Completed;
-    // The device in hand when a batch stopped may have some of its labels written: it counts as
-    // issued, unless the batch wrote no picture at all.
-    const qint64 last = done                         ? first + settings.deviceCount - 1
-                        : outcome.picturesWritten == 0 ? first - 1
-                                                       : qMax(first + outcome.devicesDone - 1, qint64(outcome.stopDevice));
-    return finishRecord(done, outcome.end == BatchOutcome::Cancelled, last);
+    return finishRecord(outcome.end == BatchOutcome::Completed, outcome.end == BatchOutcome::Cancelled,
+                        lastDeviceIssued(settings, outcome));
 }
 
 QString BatchRegistration::finishList(const BatchSettings &settings, bool saved)
