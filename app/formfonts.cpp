@@ -1,4 +1,4 @@
-#include "formfonts.h"
+#include "app/formfonts.h"
 
 #include <QFont>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "mainwindow.h"
-#include "translations.h"
-#include "startoptions.h"
+#include "app/mainwindow.h"
+#include "app/translations.h"
+#include "app/startoptions.h"
 
 #include <QApplication>
 

@@ -1,12 +1,12 @@
 // The window's construction and its small handlers: label layout, number font, number
 // scaling, company name and clearing the list. The batch, label and list-file operations
-// live in generation/window/.
+// live in the mainwindow_*.cpp files beside this one.
 
-#include "mainwindow.h"
+#include "app/mainwindow.h"
 
-#include "mainwindowui.h"
+#include "app/mainwindowui.h"
 
-#include "generation/labels/labelcanvases.h"
+#include "labels/labelcanvases.h"
 
 #include <QCheckBox>
 #include <QFont>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "generation/labels/labelbatch.h"
-#include "generation/labels/labeloptions.h"
+#include "labels/labelbatch.h"
+#include "labels/labeloptions.h"
 
 #include <QMainWindow>
 #include <QString>

@@ -2,9 +2,9 @@
 // row as they read, keys for the two main operations, and the line that says where the last
 // batch's pictures went.
 
-#include "mainwindow.h"
+#include "app/mainwindow.h"
 
-#include "mainwindowui.h"
+#include "app/mainwindowui.h"
 
 #include <QCheckBox>
 #include <QComboBox>

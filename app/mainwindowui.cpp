@@ -1,10 +1,10 @@
-#include "mainwindowui.h"
+#include "app/mainwindowui.h"
 
-#include "formfonts.h"
+#include "app/formfonts.h"
 #include "generation/urlpresets.h"
 
-#include "generation/labels/labelcanvases.h"
-#include "generation/windowtext.h"
+#include "labels/labelcanvases.h"
+#include "generation/uitext.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -212,41 +212,41 @@ void MainWindowUi::setupUi(QMainWindow *window)
 
 void MainWindowUi::retranslateUi(QMainWindow *window)
 {
-    window->setWindowTitle(WindowText::tr("ZentavoV0.38"));
-    group_set->setTitle(WindowText::tr("设置"));
+    window->setWindowTitle(UiText::tr("ZentavoV0.38"));
+    group_set->setTitle(UiText::tr("设置"));
     combo_url->clear();
     // Addresses, not texts: the same in every language.
     combo_url->insertItems(0, urlpresets::presetTexts());
-    label->setText(WindowText::tr("域名:"));
-    label_2->setText(WindowText::tr("开始值:"));
-    label_3->setText(WindowText::tr("设备识别码:"));
+    label->setText(UiText::tr("域名:"));
+    label_2->setText(UiText::tr("开始值:"));
+    label_3->setText(UiText::tr("设备识别码:"));
     combo_pin->clear();
-    combo_pin->insertItems(0, QStringList() << WindowText::tr("/") << WindowText::tr(":"));
-    label_4->setText(WindowText::tr("隔离符号:"));
-    label_5->setText(WindowText::tr("端口数量:"));
-    label_6->setText(WindowText::tr("设备数量:"));
-    check_dec->setText(WindowText::tr("是否需要十进制"));
-    check_num->setText(WindowText::tr("是否需要端口号"));
-    check_vmkj->setText(WindowText::tr("铁塔二维码"));
+    combo_pin->insertItems(0, QStringList() << UiText::tr("/") << UiText::tr(":"));
+    label_4->setText(UiText::tr("隔离符号:"));
+    label_5->setText(UiText::tr("端口数量:"));
+    label_6->setText(UiText::tr("设备数量:"));
+    check_dec->setText(UiText::tr("是否需要十进制"));
+    check_num->setText(UiText::tr("是否需要端口号"));
+    check_vmkj->setText(UiText::tr("铁塔二维码"));
     combo_vmk->clear();
-    combo_vmk->insertItems(0, QStringList() << WindowText::tr("WKLB") << WindowText::tr("QMTR"));
-    edit_name->setText(WindowText::tr("Norvane"));
-    label_7->setText(WindowText::tr("公司名:"));
-    check_save_qr->setText(WindowText::tr("是否保存二维码图片"));
-    check_velmar_use->setText(WindowText::tr("无边框二维码"));
-    btn_font->setText(WindowText::tr("更换编号字体"));
-    check_auto_size->setText(WindowText::tr("编号大小自适应"));
-    check_ff_data->setText(WindowText::tr("是否增加FF数据"));
-    check_ff_qr->setText(WindowText::tr("FF二维码是否带FF"));
-    group_gen->setTitle(WindowText::tr("操作"));
-    btn_start->setText(WindowText::tr("开始生成"));
-    btn_save->setText(WindowText::tr("保存"));
-    btn_clean->setText(WindowText::tr("清空"));
-    group_print->setTitle(WindowText::tr("二维码图片"));
-    label_num->setText(WindowText::tr("16"));
-    label_name->setText(WindowText::tr("Norvane"));
-    label_phyid->setText(WindowText::tr("编号:1300146501"));
-    label_phyid_2->setText(WindowText::tr("1300146501"));
+    combo_vmk->insertItems(0, QStringList() << UiText::tr("WKLB") << UiText::tr("QMTR"));
+    edit_name->setText(UiText::tr("Norvane"));
+    label_7->setText(UiText::tr("公司名:"));
+    check_save_qr->setText(UiText::tr("是否保存二维码图片"));
+    check_velmar_use->setText(UiText::tr("无边框二维码"));
+    btn_font->setText(UiText::tr("更换编号字体"));
+    check_auto_size->setText(UiText::tr("编号大小自适应"));
+    check_ff_data->setText(UiText::tr("是否增加FF数据"));
+    check_ff_qr->setText(UiText::tr("FF二维码是否带FF"));
+    group_gen->setTitle(UiText::tr("操作"));
+    btn_start->setText(UiText::tr("开始生成"));
+    btn_save->setText(UiText::tr("保存"));
+    btn_clean->setText(UiText::tr("清空"));
+    group_print->setTitle(UiText::tr("二维码图片"));
+    label_num->setText(UiText::tr("16"));
+    label_name->setText(UiText::tr("Norvane"));
+    label_phyid->setText(UiText::tr("编号:1300146501"));
+    label_phyid_2->setText(UiText::tr("1300146501"));
 }
 
 LabelCanvases MainWindowUi::labelCanvases() const

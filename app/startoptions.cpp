@@ -1,6 +1,6 @@
-#include "startoptions.h"
+#include "app/startoptions.h"
 
-#include "generation/labels/platformchoice.h"
+#include "labels/platformchoice.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -8,14 +8,14 @@
 // key=value fields, which run-bench.sh reads; the batch's debug lines go to stderr as in the
 // program. Pictures and lines are counted after the timing, so a batch that lost any fails.
 
-#include "benchcases.h"
-#include "processusage.h"
+#include "bench/benchcases.h"
+#include "bench/processusage.h"
 
 #include "generation/batchcheck.h"
 #include "generation/batchcomposer.h"
-#include "generation/labels/labelcanvashost.h"
+#include "labels/labelcanvashost.h"
 #include "print/labelprint.h"
-#include "generation/labels/batchrefusals.h"
+#include "labels/batchrefusals.h"
 #include "generation/listsize.h"
 #include "app/mainwindow.h"
 #include "tests/support/modalanswerer.h"

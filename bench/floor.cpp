@@ -7,8 +7,8 @@
 //
 //   zentavo_floor [FOLDER]     pictures go under FOLDER (default: a fresh temporary folder)
 
-#include "benchcases.h"
-#include "processusage.h"
+#include "bench/benchcases.h"
+#include "bench/processusage.h"
 
 #include "generation/batchcomposer.h"
 #include "generation/labelnaming.h"

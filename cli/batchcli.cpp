@@ -1,9 +1,9 @@
-#include "batchcli.h"
+#include "cli/batchcli.h"
 
-#include "batchcommand.h"
-#include "clioutput.h"
-#include "registrycommands.h"
-#include "runcommand.h"
+#include "cli/batchcommand.h"
+#include "cli/clioutput.h"
+#include "cli/registrycommands.h"
+#include "cli/runcommand.h"
 
 #include <QCoreApplication>
 

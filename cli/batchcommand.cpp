@@ -1,6 +1,6 @@
-#include "batchcommand.h"
+#include "cli/batchcommand.h"
 
-#include "clioutput.h"
+#include "cli/clioutput.h"
 
 #include "generation/urlpresets.h"
 

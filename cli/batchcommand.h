@@ -1,7 +1,7 @@
 #pragma once
 
 #include "generation/batchsettings.h"
-#include "generation/labels/labeloptions.h"
+#include "labels/labeloptions.h"
 #include "print/labelprintoptions.h"
 
 #include <QString>

@@ -1,8 +1,8 @@
-#include "listoutput.h"
+#include "cli/listoutput.h"
 
-#include "clioutput.h"
+#include "cli/clioutput.h"
 
-#include "generation/windowtext.h"
+#include "generation/uitext.h"
 
 #include <cstdio>
 
@@ -29,7 +29,7 @@ bool ListOutput::open(QString &error)
 {
     if (m_toStdout) {
         if (!m_stdout.open(stdout, QIODevice::WriteOnly)) {
-            error = WindowText::tr("The file %1 could not be opened: %2").arg(stdoutName(), m_stdout.errorString());
+            error = UiText::tr("The file %1 could not be opened: %2").arg(stdoutName(), m_stdout.errorString());
             return false;
         }
         return true;
@@ -37,7 +37,7 @@ bool ListOutput::open(QString &error)
     // Opened now, so that a list that cannot be written stops the batch before it starts; the
     // save file's copy stays out of the file's place until commit().
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        error = WindowText::tr("The file %1 could not be opened: %2").arg(m_file.fileName(), m_file.errorString());
+        error = UiText::tr("The file %1 could not be opened: %2").arg(m_file.fileName(), m_file.errorString());
         return false;
     }
     return true;
@@ -151,19 +151,19 @@ CodeListWriteResult ListOutput::finish()
         return CodeListWriteResult{false, m_cutError};
     if (m_toStdout) {
         if (m_writeFailed || !m_stdout.flush() || std::fflush(stdout) != 0)
-            return CodeListWriteResult{false, WindowText::tr("The file %1 could not be written: %2")
+            return CodeListWriteResult{false, UiText::tr("The file %1 could not be written: %2")
                                                   .arg(stdoutName(), m_stdout.errorString())};
         return CodeListWriteResult{true, QString()};
     }
     if (m_writeFailed || !m_file.flush()) {
-        const CodeListWriteResult result{false, WindowText::tr("The file %1 could not be written: %2")
+        const CodeListWriteResult result{false, UiText::tr("The file %1 could not be written: %2")
                                                     .arg(m_file.fileName(), m_file.errorString())};
         m_file.cancelWriting();
         m_file.commit();
         return result;
     }
     if (!m_file.commit())
-        return CodeListWriteResult{false, WindowText::tr("The file %1 could not be written: %2")
+        return CodeListWriteResult{false, UiText::tr("The file %1 could not be written: %2")
                                               .arg(m_file.fileName(), m_file.errorString())};
     return CodeListWriteResult{true, QString()};
 }

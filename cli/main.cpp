@@ -4,7 +4,7 @@
 #include "cli/batchcli.h"
 #include "cli/batchcommand.h"
 
-#include "generation/labels/platformchoice.h"
+#include "labels/platformchoice.h"
 
 #include <QApplication>
 #include <QLoggingCategory>

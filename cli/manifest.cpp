@@ -1,10 +1,10 @@
-#include "manifest.h"
+#include "cli/manifest.h"
 
 #include "registry/historyformat.h"
 
 #include "generation/batchcomposer.h"
 #include "generation/labelnaming.h"
-#include "generation/windowtext.h"
+#include "generation/uitext.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -62,7 +62,7 @@ ManifestOutput::ManifestOutput(const QString &path)
 bool ManifestOutput::open(QString &error)
 {
     if (!m_file.open(QIODevice::WriteOnly)) {
-        error = WindowText::tr("The file %1 could not be opened: %2").arg(m_file.fileName(), m_file.errorString());
+        error = UiText::tr("The file %1 could not be opened: %2").arg(m_file.fileName(), m_file.errorString());
         return false;
     }
     return true;
@@ -105,7 +105,7 @@ CodeListWriteResult ManifestOutput::write(const BatchSettings &settings, const L
             return;
         QFile file(texts.filePath);
         if (!file.open(QIODevice::ReadOnly)) {
-            unreadable = WindowText::tr("The file %1 could not be opened: %2").arg(texts.filePath, file.errorString());
+            unreadable = UiText::tr("The file %1 could not be opened: %2").arg(texts.filePath, file.errorString());
             return;
         }
         QCryptographicHash hash(QCryptographicHash::Sha256);
@@ -130,9 +130,9 @@ CodeListWriteResult ManifestOutput::write(const BatchSettings &settings, const L
         m_writeFailed = true;
     m_chunk.clear();
     if (m_writeFailed || !m_file.flush())
-        return failed(WindowText::tr("The file %1 could not be written: %2").arg(m_file.fileName(), m_file.errorString()));
+        return failed(UiText::tr("The file %1 could not be written: %2").arg(m_file.fileName(), m_file.errorString()));
     if (!m_file.commit())
-        return CodeListWriteResult{false, WindowText::tr("The file %1 could not be written: %2")
+        return CodeListWriteResult{false, UiText::tr("The file %1 could not be written: %2")
                                               .arg(m_file.fileName(), m_file.errorString())};
     return CodeListWriteResult{true, QString()};
 }

@@ -2,7 +2,7 @@
 
 #include "generation/batchsettings.h"
 #include "generation/codelistfile.h"
-#include "generation/labels/labeloptions.h"
+#include "labels/labeloptions.h"
 
 #include <QByteArray>
 #include <QSaveFile>

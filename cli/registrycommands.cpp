@@ -1,6 +1,6 @@
-#include "registrycommands.h"
+#include "cli/registrycommands.h"
 
-#include "clioutput.h"
+#include "cli/clioutput.h"
 
 #include "registry/batchregistry.h"
 #include "registry/historyformat.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "batchcommand.h"
+#include "cli/batchcommand.h"
 
-#include "generation/labels/labelbatch.h"
+#include "labels/labelbatch.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,9 @@
-#include "batchcheck.h"
+#include "generation/batchcheck.h"
 
-#include "batchcomposer.h"
-#include "labelnaming.h"
+#include "generation/batchcomposer.h"
+#include "generation/labelnaming.h"
 
-#include "generation/windowtext.h"
+#include "generation/uitext.h"
 
 #include <QStringList>
 
@@ -67,7 +67,7 @@ QString hexRangeRefusal(const BatchSettings &settings)
     const qint64 last = lastDevice(settings);
     if (last <= kLastDistinctHexDevice)
         return QString();
-    return WindowText::tr("设备编号最大为 %1，超过 16777215，十六进制设备码会重复。")
+    return UiText::tr("设备编号最大为 %1，超过 16777215，十六进制设备码会重复。")
         .arg(last);
 }
 
@@ -89,9 +89,9 @@ QString fileNameRefusal(const BatchSettings &settings, bool savePictures)
         if (isSafeFileName(number))
             continue;
         if (settings.tower)
-            return WindowText::tr("编号“%1”不能用作图片的文件夹和文件名，请修改厂商代码“%2”。")
+            return UiText::tr("编号“%1”不能用作图片的文件夹和文件名，请修改厂商代码“%2”。")
                 .arg(number, settings.vendorCode);
-        return WindowText::tr("编号“%1”不能用作图片的文件夹和文件名。")
+        return UiText::tr("编号“%1”不能用作图片的文件夹和文件名。")
             .arg(number);
     }
     // The number names the folder, the number with its port suffix and ".jpg" the file.
@@ -102,11 +102,11 @@ QString fileNameRefusal(const BatchSettings &settings, bool savePictures)
         if (bytes <= kMaxFileNameBytes)
             continue;
         if (settings.tower)
-            return WindowText::tr("名称“%1”太长（%2 字节，文件夹和文件名最多 %3 字节），请缩短厂商代码。")
+            return UiText::tr("名称“%1”太长（%2 字节，文件夹和文件名最多 %3 字节），请缩短厂商代码。")
                 .arg(name)
                 .arg(bytes)
                 .arg(kMaxFileNameBytes);
-        return WindowText::tr("名称“%1”太长（%2 字节，文件夹和文件名最多 %3 字节）。")
+        return UiText::tr("名称“%1”太长（%2 字节，文件夹和文件名最多 %3 字节）。")
             .arg(name)
             .arg(bytes)
             .arg(kMaxFileNameBytes);
@@ -120,15 +120,15 @@ QString controlCharacterRefusal(const BatchSettings &settings)
     {
         const QString &text;
         QString field;
-    } fields[] = {{settings.urlPrefix, WindowText::tr("域名")},
-                  {settings.separator, WindowText::tr("隔离符号")},
+    } fields[] = {{settings.urlPrefix, UiText::tr("域名")},
+                  {settings.separator, UiText::tr("隔离符号")},
                   // Tower numbers carry the vendor code into the list's lines.
-                  {settings.tower ? settings.vendorCode : QString(), WindowText::tr("厂商代码")}};
+                  {settings.tower ? settings.vendorCode : QString(), UiText::tr("厂商代码")}};
     for (const auto &field : fields) {
         QChar found;
         const int position = firstControlCharacter(field.text, &found);
         if (position > 0)
-            return WindowText::tr("%1的第 %2 个字符是控制字符 %3（看不见，多为粘贴带入），请删除后再生成。")
+            return UiText::tr("%1的第 %2 个字符是控制字符 %3（看不见，多为粘贴带入），请删除后再生成。")
                 .arg(field.field)
                 .arg(position)
                 .arg(codePoint(found));

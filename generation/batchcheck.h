@@ -1,6 +1,6 @@
 #pragma once
 
-#include "batchsettings.h"
+#include "generation/batchsettings.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "batchcomposer.h"
+#include "generation/batchcomposer.h"
 
 #include <QLatin1Char>
 #include <QLatin1String>

@@ -1,6 +1,6 @@
-#include "codelistfile.h"
+#include "generation/codelistfile.h"
 
-#include "generation/windowtext.h"
+#include "generation/uitext.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -41,19 +41,19 @@ QString notARegularFile(const QString &path)
     if (!info.exists() || info.isFile())
         return QString();
     if (info.isDir())
-        return WindowText::tr("文件夹");
+        return UiText::tr("文件夹");
 #ifdef Q_OS_UNIX
     struct stat st;
     if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
         if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
-            return WindowText::tr("设备");
+            return UiText::tr("设备");
         if (S_ISFIFO(st.st_mode))
-            return WindowText::tr("命名管道");
+            return UiText::tr("命名管道");
         if (S_ISSOCK(st.st_mode))
-            return WindowText::tr("套接字");
+            return UiText::tr("套接字");
     }
 #endif
-    return WindowText::tr("特殊文件");
+    return UiText::tr("特殊文件");
 }
 
 // Whether the folder of `file` has no room left for `size` more bytes.
@@ -67,10 +67,10 @@ CodeListWriteResult writeFailure(const QSaveFile &file, qint64 size)
 {
     // A short write leaves the file's error unset ("Unknown error"); a full disk is said as such.
     if (diskFull(file, size))
-        return refused(WindowText::tr("磁盘已满，文件 %1 未能写入（列表有 %2 字节）。原有文件保持不变。")
+        return refused(UiText::tr("磁盘已满，文件 %1 未能写入（列表有 %2 字节）。原有文件保持不变。")
                            .arg(file.fileName())
                            .arg(size));
-    return failure(WindowText::tr("The file %1 could not be written: %2"), file);
+    return failure(UiText::tr("The file %1 could not be written: %2"), file);
 }
 
 } // namespace
@@ -79,10 +79,10 @@ CodeListWriteResult writeCodeList(QSaveFile &file, const QString &text)
 {
     const QString kind = notARegularFile(file.fileName());
     if (!kind.isEmpty())
-        return refused(WindowText::tr("%1 是%2，不是普通文件：列表不能保存到这里，请另选一个文件名。")
+        return refused(UiText::tr("%1 是%2，不是普通文件：列表不能保存到这里，请另选一个文件名。")
                            .arg(file.fileName(), kind));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return failure(WindowText::tr("The file %1 could not be opened: %2"), file);
+        return failure(UiText::tr("The file %1 could not be opened: %2"), file);
 
     const QByteArray bytes = text.toUtf8();
     if (file.write(bytes) != bytes.size() || !file.flush()) {

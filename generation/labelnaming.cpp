@@ -1,6 +1,6 @@
-#include "labelnaming.h"
+#include "generation/labelnaming.h"
 
-#include "generation/windowtext.h"
+#include "generation/uitext.h"
 
 QString labelPortSuffix(LabelKind kind, int port, bool suffixOn)
 {
@@ -22,7 +22,7 @@ LabelTexts labelTexts(LabelKind kind, const QString &number, int port, bool suff
     t.portSuffix = labelPortSuffix(kind, port, suffixOn);
     // The hex labels belong to the whole device, so their port number reads 0.
     t.portText = kind == LabelKind::Hex ? QStringLiteral("0") : QString::number(port);
-    t.phyid = WindowText::tr("编号:") + number + t.portSuffix;
+    t.phyid = UiText::tr("编号:") + number + t.portSuffix;
     t.phyid2 = number + t.portSuffix;
     t.folder = labelFolder(pictureRoot, number);
     // Only showLabel puts the suffix into the file name; showLabelHex shows it

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "batchcomposer.h"
+#include "generation/batchcomposer.h"
 
 #include <QString>
 

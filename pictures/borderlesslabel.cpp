@@ -1,6 +1,6 @@
-#include "borderlesslabel.h"
+#include "pictures/borderlesslabel.h"
 
-#include "textfit.h"
+#include "pictures/textfit.h"
 
 #include <QPainter>
 

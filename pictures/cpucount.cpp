@@ -1,4 +1,4 @@
-#include "cpucount.h"
+#include "pictures/cpucount.h"
 
 #include <QThread>
 

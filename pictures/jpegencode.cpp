@@ -1,6 +1,6 @@
-#include "jpegencode.h"
+#include "pictures/jpegencode.h"
 
-#include "jpegerrors.h"
+#include "pictures/jpegerrors.h"
 
 #include <QBuffer>
 #include <QColorSpace>

@@ -1,11 +1,11 @@
 #include "pictures/labelexport.h"
 
-#include "cpucount.h"
-#include "jpegencode.h"
-#include "qrdecode.h"
-#include "wholefile.h"
+#include "pictures/cpucount.h"
+#include "pictures/jpegencode.h"
+#include "pictures/qrdecode.h"
+#include "pictures/wholefile.h"
 
-#include "generation/windowtext.h"
+#include "generation/uitext.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -30,7 +30,7 @@ QString writeFailureReason(const QString &path, WholeFileWrite::Step failedAt)
 {
     const QFileInfo target(path);
     if (target.isDir())
-        return WindowText::tr("“%1”是一个文件夹,不是文件").arg(path);
+        return UiText::tr("“%1”是一个文件夹,不是文件").arg(path);
 
     const QString folder = target.absolutePath();
     QFileInfo existing(folder);
@@ -41,19 +41,19 @@ QString writeFailureReason(const QString &path, WholeFileWrite::Step failedAt)
         existing = parent;
     }
     if (existing.exists() && !existing.isDir())
-        return WindowText::tr("“%1”是一个文件,不是文件夹").arg(existing.filePath());
+        return UiText::tr("“%1”是一个文件,不是文件夹").arg(existing.filePath());
     if (existing.absoluteFilePath() != QFileInfo(folder).absoluteFilePath())
-        return WindowText::tr("文件夹“%1”不存在").arg(folder);
+        return UiText::tr("文件夹“%1”不存在").arg(folder);
     if (!existing.isWritable())
-        return WindowText::tr("没有在文件夹“%1”中写入的权限").arg(folder);
+        return UiText::tr("没有在文件夹“%1”中写入的权限").arg(folder);
 
     switch (failedAt) {
     case WholeFileWrite::Write:
-        return WindowText::tr("写入时出错,磁盘可能已满");
+        return UiText::tr("写入时出错,磁盘可能已满");
     case WholeFileWrite::Replace:
-        return WindowText::tr("新图片无法替换原有的同名文件");
+        return UiText::tr("新图片无法替换原有的同名文件");
     default:
-        return WindowText::tr("文件无法新建");
+        return UiText::tr("文件无法新建");
     }
 }
 
@@ -77,12 +77,12 @@ LabelExportFailure writePicture(const QImage &image, const QString &path, QByteA
     const JpegEncoding jpeg = encodeJpeg(image);
     if (!jpeg.isEncoded()) {
         if (jpeg.error == QImageWriter::UnsupportedFormatError)
-            return writeFailure(path, WindowText::tr("没有可用的 JPG 图片编码器"), jpeg.errorString);
+            return writeFailure(path, UiText::tr("没有可用的 JPG 图片编码器"), jpeg.errorString);
         // The only picture without pixels is the one a worker cannot paint: its code text fits
         // no QR symbol.
         if (jpeg.error == QImageWriter::InvalidImageError)
-            return writeFailure(path, WindowText::tr("代码文本太长，二维码无法容纳，这张标签没有图片"), jpeg.errorString);
-        return writeFailure(path, WindowText::tr("图片无法编码为 JPG"), jpeg.errorString);
+            return writeFailure(path, UiText::tr("代码文本太长，二维码无法容纳，这张标签没有图片"), jpeg.errorString);
+        return writeFailure(path, UiText::tr("图片无法编码为 JPG"), jpeg.errorString);
     }
 
     const WholeFileWrite written = writeWholeFile(path, jpeg.bytes);
@@ -159,7 +159,7 @@ bool quickReadMatches(const QImage &grey, int factor, const QRect &symbolArea, c
 LabelExportFailure checkPicture(const QString &path, const QByteArray &expected, const QRect &symbolArea,
                                 const QByteArray &written, std::atomic<int> &reduction)
 {
-    const QString notAPicture = WindowText::tr("文件无法作为图片打开");
+    const QString notAPicture = UiText::tr("文件无法作为图片打开");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return unreadable(notAPicture);
@@ -189,7 +189,7 @@ LabelExportFailure checkPicture(const QString &path, const QByteArray &expected,
     }
     const QrReading reading = decodeQr(grey);
     if (!reading.found)
-        return unreadable(WindowText::tr("读不出其中的二维码"));
+        return unreadable(UiText::tr("读不出其中的二维码"));
     if (reading.bytes != expected) {
         LabelExportFailure failure;
         failure.kind = LabelExportFailure::Mismatch;
@@ -208,11 +208,11 @@ QString LabelExportFailure::message() const
     case None:
         return QString();
     case WriteFailed:
-        return WindowText::tr("无法保存图片文件“%1”:%2。").arg(path, reason);
+        return UiText::tr("无法保存图片文件“%1”:%2。").arg(path, reason);
     case Unreadable:
-        return WindowText::tr("图片文件“%1”有误:%2。二维码应为“%3”。").arg(path, reason, shownText(expected));
+        return UiText::tr("图片文件“%1”有误:%2。二维码应为“%3”。").arg(path, reason, shownText(expected));
     case Mismatch:
-        return WindowText::tr("图片文件“%1”中的二维码内容不对:应为“%2”,读出的是“%3”。")
+        return UiText::tr("图片文件“%1”中的二维码内容不对:应为“%2”,读出的是“%3”。")
             .arg(path, shownText(expected), shownText(read));
     }
     return QString();

@@ -1,4 +1,4 @@
-#include "partleftovers.h"
+#include "pictures/partleftovers.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
-#include "qrdecode.h"
+#include "pictures/qrdecode.h"
 
-#include "jpegerrors.h"
+#include "pictures/jpegerrors.h"
 
 #include <QSysInfo>
 

@@ -1,4 +1,4 @@
-#include "replacefile_win.h"
+#include "pictures/replacefile_win.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN

@@ -1,4 +1,4 @@
-#include "textfit.h"
+#include "pictures/textfit.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>

@@ -1,4 +1,4 @@
-#include "wholefile.h"
+#include "pictures/wholefile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -13,7 +13,7 @@
 #include <unistd.h>
 #endif
 #ifdef Q_OS_WIN
-#include "replacefile_win.h"
+#include "pictures/replacefile_win.h"
 
 #include <QDir>
 #endif

@@ -1,11 +1,11 @@
-#include "labeldocument.h"
+#include "print/labeldocument.h"
 
 #include "generation/batchcomposer.h"
-#include "generation/labels/batchrefusals.h"
-#include "generation/labels/labelpreview.h"
-#include "generation/windowtext.h"
+#include "labels/batchrefusals.h"
+#include "labels/labelpreview.h"
+#include "generation/uitext.h"
 #include "qr/qrsymbol.h"
-#include "qr/qrwidget.h"
+#include "labels/qrwidget.h"
 
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -94,7 +94,7 @@ QString LabelDocument::check()
             composer.composeDevice(composer.endDevice() - 1, sink);
     }
     if (largestCount == 0)
-        return WindowText::tr("这个批次没有标签，没有可打印的内容。");
+        return UiText::tr("这个批次没有标签，没有可打印的内容。");
 
     const QWidget *canvas = m_options.borderless ? m_canvases.widget_print_2 : m_canvases.widget_print;
     const QWidget *symbol = m_options.borderless ? m_canvases.widget_qr_2 : m_canvases.widget_qr;
@@ -108,7 +108,7 @@ QString LabelDocument::check()
     m_largestModuleMm = (symbolPx / smallestCount) * m_scale;
     if (m_smallestModuleMm + epsilonMm < smallestPrintableModuleMm) {
         const double factor = smallestPrintableModuleMm / m_smallestModuleMm;
-        return WindowText::tr("标签尺寸 %1x%2 毫米太小：二维码的模块只有 %3 毫米，打印至少要 %4 毫米。"
+        return UiText::tr("标签尺寸 %1x%2 毫米太小：二维码的模块只有 %3 毫米，打印至少要 %4 毫米。"
                               "请把标签尺寸设为至少 %5x%6 毫米。")
             .arg(mm(m_labelMm.width()), mm(m_labelMm.height()))
             .arg(m_smallestModuleMm, 0, 'f', 3)
@@ -136,18 +136,18 @@ QString LabelDocument::check()
     const int columns = countAlong(m_print.columns, m_pageMm.width(), m_print.marginLeftMm, m_labelMm.width(), gapAcross);
     const int rows = countAlong(m_print.rows, m_pageMm.height(), m_print.marginTopMm, m_labelMm.height(), gapDown);
     if (columns < 1 || rows < 1) {
-        return WindowText::tr("%1 纸（%2x%3 毫米）放不下 %4x%5 毫米的标签（页边距 上 %6、左 %7 毫米）：请缩小标签或页边距。")
+        return UiText::tr("%1 纸（%2x%3 毫米）放不下 %4x%5 毫米的标签（页边距 上 %6、左 %7 毫米）：请缩小标签或页边距。")
             .arg(paperName(m_print.media), mm(m_pageMm.width()), mm(m_pageMm.height()), mm(m_labelMm.width()),
                  mm(m_labelMm.height()), mm(m_print.marginTopMm), mm(m_print.marginLeftMm));
     }
     if ((columns > 1 && gapAcross + epsilonMm < quietZoneMm) || (rows > 1 && gapDown + epsilonMm < quietZoneMm)) {
-        return WindowText::tr("标签间距 %1 毫米小于二维码的静区（4 个模块，%2 毫米），相邻标签会妨碍扫码：请把间距设为至少 %2 毫米。")
+        return UiText::tr("标签间距 %1 毫米小于二维码的静区（4 个模块，%2 毫米），相邻标签会妨碍扫码：请把间距设为至少 %2 毫米。")
             .arg(mm(columns > 1 && gapAcross + epsilonMm < quietZoneMm ? gapAcross : gapDown), mm(quietZoneMm));
     }
     const double usedWidth = m_print.marginLeftMm + columns * m_labelMm.width() + (columns - 1) * gapAcross;
     const double usedHeight = m_print.marginTopMm + rows * m_labelMm.height() + (rows - 1) * gapDown;
     if (usedWidth > m_pageMm.width() + epsilonMm || usedHeight > m_pageMm.height() + epsilonMm) {
-        return WindowText::tr("%1 纸（%2x%3 毫米）放不下 %4 行 x %5 列 %6x%7 毫米的标签：需要 %8x%9 毫米（含页边距和间距）。")
+        return UiText::tr("%1 纸（%2x%3 毫米）放不下 %4 行 x %5 列 %6x%7 毫米的标签：需要 %8x%9 毫米（含页边距和间距）。")
             .arg(paperName(m_print.media), mm(m_pageMm.width()), mm(m_pageMm.height()))
             .arg(rows)
             .arg(columns)
@@ -199,13 +199,13 @@ bool LabelDocument::paint(QPainter &painter, QPagedPaintDevice &device)
             return;
         preview.show(call);
         if (preview.symbolInUse()->qrSymbol().isNull()) {
-            m_failure = WindowText::tr("代码文本无法编码为二维码：\n%1").arg(call.code);
+            m_failure = UiText::tr("代码文本无法编码为二维码：\n%1").arg(call.code);
             failed = true;
             return;
         }
         if (place == int(m_places.size())) {
             if (!device.newPage()) {
-                m_failure = WindowText::tr("无法开始第 %1 页。").arg(m_pages + 1);
+                m_failure = UiText::tr("无法开始第 %1 页。").arg(m_pages + 1);
                 failed = true;
                 return;
             }

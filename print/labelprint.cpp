@@ -1,8 +1,8 @@
-#include "labelprint.h"
+#include "print/labelprint.h"
 
-#include "labeldocument.h"
+#include "print/labeldocument.h"
 
-#include "generation/windowtext.h"
+#include "generation/uitext.h"
 
 #include <QDir>
 #include <QPainter>
@@ -37,7 +37,7 @@ LabelPrintResult writeLabelPdf(const QString &path, const BatchSettings &setting
     const QString shown = QDir::toNativeSeparators(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        result.message = WindowText::tr("无法写入 PDF 文件 %1：%2").arg(shown, file.errorString());
+        result.message = UiText::tr("无法写入 PDF 文件 %1：%2").arg(shown, file.errorString());
         return result;
     }
     {
@@ -49,19 +49,19 @@ LabelPrintResult writeLabelPdf(const QString &path, const BatchSettings &setting
         QPainter painter;
         if (!painter.begin(&writer)) {
             file.cancelWriting();
-            result.message = WindowText::tr("无法写入 PDF 文件 %1：无法开始绘制页面。").arg(shown);
+            result.message = UiText::tr("无法写入 PDF 文件 %1：无法开始绘制页面。").arg(shown);
             return result;
         }
         const bool drawn = document.paint(painter, writer);
         painter.end();
         if (!drawn) {
             file.cancelWriting();
-            result.message = WindowText::tr("PDF 文件 %1 没有写入：%2").arg(shown, document.failure());
+            result.message = UiText::tr("PDF 文件 %1 没有写入：%2").arg(shown, document.failure());
             return result;
         }
     }
     if (!file.commit()) {
-        result.message = WindowText::tr("写入 PDF 文件 %1 失败：%2。原有的同名文件保持不变。").arg(shown, file.errorString());
+        result.message = UiText::tr("写入 PDF 文件 %1 失败：%2。原有的同名文件保持不变。").arg(shown, file.errorString());
         return result;
     }
     result.ok = true;
@@ -82,19 +82,19 @@ LabelPrintResult printLabels(const QString &printerName, const BatchSettings &se
     const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
     if (printerName.isEmpty() || info.isNull()) {
         QStringList known = QPrinterInfo::availablePrinterNames();
-        result.message = WindowText::tr("找不到打印机“%1”。可用的打印机：%2")
-                             .arg(printerName, known.isEmpty() ? WindowText::tr("（无）") : known.join(QStringLiteral(", ")));
+        result.message = UiText::tr("找不到打印机“%1”。可用的打印机：%2")
+                             .arg(printerName, known.isEmpty() ? UiText::tr("（无）") : known.join(QStringLiteral(", ")));
         return result;
     }
     if (info.state() == QPrinter::Error) {
-        result.message = WindowText::tr("打印机“%1”已停止，不接收打印任务：请先在系统的打印机设置中恢复它。").arg(printerName);
+        result.message = UiText::tr("打印机“%1”已停止，不接收打印任务：请先在系统的打印机设置中恢复它。").arg(printerName);
         return result;
     }
     QPrinter printer(info, QPrinter::HighResolution);
     printer.setDocName(documentTitle(settings));
     printer.setFullPage(true);
     if (!printer.setPageLayout(document.pageLayout()) || !printer.isValid()) {
-        result.message = WindowText::tr("打印机“%1”不接受 %2x%3 毫米的页面。")
+        result.message = UiText::tr("打印机“%1”不接受 %2x%3 毫米的页面。")
                              .arg(printerName)
                              .arg(document.pageSizeMm().width(), 0, 'f', 1)
                              .arg(document.pageSizeMm().height(), 0, 'f', 1);
@@ -104,13 +104,13 @@ LabelPrintResult printLabels(const QString &printerName, const BatchSettings &se
     // system when the painter ends: a job exists only once every page is drawn.
     QPainter painter;
     if (!painter.begin(&printer)) {
-        result.message = WindowText::tr("无法在打印机“%1”上开始打印。").arg(printerName);
+        result.message = UiText::tr("无法在打印机“%1”上开始打印。").arg(printerName);
         return result;
     }
     const bool drawn = document.paint(painter, printer);
     painter.end();
     if (!drawn) {
-        result.message = WindowText::tr("打印到“%1”失败：%2").arg(printerName, document.failure());
+        result.message = UiText::tr("打印到“%1”失败：%2").arg(printerName, document.failure());
         return result;
     }
     result.ok = true;
@@ -130,7 +130,7 @@ QString previewLabelPrint(QWidget *parent, const BatchSettings &settings, const 
     printer.setFullPage(true);
     printer.setPageLayout(document.pageLayout());
     QPrintPreviewDialog dialog(&printer, parent);
-    dialog.setWindowTitle(WindowText::tr("打印标签"));
+    dialog.setWindowTitle(UiText::tr("打印标签"));
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter *target) {
         // The labels set the page: each is drawn at its size in millimetres.
         target->setFullPage(true);

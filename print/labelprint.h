@@ -1,10 +1,10 @@
 #pragma once
 
-#include "labelprintoptions.h"
+#include "print/labelprintoptions.h"
 
 #include "generation/batchsettings.h"
-#include "generation/labels/labelcanvases.h"
-#include "generation/labels/labeloptions.h"
+#include "labels/labelcanvases.h"
+#include "labels/labeloptions.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "labelprintoptions.h"
+#include "print/labelprintoptions.h"
 
-#include "generation/windowtext.h"
+#include "generation/uitext.h"
 
 #include <QRegularExpression>
 
@@ -56,7 +56,7 @@ QString setLabelPrintOption(LabelPrintOptions &options, const QString &name, con
         double width = 0, height = 0;
         if (parts.size() != 2 || !parseMm(parts.at(0), &width) || !parseMm(parts.at(1), &height) || width <= 0
             || height <= 0 || width > largestMm || height > largestMm) {
-            return WindowText::tr("标签尺寸“%1”无效：请写成 宽x高（毫米，大于 0，至多 %2），例如 53.4x34。")
+            return UiText::tr("标签尺寸“%1”无效：请写成 宽x高（毫米，大于 0，至多 %2），例如 53.4x34。")
                 .arg(value)
                 .arg(largestMm);
         }
@@ -69,30 +69,30 @@ QString setLabelPrintOption(LabelPrintOptions &options, const QString &name, con
         else if (value.compare(QLatin1String("Letter"), Qt::CaseInsensitive) == 0)
             options.media = LabelPrintOptions::Media::Letter;
         else
-            return WindowText::tr("纸张“%1”无效：只能是 A4 或 Letter。").arg(value);
+            return UiText::tr("纸张“%1”无效：只能是 A4 或 Letter。").arg(value);
         return QString();
     }
     if (name == QLatin1String("rows") || name == QLatin1String("columns")) {
         bool ok = false;
         const int count = value.trimmed().toInt(&ok);
         if (!ok || count < 1 || count > 1000)
-            return WindowText::tr("%1“%2”无效：请写 1 到 1000 的整数。")
-                .arg(name == QLatin1String("rows") ? WindowText::tr("行数") : WindowText::tr("列数"))
+            return UiText::tr("%1“%2”无效：请写 1 到 1000 的整数。")
+                .arg(name == QLatin1String("rows") ? UiText::tr("行数") : UiText::tr("列数"))
                 .arg(value);
         (name == QLatin1String("rows") ? options.rows : options.columns) = count;
         return QString();
     }
     if (name == QLatin1String("margins")) {
         if (!parsePair(value, &options.marginTopMm, &options.marginLeftMm))
-            return WindowText::tr("页边距“%1”无效：请写成 毫米 或 上,左（毫米，0 到 %2）。").arg(value).arg(largestMm);
+            return UiText::tr("页边距“%1”无效：请写成 毫米 或 上,左（毫米，0 到 %2）。").arg(value).arg(largestMm);
         return QString();
     }
     if (name == QLatin1String("gap")) {
         if (!parsePair(value, &options.gapAcrossMm, &options.gapDownMm))
-            return WindowText::tr("标签间距“%1”无效：请写成 毫米 或 横向,纵向（毫米，0 到 %2）。").arg(value).arg(largestMm);
+            return UiText::tr("标签间距“%1”无效：请写成 毫米 或 横向,纵向（毫米，0 到 %2）。").arg(value).arg(largestMm);
         return QString();
     }
-    return WindowText::tr("未知的打印选项“%1”。").arg(name);
+    return UiText::tr("未知的打印选项“%1”。").arg(name);
 }
 
 QStringList labelPrintOptionNames()
@@ -103,7 +103,7 @@ QStringList labelPrintOptionNames()
 
 QString labelPrintOptionsHelp()
 {
-    return WindowText::tr(
+    return UiText::tr(
         "  --label-size WxH       标签宽x高，毫米（默认：图片像素按 300 dpi，带框 53.4x34.0，无框 25.5x29.7）\n"
         "  --sheet A4|Letter      整张纸排多个标签（默认：卷纸，每页一个标签，页面即标签大小）\n"
         "  --rows N, --columns N  每张纸的行数、列数（默认：放得下的最多）\n"

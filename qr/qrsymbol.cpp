@@ -1,4 +1,4 @@
-#include "qrsymbol.h"
+#include "qr/qrsymbol.h"
 
 #include <QBrush>
 #include <QByteArray>

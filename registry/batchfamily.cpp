@@ -1,4 +1,4 @@
-#include "batchfamily.h"
+#include "registry/batchfamily.h"
 
 #include "generation/batchcheck.h"
 

@@ -1,4 +1,4 @@
-#include "batchrecord.h"
+#include "registry/batchrecord.h"
 
 QString outcomeName(RecordOutcome outcome)
 {

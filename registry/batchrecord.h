@@ -1,6 +1,6 @@
 #pragma once
 
-#include "batchfamily.h"
+#include "registry/batchfamily.h"
 
 #include <QDateTime>
 #include <QString>

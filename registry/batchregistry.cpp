@@ -1,4 +1,4 @@
-#include "batchregistry.h"
+#include "registry/batchregistry.h"
 
 #include <QAtomicInt>
 #include <QDir>

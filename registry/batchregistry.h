@@ -1,8 +1,8 @@
 #pragma once
 
-#include "batchfamily.h"
-#include "batchrecord.h"
-#include "registrylocation.h"
+#include "registry/batchfamily.h"
+#include "registry/batchrecord.h"
+#include "registry/registrylocation.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>

@@ -1,4 +1,4 @@
-#include "historyformat.h"
+#include "registry/historyformat.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "batchrecord.h"
+#include "registry/batchrecord.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "registrylocation.h"
+#include "registry/registrylocation.h"
 
 #include <QDir>
 #include <QFileInfo>

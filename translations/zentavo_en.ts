@@ -241,7 +241,7 @@
     </message>
     <message>
         <location line="+3"/>
-        <location filename="../cli/listoutput.cpp" line="+35"/>
+        <location filename="../cli/listoutput.cpp" line="+32"/>
         <location line="+8"/>
         <location filename="../cli/manifest.cpp" line="+65"/>
         <location line="+43"/>
@@ -264,7 +264,7 @@
         <translation>编号:</translation>
     </message>
     <message>
-        <location filename="../generation/labels/labelbatch.cpp" line="+124"/>
+        <location filename="../labels/labelbatch.cpp" line="+134"/>
         <source>图片已写入，但没能确认它们已保存到磁盘上（文件夹“%1”：%2）。断电或拔出存储设备可能使这批图片丢失，请检查磁盘后重新生成。</source>
         <translation>The pictures were written, but they could not be confirmed to be on the disk (folder “%1”: %2). A power cut or a removed drive may lose this batch’s pictures: check the disk and make the batch again.</translation>
     </message>
@@ -293,7 +293,7 @@ The batch has stopped; this label was not saved.</translation>
         <translation>%1 The picture “%2” was not saved. The batch has stopped.</translation>
     </message>
     <message>
-        <location filename="../generation/labels/pictureroot.cpp" line="+51"/>
+        <location filename="../labels/pictureroot.cpp" line="+51"/>
         <source>图片无法保存：以下文件夹都不能写入。
 %1</source>
         <translation>The pictures cannot be saved: none of these folders can be written.
@@ -320,12 +320,12 @@ The batch has stopped; this label was not saved.</translation>
         <translation>The folder “%1” cannot be made: the folder “%2” cannot be written (no write permission).</translation>
     </message>
     <message>
-        <location filename="../generation/window/batchrun.cpp" line="+115"/>
+        <location filename="../app/batchrun.cpp" line="+115"/>
         <source>正在生成</source>
         <translation>Generating</translation>
     </message>
     <message>
-        <location filename="../generation/window/batchregistration.cpp" line="+17"/>
+        <location filename="../app/batchregistration.cpp" line="+17"/>
         <source>进行中或中途退出</source>
         <translation>running, or ended mid-way</translation>
     </message>
@@ -351,8 +351,8 @@ The batch has stopped; this label was not saved.</translation>
     </message>
     <message>
         <location line="+6"/>
-        <location filename="../generation/window/mainwindow_batch.cpp" line="+98"/>
-        <location filename="../generation/window/mainwindow_listfile.cpp" line="+44"/>
+        <location filename="../app/mainwindow_batch.cpp" line="+98"/>
+        <location filename="../app/mainwindow_listfile.cpp" line="+44"/>
         <source>登记册无法使用</source>
         <translation>Record of issued numbers not available</translation>
     </message>
@@ -385,7 +385,7 @@ Cancel, start at the next number that was not issued, or give a reason and write
     </message>
     <message>
         <location line="+6"/>
-        <location filename="../generation/window/batchrun.cpp" line="+1"/>
+        <location filename="../app/batchrun.cpp" line="+1"/>
         <source>取消</source>
         <translation>Cancel</translation>
     </message>
@@ -411,7 +411,7 @@ Cancel, start at the next number that was not issued, or give a reason and write
         <translation>The record of issued numbers could not take this batch’s end: %1</translation>
     </message>
     <message>
-        <location filename="../generation/window/batchrun.cpp" line="+10"/>
+        <location filename="../app/batchrun.cpp" line="+10"/>
         <source>正在生成二维码标签……
 设备：%1 / %2
 已写入图片：%3</source>
@@ -420,19 +420,19 @@ Devices: %1 / %2
 Pictures written: %3</translation>
     </message>
     <message>
-        <location filename="../generation/window/mainwindow_batch.cpp" line="-62"/>
+        <location filename="../app/mainwindow_batch.cpp" line="-62"/>
         <location line="+10"/>
         <source>无法开始生成</source>
         <translation>Cannot start</translation>
     </message>
     <message>
-        <location filename="../generation/window/batchregistration.cpp" line="-106"/>
-        <location filename="../generation/window/mainwindow_batch.cpp" line="+45"/>
+        <location filename="../app/batchregistration.cpp" line="-106"/>
+        <location filename="../app/mainwindow_batch.cpp" line="+45"/>
         <source>已取消</source>
         <translation>Cancelled</translation>
     </message>
     <message>
-        <location filename="../generation/window/mainwindow_batch.cpp" line="+3"/>
+        <location filename="../app/mainwindow_batch.cpp" line="+3"/>
         <source>生成失败</source>
         <translation>Batch failed</translation>
     </message>
@@ -462,7 +462,7 @@ Pictures written: %3</translation>
         <translation>Press Ctrl+P to print this batch&apos;s labels.</translation>
     </message>
     <message>
-        <location filename="../generation/window/mainwindow_listfile.cpp" line="-23"/>
+        <location filename="../app/mainwindow_listfile.cpp" line="-23"/>
         <source>Save</source>
         <translation>Save</translation>
     </message>
@@ -552,7 +552,7 @@ Pictures written: %3</translation>
         <translation>The QR code in the picture file “%1” is wrong: it should be “%2”, it reads “%3”.</translation>
     </message>
     <message>
-        <location filename="../generation/labels/batchrefusals.cpp" line="+272"/>
+        <location filename="../labels/batchrefusals.cpp" line="+272"/>
         <source>代码文本太长，二维码无法容纳：
 %1
 这段代码文本有 %2 字节，</source>
@@ -590,7 +590,7 @@ This code text has %2 bytes; </translation>
         <translation>For modules of at least %1 × %1 pixels, the URL prefix of this batch may have at most %2 characters (it has %3 now).</translation>
     </message>
     <message>
-        <location filename="../generation/labels/labeltextrefusal.cpp" line="+28"/>
+        <location filename="../labels/labeltextrefusal.cpp" line="+28"/>
         <source>%1……（共 %2 个字符）</source>
         <translation>%1… (%2 characters in all)</translation>
     </message>
@@ -605,7 +605,7 @@ This code text has %2 bytes; </translation>
         <translation>“%1” is too long: even at %2 pt it does not fit its place on the label. Shorten the text.</translation>
     </message>
     <message>
-        <location filename="../generation/labels/picturefolderlock.cpp" line="+26"/>
+        <location filename="../labels/picturefolderlock.cpp" line="+26"/>
         <source>另一个批次正在向图片文件夹“%1”写入图片（进程 %2，主机 %3，程序 %4）。两个批次不能同时写入同一个文件夹：请等它结束后再生成。批量生成已停止，未写入任何图片。</source>
         <translation>Another batch is writing pictures into the picture folder “%1” (process %2, host %3, program %4). Two batches cannot write into one folder at once: wait until it has ended. The batch has stopped; no picture was written.</translation>
     </message>
@@ -621,13 +621,13 @@ This code text has %2 bytes; </translation>
         <translation>The picture folder “%1” could not be locked (the lock file “%2” could not be made). The batch has stopped; no picture was written.</translation>
     </message>
     <message>
-        <location filename="../generation/window/mainwindow_print.cpp" line="+14"/>
         <location filename="../print/labelprint.cpp" line="+133"/>
+        <location filename="../app/mainwindow_print.cpp" line="+14"/>
         <source>打印标签</source>
         <translation>Print labels</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location filename="../app/mainwindow_print.cpp" line="+1"/>
         <source>还没有生成完成的批次：请先按“开始生成”生成标签，再按 Ctrl+P 打印。</source>
         <translation>No batch has been completed yet: make the labels with “Generate” first, then press Ctrl+P to print them.</translation>
     </message>

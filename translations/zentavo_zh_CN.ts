@@ -191,14 +191,14 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../generation/labels/batchrefusals.cpp" line="+37"/>
+        <location filename="../labels/batchrefusals.cpp" line="+37"/>
         <source>代码文本太长，二维码无法容纳（%1 字节，二维码最多 2953 字节）：
 %2
 请缩短域名。</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../generation/labels/labelbatch.cpp" line="+103"/>
+        <location filename="../labels/labelbatch.cpp" line="+103"/>
         <source>批量生成已取消：停在设备 %1（已完成 %2 / %3 台设备，已写入 %4 张图片）。</source>
         <translation type="unfinished"></translation>
     </message>
@@ -215,7 +215,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../generation/labels/pictureroot.cpp" line="+51"/>
+        <location filename="../labels/pictureroot.cpp" line="+51"/>
         <source>图片无法保存：以下文件夹都不能写入。
 %1</source>
         <translation type="unfinished"></translation>
@@ -241,7 +241,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../generation/window/batchrun.cpp" line="+85"/>
+        <location filename="../app/batchrun.cpp" line="+85"/>
         <source>正在生成</source>
         <translation type="unfinished"></translation>
     </message>
@@ -258,7 +258,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../generation/window/mainwindow_batch.cpp" line="+28"/>
+        <location filename="../app/mainwindow_batch.cpp" line="+28"/>
         <location line="+10"/>
         <source>无法开始生成</source>
         <translation type="unfinished"></translation>
@@ -294,7 +294,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../generation/window/mainwindow_listfile.cpp" line="+18"/>
+        <location filename="../app/mainwindow_listfile.cpp" line="+18"/>
         <source>Save</source>
         <translation>保存</translation>
     </message>

@@ -2,7 +2,7 @@
 // whether it is a fallback, and the refusal: run by the tests as an ordinary user, for whom
 // permission bits are real.
 
-#include "generation/labels/pictureroot.h"
+#include "labels/pictureroot.h"
 
 #include <QCoreApplication>
 #include <QStringList>

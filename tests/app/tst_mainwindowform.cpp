@@ -2,9 +2,9 @@
 // label canvases and slot binding.
 
 #include "app/mainwindowui.h"
-#include "generation/labels/fittinglabel.h"
+#include "labels/fittinglabel.h"
 #include "pictures/qrdecode.h"
-#include "qr/qrwidget.h"
+#include "labels/qrwidget.h"
 #include "tests/support/textglyphs.h"
 
 #include <QCheckBox>

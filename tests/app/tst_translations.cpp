@@ -3,7 +3,7 @@
 
 #include "app/translations.h"
 #include "generation/codelistfile.h"
-#include "generation/windowtext.h"
+#include "generation/uitext.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -68,8 +68,8 @@ void TestTranslations::languageForTheDesktop()
     QVERIFY(choice.programLoaded);
     QCOMPARE(choice.qtLoaded, language == QLatin1String("zh_CN"));
 
-    QCOMPARE(WindowText::tr("开始生成"), startButton);
-    QCOMPARE(WindowText::tr("Save"), saveCaption);
+    QCOMPARE(UiText::tr("开始生成"), startButton);
+    QCOMPARE(UiText::tr("Save"), saveCaption);
     // Qt's own texts: the message boxes' button and the save dialog.
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "OK"), okButton);
     QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), lookIn);
@@ -94,7 +94,7 @@ void TestTranslations::missingCatalogueLeavesTheSourceTexts()
     QCOMPARE(choice.language, QStringLiteral("zh_CN"));
     QVERIFY(!choice.programLoaded);
     QVERIFY(choice.qtLoaded);
-    QCOMPARE(WindowText::tr("开始生成"), QString::fromUtf8("开始生成"));
+    QCOMPARE(UiText::tr("开始生成"), QString::fromUtf8("开始生成"));
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "OK"), QString::fromUtf8("确定"));
 }
 

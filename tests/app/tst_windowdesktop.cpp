@@ -2,7 +2,7 @@
 // starts the batch, the line beside 保存 says how many pictures went where, and the choice of the
 // picture folder when the one beside the executable cannot be written.
 
-#include "generation/labels/pictureroot.h"
+#include "labels/pictureroot.h"
 #include "tests/support/windowdriver.h"
 
 #include <QApplication>

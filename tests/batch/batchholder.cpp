@@ -6,8 +6,8 @@
 //   zentavo_batchholder ROOT hold GO_FILE
 //   zentavo_batchholder ROOT die
 
-#include "generation/labels/labelbatch.h"
-#include "generation/labels/labelcanvashost.h"
+#include "labels/labelbatch.h"
+#include "labels/labelcanvashost.h"
 
 #include <QApplication>
 #include <QFile>

@@ -7,7 +7,7 @@
 #include "pictures/labelexport.h"
 #include "pictures/qrdecode.h"
 #include "qr/qrsymbol.h"
-#include "qr/qrwidget.h"
+#include "labels/qrwidget.h"
 #include "tests/support/specialfiles.h"
 #include "tests/support/batchcodes.h"
 #include "tests/support/testfiles.h"

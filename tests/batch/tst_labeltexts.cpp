@@ -7,7 +7,7 @@
 
 #include "tests/support/testfiles.h"
 
-#include "generation/labels/fittinglabel.h"
+#include "labels/fittinglabel.h"
 #include "generation/batchcomposer.h"
 #include "generation/labelnaming.h"
 #include "pictures/textfit.h"

@@ -2,7 +2,7 @@
 // one: the widest symbol and the code text named, and the figures of the two refusals.
 
 #include "generation/batchcomposer.h"
-#include "generation/labels/batchrefusals.h"
+#include "labels/batchrefusals.h"
 #include "qr/qrsymbol.h"
 #include "tests/support/batchcodes.h"
 

@@ -3,7 +3,7 @@
 
 #include "tests/support/windowdriver.h"
 
-#include "generation/labels/picturefolderlock.h"
+#include "labels/picturefolderlock.h"
 
 #include <QDir>
 #include <QFile>

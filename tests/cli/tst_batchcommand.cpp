@@ -5,7 +5,7 @@
 #include "tests/support/windowdriver.h"
 
 #include "generation/batchcomposer.h"
-#include "generation/labels/batchrefusals.h"
+#include "labels/batchrefusals.h"
 #include "generation/urlpresets.h"
 #include "pictures/qrdecode.h"
 #include "tests/support/testfiles.h"

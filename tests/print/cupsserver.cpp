@@ -1,4 +1,4 @@
-#include "cupsserver.h"
+#include "tests/print/cupsserver.h"
 
 #include <QCoreApplication>
 #include <QDir>

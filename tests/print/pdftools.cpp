@@ -1,4 +1,4 @@
-#include "pdftools.h"
+#include "tests/print/pdftools.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,11 +3,11 @@
 // page size and the label places match the layout options; the pages are vectors with real text;
 // every refusal writes nothing, and a failed write keeps an older PDF of that name.
 
-#include "pdftools.h"
+#include "tests/print/pdftools.h"
 
 #include "generation/batchcomposer.h"
 #include "generation/labelnaming.h"
-#include "generation/labels/labelcanvashost.h"
+#include "labels/labelcanvashost.h"
 #include "pictures/qrdecode.h"
 #include "print/labeldocument.h"
 #include "print/labelprint.h"

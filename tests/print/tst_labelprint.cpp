@@ -2,12 +2,12 @@
 // the cups-pdf printer: the printed file exists and every label in it reads back, in batch order;
 // a refused batch, an unknown printer and a stopped one send no job.
 
-#include "cupsserver.h"
-#include "pdftools.h"
+#include "tests/print/cupsserver.h"
+#include "tests/print/pdftools.h"
 #include "tests/support/testbatches.h"
 
 #include "generation/batchcomposer.h"
-#include "generation/labels/labelcanvashost.h"
+#include "labels/labelcanvashost.h"
 #include "pictures/qrdecode.h"
 #include "print/labelprint.h"
 

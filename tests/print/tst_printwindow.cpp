@@ -2,7 +2,7 @@
 // print preview of that batch's labels, one page per label, and what it prints from there reads
 // back label by label as the batch's codes. The form gains no widget for it.
 
-#include "pdftools.h"
+#include "tests/print/pdftools.h"
 
 #include "generation/batchcomposer.h"
 #include "pictures/qrdecode.h"

@@ -3,7 +3,7 @@
 
 #include "qr/qrsymbol.h"
 #include "tests/support/qrtestsupport.h"
-#include "qr/qrwidget.h"
+#include "labels/qrwidget.h"
 
 #include <QBrush>
 #include <QImage>

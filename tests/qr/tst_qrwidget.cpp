@@ -3,7 +3,7 @@
 
 #include "pictures/qrdecode.h"
 #include "tests/support/qrtestsupport.h"
-#include "qr/qrwidget.h"
+#include "labels/qrwidget.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "batchcodes.h"
+#include "tests/support/batchcodes.h"
 
 #include "generation/batchcomposer.h"
 #include "qr/qrsymbol.h"

@@ -1,6 +1,6 @@
-#include "labelpictures.h"
+#include "tests/support/labelpictures.h"
 
-#include "qr/qrwidget.h"
+#include "labels/qrwidget.h"
 
 #include <QBuffer>
 #include <QFont>

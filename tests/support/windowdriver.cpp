@@ -1,6 +1,6 @@
-#include "windowdriver.h"
+#include "tests/support/windowdriver.h"
 
-#include "qr/qrwidget.h"
+#include "labels/qrwidget.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "modalanswerer.h"
+#include "tests/support/modalanswerer.h"
 
 #include "app/mainwindow.h"
-#include "generation/labels/labeloptions.h"
+#include "labels/labeloptions.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "zbardecode.h"
+#include "tests/support/zbardecode.h"
 
 #include <zbar.h>
 

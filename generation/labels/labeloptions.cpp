@@ -1,8 +1,0 @@
-#include "labeloptions.h"
-
-#include <QCoreApplication>
-
-QString BatchTuning::pictureRootInUse() const
-{
-    return pictureRoot.isEmpty() ? QCoreApplication::applicationDirPath() : pictureRoot;
-}

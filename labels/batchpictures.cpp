@@ -1,0 +1,171 @@
+#include "labels/batchpictures.h"
+
+#include "labels/framedlabel.h"
+
+#include "pictures/borderlesslabel.h"
+#include "qr/qrsymbol.h"
+#include "labels/qrwidget.h"
+
+#include <QLabel>
+#include <QWidget>
+
+namespace {
+
+// Whether two pictures of a label are the same: the same pixels at the same density and pixel
+// ratio, so that they make the same file.
+bool samePicture(const QImage &a, const QImage &b)
+{
+    return a == b && a.dotsPerMeterX() == b.dotsPerMeterX() && a.dotsPerMeterY() == b.dotsPerMeterY()
+        && a.devicePixelRatio() == b.devicePixelRatio();
+}
+
+// The canvas as QWidget::grab() paints it, at a device pixel ratio of 1 whatever the screen's: the
+// pictures have the label's own pixel size on a scaled screen too. The same flags, the same
+// transparent premultiplied ground and the same default density as a grab's picture, so that
+// an unscaled screen gives the same file.
+QImage grab(QWidget *canvas)
+{
+    QImage picture(canvas->size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    canvas->render(&picture, QPoint(), QRegion(),
+                   QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
+    return picture;
+}
+
+class GrabbedPictures : public BatchPictures
+{
+public:
+    explicit GrabbedPictures(QWidget *canvas, const QRect &symbolArea)
+        : m_canvas(canvas)
+    {
+        m_symbolArea = symbolArea;
+    }
+
+    LabelPicture take(const LabelCall &, const LabelTexts &) override { return {grab(m_canvas), {}}; }
+    Way way() const override { return Way::Grabbed; }
+
+private:
+    QWidget *m_canvas;
+};
+
+// The first picture is grabbed and kept as the ground; the second is grabbed and composed and the
+// two compared; only when they are the same are the rest composed, and otherwise grabbed.
+class ComposedFramedPictures : public BatchPictures
+{
+public:
+    explicit ComposedFramedPictures(const LabelCanvases &canvases, const QRect &symbolArea)
+        : m_canvas(canvases.widget_print)
+        , m_composer(canvases.widget_print, canvases.widget_qr, canvases.label_num, canvases.label_phyid)
+    {
+        m_symbolArea = symbolArea;
+    }
+
+    LabelPicture take(const LabelCall &, const LabelTexts &) override
+    {
+        if (m_state == State::Compose)
+            return {m_composer.compose(), {}};
+        const QImage grabbed = grab(m_canvas);
+        if (m_state == State::TakeGround) {
+            m_composer.setGround(grabbed);
+            m_state = State::Check;
+        } else if (m_state == State::Check) {
+            // The second label differs from the ground's in symbol, port and number.
+            m_state = samePicture(m_composer.compose(), grabbed) ? State::Compose : State::Grab;
+        }
+        return {grabbed, {}};
+    }
+
+    Way way() const override { return m_state == State::Compose ? Way::Composed : Way::Grabbed; }
+
+private:
+    enum class State { TakeGround, Check, Compose, Grab };
+    QWidget *m_canvas;
+    FramedLabelComposer m_composer;
+    State m_state = State::TakeGround;
+};
+
+class WorkerPaintedPictures : public BatchPictures
+{
+public:
+    WorkerPaintedPictures(const BorderlessLabelLayout &layout, const QRect &symbolArea)
+        : m_layout(layout)
+    {
+        m_symbolArea = symbolArea;
+    }
+
+    bool needsPreview() const override { return false; }
+
+    LabelPicture take(const LabelCall &call, const LabelTexts &texts) override
+    {
+        const BorderlessLabelLayout layout = m_layout;
+        const QString code = call.code;
+        const QString number = texts.phyid2;
+        return {QImage(), [layout, code, number] {
+                    const QrSymbol symbol = QrSymbol::encode(code);
+                    // No symbol, no picture: the writer refuses an empty image and the batch stops.
+                    return symbol.isNull() ? QImage() : paintBorderlessLabel(layout, symbol, number);
+                }};
+    }
+
+    Way way() const override { return Way::PaintedByWorkers; }
+
+private:
+    const BorderlessLabelLayout m_layout;
+};
+
+BorderlessLabelLayout borderlessLayoutOf(const LabelCanvases &canvases)
+{
+    const QWidget *canvas = canvases.widget_print_2;
+    const QWidget *symbol = canvases.widget_qr_2;
+    const QLabel *number = canvases.label_phyid_2;
+    BorderlessLabelLayout layout;
+    layout.canvasSize = canvas->size();
+    layout.symbolRect = QRect(symbol->mapTo(canvas, QPoint(0, 0)), symbol->size());
+    layout.numberRect = QRect(number->mapTo(canvas, QPoint(0, 0)), number->size());
+    layout.numberFont = number->font();
+    layout.numberAlignment = number->alignment();
+    layout.numberColor = number->palette().color(number->foregroundRole());
+    layout.fitNumber = canvases.label_phyid_2->isFitting();
+    layout.paintDpiX = canvas->logicalDpiX();
+    layout.paintDpiY = canvas->logicalDpiY();
+    return layout;
+}
+
+// The first label put on the canvas and grabbed, against the same label painted without widgets;
+// the preview is left as it was. Gives the layout the workers are to paint with, or nothing when
+// the two pictures differ.
+bool workersPaintTheSame(const LabelCanvases &canvases, const LabelCall &first, const LabelTexts &texts,
+                         BorderlessLabelLayout &layout)
+{
+    QRWidget *symbol = canvases.widget_qr_2;
+    QLabel *number = canvases.label_phyid_2;
+    const QString shownCode = symbol->string();
+    const QString shownNumber = number->text();
+    symbol->setString(first.code);
+    number->setText(texts.phyid2);
+    layout = borderlessLayoutOf(canvases);
+    const QImage grabbed = grab(canvases.widget_print_2);
+    symbol->setString(shownCode);
+    number->setText(shownNumber);
+    layout.fileDotsPerMeterX = grabbed.dotsPerMeterX();
+    layout.fileDotsPerMeterY = grabbed.dotsPerMeterY();
+    return samePicture(grabbed, paintBorderlessLabel(layout, QrSymbol::encode(first.code), texts.phyid2));
+}
+
+} // namespace
+
+std::unique_ptr<BatchPictures> BatchPictures::choose(const LabelCanvases &canvases, const LabelPreview &preview,
+                                                     const LabelOptions &options, const BatchTuning &tuning,
+                                                     const LabelCall *first)
+{
+    QWidget *canvas = preview.canvasInUse();
+    const QRect symbolArea = rectInGrab(canvas, preview.symbolInUse(), 1.0);
+    if (options.borderless && tuning.paintInWorkers && first) {
+        BorderlessLabelLayout layout;
+        if (workersPaintTheSame(canvases, *first, preview.textsOf(*first), layout))
+            return std::make_unique<WorkerPaintedPictures>(layout, symbolArea);
+    }
+    if (!options.borderless && tuning.composeFramed)
+        return std::make_unique<ComposedFramedPictures>(canvases, symbolArea);
+    return std::make_unique<GrabbedPictures>(canvas, symbolArea);
+}

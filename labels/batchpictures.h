@@ -1,0 +1,53 @@
+#pragma once
+
+#include "labels/labelcanvases.h"
+#include "labels/labeloptions.h"
+#include "labels/labelpreview.h"
+
+#include "generation/batchcomposer.h"
+
+#include <QImage>
+#include <QRect>
+
+#include <functional>
+#include <memory>
+
+// The picture of one label: made already on the window thread, or a way for a worker to paint it.
+struct LabelPicture
+{
+    QImage image;
+    std::function<QImage()> paint; // when set, safe to run on any thread
+};
+
+// How the label pictures of a batch are made, chosen once when the batch starts:
+// - grabbed: every label is shown on its canvas and the canvas grabbed;
+// - composed (framed label): the canvas is grabbed once as a ground and each label's three
+//   changing parts are rendered onto it, once a composed picture has come out identical to a grab;
+// - painted by the workers (borderless label): no widget takes part, once a label painted without
+//   widgets has come out identical to its grab.
+// Each way that stands in for the grab checks itself against the grab before it is trusted.
+class BatchPictures
+{
+public:
+    enum class Way { Grabbed, Composed, PaintedByWorkers };
+
+    virtual ~BatchPictures() = default;
+
+    // The way for a batch whose first label is `first` (null: the batch has no label).
+    static std::unique_ptr<BatchPictures> choose(const LabelCanvases &canvases, const LabelPreview &preview,
+                                                 const LabelOptions &options, const BatchTuning &tuning,
+                                                 const LabelCall *first);
+
+    // Whether each label must be on the preview before its picture is taken.
+    virtual bool needsPreview() const { return true; }
+    // The picture of the label `call`, which the preview shows when needsPreview().
+    virtual LabelPicture take(const LabelCall &call, const LabelTexts &texts) = 0;
+    // How the pictures taken so far were made.
+    virtual Way way() const = 0;
+
+    // Where the symbol stands in every picture, in picture pixels.
+    QRect symbolArea() const { return m_symbolArea; }
+
+protected:
+    QRect m_symbolArea;
+};

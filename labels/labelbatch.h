@@ -1,0 +1,126 @@
+#pragma once
+
+#include "labels/labelcanvases.h"
+#include "labels/labeloptions.h"
+#include "labels/listcut.h"
+
+#include "generation/batchcomposer.h"
+#include "generation/batchsettings.h"
+#include "generation/labelnaming.h"
+#include "pictures/wholefile.h"
+
+#include <QElapsedTimer>
+#include <QSet>
+#include <QString>
+
+#include <memory>
+
+class BatchPictures;
+struct LabelExportFailure;
+class LabelExportPool;
+class LabelPreview;
+class PictureFolderLock;
+
+// How a batch ended.
+struct BatchOutcome
+{
+    enum End { Completed, Cancelled, Failed } end = Completed;
+    int devicesDone = 0;    // devices whose every label and line was made
+    int stopDevice = -1;    // device number in hand when the batch stopped early
+    qint64 picturesWritten = 0;
+    bool paintedInWorkers = false; // the workers painted the borderless pictures
+    bool composedFramed = false;   // the framed pictures after the first two were composed
+    QString message;        // for the operator when the batch did not complete
+    QString stopFile;       // the picture the batch failed at, when it failed at one
+};
+
+// The last device of `settings` whose labels the batch may have written, for the record of issued
+// numbers: every device of a completed batch; none (the first device - 1) when it wrote no picture;
+// else the device in hand when it stopped, which may have some of its labels written.
+qint64 lastDeviceIssued(const BatchSettings &settings, const BatchOutcome &outcome);
+
+// Where a running batch stands, for its front end.
+struct BatchProgress
+{
+    int devicesDone = 0;
+    int deviceCount = 0;
+    qint64 picturesWritten = 0;
+    qint64 elapsedMs = 0;
+};
+
+// What a batch hands its front end while it runs.
+class LabelBatchObserver
+{
+public:
+    virtual ~LabelBatchObserver() = default;
+    // One list line, in batch order.
+    virtual void listLine(const QString &line) = 0;
+    // The batch stopped at a failed label: only the first `keptLines` lines handed over belong to
+    // devices whose labels were all written, and the rest must go from the list.
+    virtual void dropLinesFrom(qint64 keptLines) = 0;
+    // Between labels, every few tens of milliseconds: the front end shows the progress and may
+    // cancel the batch from here.
+    virtual void progress(const BatchProgress &progress) = 0;
+};
+
+// One batch of labels: composes it device by device, puts each label on the preview (or leaves
+// the workers to paint it), hands each picture to the export pool and each list line to the
+// observer, and says how it ended. Calls only down: into the composer, the preview, the batch's
+// pictures and the pool.
+class LabelBatch : private BatchSink
+{
+public:
+    LabelBatch(const LabelCanvases &canvases, const BatchSettings &settings, const LabelOptions &options,
+               const BatchTuning &tuning, LabelBatchObserver &observer);
+    ~LabelBatch() override;
+
+    BatchOutcome run();
+    // Stops the batch after the label in hand: its picture and line are finished.
+    void cancel();
+
+private:
+    void label(const LabelCall &call) override;
+    void listLine(const QString &line) override;
+
+    void exportLabel(const LabelCall &call, const LabelTexts &texts);
+    bool prepareFolder(const QString &folder, const QString &filePath);
+    void showLastLabels();
+    void stop(BatchOutcome::End end, const QString &message);
+    void cutListAtFailure(const LabelExportFailure &failure, bool stoppedHere);
+    void tick();
+
+    const LabelCanvases m_canvases;
+    const BatchSettings m_settings;
+    const LabelOptions m_options;
+    const BatchTuning m_tuning;
+    LabelBatchObserver &m_observer;
+    const BatchComposer m_composer;
+
+    std::unique_ptr<LabelPreview> m_preview;
+    std::unique_ptr<LabelExportPool> m_pool;
+    std::unique_ptr<BatchPictures> m_pictures;
+    QSet<QString> m_madeFolders; // folders this batch has already checked or made
+    std::unique_ptr<PictureFolderLock> m_folderLock; // from the first picture on
+    PictureSync m_sync;          // the pictures handed to the pool, to the disk when it is done
+    qint64 m_sequence = 0;
+    qint64 m_linesListed = 0;
+    std::unique_ptr<ListCut> m_listCut; // with pictures only
+    QString m_listCutNote;              // for the operator, when lines were dropped
+
+    // Labels that are not put on the preview one by one (no pictures, or pictures painted by the
+    // workers) show only the last of each kind, when the batch ends.
+    struct LastLabel
+    {
+        LabelCall call;
+        int order = -1;
+    };
+    LastLabel m_last[2];
+    int m_labelOrder = 0;
+
+    bool m_stopped = false;
+    BatchOutcome m_outcome;
+    int m_device = 0;
+
+    QElapsedTimer m_clock;
+    qint64 m_nextTick = 0;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "labels/labelcanvases.h"
+#include "labels/labeloptions.h"
+
+#include "generation/labelnaming.h"
+
+#include <QString>
+
+class QWidget;
+
+// Puts codes on the label preview: what the window's showLabel and showLabelHex do to the label
+// widgets. The layout in use gets the symbol and the printed number, the framed label's port
+// number follows every code, and the framed label's symbol follows the decimal labels' codes.
+//
+// While the borderless label is in use, the framed canvas is hidden and never grabbed, so the
+// writes to it wait for settle(): in a batch of thousands its symbol is encoded once, not once per
+// label. Its widgets then hold what every write would have left them.
+class LabelPreview
+{
+public:
+    LabelPreview(const LabelCanvases &canvases, const LabelOptions &options, const QString &pictureRoot);
+
+    // What putting `call` on the label shows, and where its picture goes, without touching it.
+    LabelTexts textsOf(const LabelCall &call) const;
+    // Puts `call` on the label in use; the canvas in use then shows it.
+    LabelTexts show(const LabelCall &call);
+    // Gives the canvas not in use the writes that waited.
+    void settle();
+
+    QWidget *canvasInUse() const;
+    QRWidget *symbolInUse() const;
+
+private:
+    const LabelCanvases m_canvases;
+    const LabelOptions m_options;
+    const QString m_pictureRoot;
+    QString m_framedCode;     // waiting for widget_qr
+    QString m_framedPortText; // waiting for label_num
+};

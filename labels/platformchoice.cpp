@@ -1,0 +1,37 @@
+#include "labels/platformchoice.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <cstring>
+
+QString requestedPlatform(int argc, char **argv)
+{
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+            return QString::fromLocal8Bit(argv[i + 1]);
+    }
+    return QString::fromLocal8Bit(qgetenv("QT_QPA_PLATFORM"));
+}
+
+bool displayMissing(const QString &platform)
+{
+    const bool x11 = !qEnvironmentVariableIsEmpty("DISPLAY");
+    const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    // A platform name may carry options after a colon ("xcb:foo").
+    const QString name = platform.section(QLatin1Char(':'), 0, 0);
+    if (name.isEmpty())
+        return !x11 && !wayland;
+    if (name == QLatin1String("xcb"))
+        return !x11;
+    if (name.startsWith(QLatin1String("wayland")))
+        return !wayland;
+    return false;
+}
+
+QString missingDisplayMessage(const QString &program)
+{
+    return QStringLiteral("%1: no display can be reached (DISPLAY and WAYLAND_DISPLAY are not set); "
+                          "run it on a desktop, or set QT_QPA_PLATFORM=offscreen")
+        .arg(program);
+}
