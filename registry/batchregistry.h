@@ -1,76 +1,14 @@
 #pragma once
 
 #include "registry/batchfamily.h"
+#include "registry/batchqueries.h"
 #include "registry/batchrecord.h"
+#include "registry/batchreservations.h"
+#include "registry/registryconnection.h"
 #include "registry/registrylocation.h"
+#include "registry/registryschema.h"
 
-#include <QDateTime>
-#include <QSqlDatabase>
 #include <QString>
-#include <QVector>
-
-// A batch about to be written, as the registry is asked to record it.
-struct NewBatch
-{
-    BatchFamily family;
-    qint64 firstDevice = 0;
-    qint64 deviceCount = 0;
-    int portCount = 0;
-    QString outputFolder;
-    // The operator chose to write numbers that are already recorded; the reason is kept with
-    // the record and is required.
-    bool reissue = false;
-    QString reissueReason;
-    // Filled in by reserve() when left empty: this station's host name and user.
-    QString station;
-    QString osUser;
-
-    static NewBatch of(const BatchSettings &settings, const QString &outputFolder);
-};
-
-struct Reservation
-{
-    enum class Status {
-        Reserved, // recorded as running under id
-        Conflict, // not recorded: the numbers overlap the records in conflicts
-        Error     // not recorded: error says why
-    };
-    Status status = Status::Error;
-    qint64 id = 0;
-    QVector<BatchRecord> conflicts;
-    QString error;
-};
-
-// Whether a range is free; ok is false when the registry could not be asked (see error).
-struct RangeCheck
-{
-    bool ok = false;
-    QVector<BatchRecord> conflicts; // empty when the range is free
-    QString error;
-};
-
-struct NextFree
-{
-    bool ok = false;   // false: the registry could not be asked, or no start is left (see error)
-    qint64 start = 0;
-    QString error;
-};
-
-struct HistoryFilter
-{
-    QString prefixContains;       // part of the URL prefix, compared case-sensitively
-    qint64 device = -1;           // only records whose devices include this number, when >= 0
-    QDateTime startedFrom;        // only records started at or after this, when valid
-    QDateTime startedBefore;      // only records started before this, when valid
-    int limit = 0;                // at most this many records, when > 0
-};
-
-struct HistoryResult
-{
-    bool ok = false;
-    QVector<BatchRecord> records; // newest first
-    QString error;
-};
 
 // The record of every batch the stations issued, so that no two devices get the same code.
 // Nothing here throws: every failure comes back as a message in plain words that names the
@@ -79,11 +17,14 @@ struct HistoryResult
 // A batch is reserved before its first device is written and finished when it ends. A record
 // still "running" (the program died) keeps its numbers issued. A cancelled or failed batch
 // keeps the devices it really wrote; one that wrote none stays in the history without devices.
+//
+// This class is the one door the front ends use; behind it the connection, the schema, the
+// reservations and the queries each have a file of their own.
 class BatchRegistry
 {
 public:
     // The layout of the registry's tables this program creates and understands.
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = kRegistrySchemaVersion;
 
     BatchRegistry();
     ~BatchRegistry();
@@ -100,7 +41,7 @@ public:
 
     // The reason of the last failure of open() or finish(), in plain words.
     QString error() const;
-    const RegistryLocation &location() const { return m_location; }
+    const RegistryLocation &location() const { return m_connection.location(); }
 
     // Checks and records the batch in one transaction. An overlap with recorded numbers of
     // the same family gives Conflict with those records, unless the batch is a re-issue; a
@@ -125,15 +66,7 @@ public:
 
 private:
     bool fail(const QString &message);
-    QString where() const;
-    bool exec(const QString &sql, QString *error);
-    bool migrate();
-    bool conflictsOf(const QString &familyKey, qint64 first, qint64 last, QVector<BatchRecord> *out,
-                     QString *error);
 
-    RegistryLocation m_location;
-    QString m_connection;
-    QSqlDatabase m_db;
+    RegistryConnection m_connection;
     QString m_error;
-    bool m_postgres = false;
 };

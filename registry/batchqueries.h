@@ -1,0 +1,57 @@
+#pragma once
+
+#include "registry/batchfamily.h"
+#include "registry/batchrecord.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVector>
+
+class RegistryConnection;
+
+// Whether a range is free; ok is false when the registry could not be asked (see error).
+struct RangeCheck
+{
+    bool ok = false;
+    QVector<BatchRecord> conflicts; // empty when the range is free
+    QString error;
+};
+
+struct NextFree
+{
+    bool ok = false;   // false: the registry could not be asked, or no start is left (see error)
+    qint64 start = 0;
+    QString error;
+};
+
+struct HistoryFilter
+{
+    QString prefixContains;       // part of the URL prefix, compared case-sensitively
+    qint64 device = -1;           // only records whose devices include this number, when >= 0
+    QDateTime startedFrom;        // only records started at or after this, when valid
+    QDateTime startedBefore;      // only records started before this, when valid
+    int limit = 0;                // at most this many records, when > 0
+};
+
+struct HistoryResult
+{
+    bool ok = false;
+    QVector<BatchRecord> records; // newest first
+    QString error;
+};
+
+// What the registry is asked without changing it: the records that overlap a range, the next
+// free start, and the history. Each call reads on the connection as it is; nothing here writes.
+
+// The records of the family (by its key) whose devices overlap first..last, in device order.
+// Returns false with *error holding the database's reason when they cannot be read.
+bool readOverlaps(RegistryConnection &connection, const QString &familyKey, qint64 first, qint64 last,
+                  QVector<BatchRecord> *out, QString *error);
+
+RangeCheck checkRange(RegistryConnection &connection, const BatchFamily &family, qint64 firstDevice,
+                      qint64 deviceCount);
+
+NextFree findNextFreeStart(RegistryConnection &connection, const BatchFamily &family, qint64 from,
+                           qint64 deviceCount);
+
+HistoryResult readHistory(RegistryConnection &connection, const HistoryFilter &filter);

@@ -1,0 +1,138 @@
+#include "registry/registryconnection.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+// Every registry object has a connection of its own, so that registries on other threads
+// or other locations never share one.
+QString newConnectionName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("zentavo-registry-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+} // namespace
+
+QString sqlReason(const QSqlError &error)
+{
+    QString text = error.databaseText().trimmed();
+    const QString driver = error.driverText().trimmed();
+    if (text.isEmpty())
+        text = driver;
+    else if (!driver.isEmpty() && !text.contains(driver))
+        text = driver + QStringLiteral(": ") + text;
+    return text.isEmpty() ? QStringLiteral("no reason given") : text;
+}
+
+RegistryConnection::RegistryConnection() : m_name(newConnectionName()) {}
+
+RegistryConnection::~RegistryConnection()
+{
+    close();
+}
+
+void RegistryConnection::close()
+{
+    if (m_db.isValid()) {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+}
+
+bool RegistryConnection::isOpen() const
+{
+    return m_db.isValid() && m_db.isOpen();
+}
+
+QString RegistryConnection::where() const
+{
+    return (m_postgres ? QStringLiteral("The PostgreSQL batch registry %1") : QStringLiteral("The batch registry file %1"))
+        .arg(m_location.describe());
+}
+
+bool RegistryConnection::open(const RegistryLocation &location, QString *error)
+{
+    close();
+    m_location = location;
+    m_postgres = location.engine == RegistryLocation::Engine::Postgres;
+    const QString driver = m_postgres ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE");
+    if (!QSqlDatabase::isDriverAvailable(driver)) {
+        *error = QStringLiteral("%1 cannot be opened: Qt's %2 database driver is not installed (Debian package %3).")
+                     .arg(where(), driver,
+                          m_postgres ? QStringLiteral("libqt5sql5-psql") : QStringLiteral("libqt5sql5-sqlite"));
+        return false;
+    }
+
+    if (!m_postgres) {
+        const QString folder = QFileInfo(location.sqlitePath).absolutePath();
+        if (!QDir().mkpath(folder)) {
+            *error = QStringLiteral("%1 cannot be opened: its folder %2 cannot be made (is there a file in its place, or no write permission?).")
+                         .arg(where(), QDir::toNativeSeparators(folder));
+            return false;
+        }
+        if (QFileInfo(location.sqlitePath).isDir()) {
+            *error = QStringLiteral("%1 cannot be opened: it is a folder.").arg(where());
+            return false;
+        }
+    }
+
+    m_db = QSqlDatabase::addDatabase(driver, m_name);
+    if (m_postgres) {
+        if (!location.host.isEmpty())
+            m_db.setHostName(location.host);
+        if (location.port > 0)
+            m_db.setPort(location.port);
+        if (!location.user.isEmpty())
+            m_db.setUserName(location.user);
+        if (!location.password.isEmpty())
+            m_db.setPassword(location.password);
+        m_db.setDatabaseName(location.database);
+        m_db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    } else {
+        m_db.setDatabaseName(location.sqlitePath);
+        // Another station process holding the write lock makes this one wait, not fail.
+        m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
+    }
+    if (!m_db.open()) {
+        const QString reason = sqlReason(m_db.lastError());
+        close();
+        *error = QStringLiteral("%1 cannot be opened: %2").arg(where(), reason);
+        return false;
+    }
+    QString ignored;
+    if (m_postgres) {
+        // The set-up's "already exists, skipping" notices are no news to the operator.
+        exec(QStringLiteral("SET client_min_messages = warning"), &ignored);
+    } else {
+        // LIKE compares case-sensitively on PostgreSQL; the history filter must not depend
+        // on the engine.
+        exec(QStringLiteral("PRAGMA case_sensitive_like = ON"), &ignored);
+    }
+    return true;
+}
+
+bool RegistryConnection::exec(const QString &sql, QString *error)
+{
+    QSqlQuery q(m_db);
+    if (q.exec(sql))
+        return true;
+    *error = sqlReason(q.lastError());
+    return false;
+}
+
+bool RegistryConnection::begin(QString *error)
+{
+    return exec(m_postgres ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"), error);
+}
+
+void RegistryConnection::rollback()
+{
+    QString ignored;
+    exec(QStringLiteral("ROLLBACK"), &ignored);
+}

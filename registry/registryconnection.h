@@ -1,0 +1,51 @@
+#pragma once
+
+#include "registry/registrylocation.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+class QSqlError;
+
+// The database's own reason for a failed call, in its words ("no reason given" when it gave none).
+QString sqlReason(const QSqlError &error);
+
+// One open connection to a registry, SQLite file or PostgreSQL database: opening it with the
+// settings each engine needs, the name the operator's messages give it, and the statements and
+// transactions that the schema, the reservations and the queries share.
+class RegistryConnection
+{
+public:
+    RegistryConnection();
+    ~RegistryConnection();
+    RegistryConnection(const RegistryConnection &) = delete;
+    RegistryConnection &operator=(const RegistryConnection &) = delete;
+
+    // Connects (making the SQLite file's folder on first use). Returns false with *error set,
+    // in plain words naming the registry, when it cannot.
+    bool open(const RegistryLocation &location, QString *error);
+    bool isOpen() const;
+    void close();
+
+    const RegistryLocation &location() const { return m_location; }
+    bool isPostgres() const { return m_postgres; }
+    QSqlDatabase &database() { return m_db; }
+
+    // "The batch registry file /path" or "The PostgreSQL batch registry host/db": how every
+    // message of the registry starts.
+    QString where() const;
+
+    // Runs one statement without values; *error gets the database's reason when it fails.
+    bool exec(const QString &sql, QString *error);
+    // A write transaction: on SQLite it takes the write lock at once, so that two stations
+    // never both read the free numbers before either records its own.
+    bool begin(QString *error);
+    // Drops the transaction after a failure that is already being reported.
+    void rollback();
+
+private:
+    RegistryLocation m_location;
+    QString m_name;
+    QSqlDatabase m_db;
+    bool m_postgres = false;
+};
