@@ -1,3 +1,4 @@
+#include "app/appicon.h"
 #include "app/mainwindow.h"
 #include "app/translations.h"
 #include "app/startoptions.h"
@@ -11,6 +12,7 @@ int main(int argc, char *argv[])
         return status;
     QApplication a(argc, argv);
     installDesktopTranslations(a);
+    a.setWindowIcon(applicationIcon());
     MainWindow w;
     w.show();
     return a.exec();

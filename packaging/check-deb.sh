@@ -46,7 +46,10 @@ echo "$contents"
 for f in ./usr/bin/zentavo \
          ./usr/share/applications/io.zentavo.Zentavo.desktop \
          ./usr/share/metainfo/io.zentavo.Zentavo.metainfo.xml \
-         ./usr/share/icons/hicolor/72x72/apps/zentavo.png \
+         ./usr/share/icons/hicolor/scalable/apps/zentavo.svg \
+         ./usr/share/icons/hicolor/16x16/apps/zentavo.png \
+         ./usr/share/icons/hicolor/48x48/apps/zentavo.png \
+         ./usr/share/icons/hicolor/512x512/apps/zentavo.png \
          ./usr/share/man/man1/zentavo.1.gz \
          ./usr/share/doc/zentavo/copyright \
          ./usr/share/zentavo/translations/zentavo_en.qm \

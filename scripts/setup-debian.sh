@@ -22,6 +22,8 @@ packages=(
 test_packages=(
     # Screenshots under a virtual display.
     xvfb xauth imagemagick
+    # Renders the icon's PNGs from its SVG (app/icons/render-icons.sh).
+    librsvg2-bin
     # Tests of the desktop entry, the AppStream metainfo and the man page.
     appstream desktop-file-utils groff-base
     # The Debian package: dpkg-shlibdeps finds its library dependencies.

@@ -2,6 +2,7 @@
 // starts the batch, the line beside 保存 says how many pictures went where, and the choice of the
 // picture folder when the one beside the executable cannot be written.
 
+#include "app/appicon.h"
 #include "labels/pictureroot.h"
 #include "tests/support/windowdriver.h"
 
@@ -36,6 +37,7 @@ private slots:
     void noWritableRootIsRefused();
     void ordinaryUserFallsBack_data();
     void ordinaryUserFallsBack();
+    void windowCarriesTheIcon();
 };
 
 namespace {
@@ -307,6 +309,28 @@ void TestWindowDesktop::ordinaryUserFallsBack()
             QVERIFY2(said.contains(reason), qPrintable(said + error));
         }
     }
+}
+
+// The application's icon holds a sharp picture at every hicolor size the package installs, and the
+// window shows it without an icon of its own.
+void TestWindowDesktop::windowCarriesTheIcon()
+{
+    const QIcon icon = applicationIcon();
+    QList<QSize> expected;
+    for (int size : applicationIconSizes())
+        expected << QSize(size, size);
+    QCOMPARE(icon.availableSizes(), expected);
+    for (const QSize &size : expected) {
+        const QImage picture = icon.pixmap(size).toImage();
+        QCOMPARE(picture.size(), size);
+        // The tile's rounded corner is (nearly) transparent, its middle opaque.
+        QVERIFY2(qAlpha(picture.pixel(0, 0)) < 64, qPrintable(QString::number(qAlpha(picture.pixel(0, 0)))));
+        QCOMPARE(qAlpha(picture.pixel(size.width() / 2, size.height() / 2)), 255);
+    }
+    QApplication::setWindowIcon(icon);
+    WindowDriver d;
+    QCOMPARE(d.window.windowIcon().availableSizes(), expected);
+    QApplication::setWindowIcon(QIcon());
 }
 
 QTEST_MAIN(TestWindowDesktop)
