@@ -1,0 +1,13 @@
+#pragma once
+
+#include "pictures/labelexportfailure.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+// Writes `image` as JPEG at `path`, where it appears only once every byte is written (see
+// writeWholeFile); `bytes` gets what was written. Unlike QSaveFile, nothing is synced to disk per file, which would cost more
+// than the encoding itself on a long batch (the pictures are written like any other file, as
+// QPixmap::save would).
+LabelExportFailure writePicture(const QImage &image, const QString &path, QByteArray *bytes);
