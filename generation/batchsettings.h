@@ -1,5 +1,7 @@
 #pragma once
 
+#include "errorcorrection.h"
+
 #include <QString>
 
 // Everything a batch is made from, read from the form once when the batch starts.
@@ -17,6 +19,8 @@ struct BatchSettings
     bool tower = false;          // check_vmkj
     bool ffLine = true;          // check_ff_data
     bool ffTail = true;          // check_ff_qr
+    // Of every symbol the batch makes: its pictures, its read-back and its printed labels.
+    ErrorCorrection errorCorrection = ErrorCorrection::L;
 
     bool operator==(const BatchSettings &other) const
     {
@@ -24,7 +28,7 @@ struct BatchSettings
             && startNumber == other.startNumber && idByte == other.idByte && urlPrefix == other.urlPrefix
             && separator == other.separator && vendorCode == other.vendorCode
             && decimalPart == other.decimalPart && portCodes == other.portCodes && tower == other.tower
-            && ffLine == other.ffLine && ffTail == other.ffTail;
+            && ffLine == other.ffLine && ffTail == other.ffTail && errorCorrection == other.errorCorrection;
     }
     bool operator!=(const BatchSettings &other) const { return !(*this == other); }
 };

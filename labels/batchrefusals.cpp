@@ -1,5 +1,7 @@
 #include "labels/batchrefusals.h"
 
+#include "labels/symbollevel.h"
+
 #include "generation/batchcheck.h"
 #include "generation/batchcomposer.h"
 #include "generation/uitext.h"
@@ -181,12 +183,12 @@ QVector<int> inOrder(int count)
     return order;
 }
 
-// The width of the symbol of prefix + each rest.
-QVector<int> widthsOf(const QString &prefix, const QVector<QString> &rests)
+// The width of the symbol of prefix + each rest at the level.
+QVector<int> widthsOf(const QString &prefix, const QVector<QString> &rests, QrLevel level)
 {
     QVector<int> widths(rests.size());
     runInTurn(inOrder(rests.size()), [&](int i) {
-        widths[i] = QrSymbol::widthOf(prefix + rests.at(i));
+        widths[i] = QrSymbol::widthOf(prefix + rests.at(i), level);
         return true;
     });
     return widths;
@@ -215,11 +217,11 @@ bool fitsWithin(int width, int widest)
 // text, so that it is always enough. The check takes the widest with the whole prefix (`widths`)
 // first: a rest that still does not fit is most likely among them.
 int charactersToDrop(const QString &prefix, const QVector<QString> &rests, const QVector<int> &widths, int widest,
-                     int failing)
+                     int failing, QrLevel level)
 {
     const int length = prefix.size();
     const auto fits = [&](int drop, int rest) {
-        return fitsWithin(QrSymbol::widthOf(prefix.left(length - drop) + rests.at(rest)), widest);
+        return fitsWithin(QrSymbol::widthOf(prefix.left(length - drop) + rests.at(rest), level), widest);
     };
     QVector<int> widestFirst = inOrder(rests.size());
     std::stable_sort(widestFirst.begin(), widestFirst.end(),
@@ -254,7 +256,7 @@ struct Widest
 Widest widestSymbol(const BatchSettings &settings, const Candidates &candidates)
 {
     Widest widest;
-    widest.widths = widthsOf(settings.urlPrefix, candidates.rests());
+    widest.widths = widthsOf(settings.urlPrefix, candidates.rests(), qrLevelOf(settings.errorCorrection));
     widest.rest = widestOf(widest.widths);
     if (widest.rest >= 0) {
         widest.width = widest.widths.at(widest.rest);
@@ -263,17 +265,44 @@ Widest widestSymbol(const BatchSettings &settings, const Candidates &candidates)
     return widest;
 }
 
+// The highest level below the batch's at which every code text's symbol is at most `widest`
+// modules wide with the whole prefix; the batch's own level when there is none.
+ErrorCorrection lowerLevelWithin(const BatchSettings &settings, const Candidates &candidates, int widest)
+{
+    const int chosen = errorCorrectionLevels().indexOf(settings.errorCorrection);
+    for (int i = chosen - 1; i >= 0; --i) {
+        const ErrorCorrection lower = errorCorrectionLevels().at(i);
+        const QVector<int> widths = widthsOf(settings.urlPrefix, candidates.rests(), qrLevelOf(lower));
+        if (std::all_of(widths.begin(), widths.end(), [widest](int width) { return fitsWithin(width, widest); }))
+            return lower;
+    }
+    return settings.errorCorrection;
+}
+
+// The sentence that names a lower level with which the batch passes as it is, or nothing.
+QString lowerLevelAdvice(const BatchSettings &settings, const Candidates &candidates, int widest)
+{
+    const ErrorCorrection lower = lowerLevelWithin(settings, candidates, widest);
+    if (lower == settings.errorCorrection)
+        return QString();
+    return UiText::tr("或者把纠错等级降为 %1（约 %2% 的二维码损坏仍可读出），URL 前缀就不必缩短。")
+        .arg(errorCorrectionLetter(lower))
+        .arg(errorCorrectionPercent(lower));
+}
+
 QString capacityRefusal(const BatchSettings &settings, const Candidates &candidates, const Widest &widest)
 {
     if (widest.rest < 0 || widest.width != 0)
         return QString();
     const QString &prefix = settings.urlPrefix;
-    const int drop = charactersToDrop(prefix, candidates.rests(), widest.widths, kWidestSymbol, widest.rest);
-    const QString head = UiText::tr("代码文本太长，二维码无法容纳：\n%1\n这段代码文本有 %2 字节，")
-                             .arg(widest.code)
-                             .arg(widest.code.toUtf8().size());
+    const QrLevel level = qrLevelOf(settings.errorCorrection);
+    const int drop = charactersToDrop(prefix, candidates.rests(), widest.widths, kWidestSymbol, widest.rest, level);
+    const QString head = UiText::tr("代码文本太长，纠错等级 %1 的二维码无法容纳：\n%2\n这段代码文本有 %3 字节，")
+                             .arg(errorCorrectionLetter(settings.errorCorrection), widest.code,
+                                  QString::number(widest.code.toUtf8().size()));
+    const QString advice = lowerLevelAdvice(settings, candidates, kWidestSymbol);
     if (drop < 0)
-        return head + UiText::tr("即使不用 URL 前缀也放不下。请缩短分隔符。");
+        return head + UiText::tr("即使不用 URL 前缀也放不下。请缩短分隔符。") + advice;
     const QString shortened = prefix.left(prefix.size() - drop) + candidates.rests().at(widest.rest);
     return head
         + UiText::tr("这批标签的这种代码文本最多 %1 字节才能放进二维码。请把 URL 前缀缩短至少 %2 个字符"
@@ -281,7 +310,8 @@ QString capacityRefusal(const BatchSettings &settings, const Candidates &candida
               .arg(shortened.toUtf8().size())
               .arg(drop)
               .arg(prefix.size())
-              .arg(prefix.size() - drop);
+              .arg(prefix.size() - drop)
+        + advice;
 }
 
 QString moduleRefusal(const BatchSettings &settings, const Candidates &candidates, const Widest &widest)
@@ -291,24 +321,27 @@ QString moduleRefusal(const BatchSettings &settings, const Candidates &candidate
     // The widest symbol that still gets such modules: 137 modules, version 30.
     const int widestPrinted = 17 + (kLabelSymbolSide / kSmallestPrintedModule - 17) / 4 * 4;
     const QString &prefix = settings.urlPrefix;
-    const int drop = charactersToDrop(prefix, candidates.rests(), widest.widths, widestPrinted, widest.rest);
+    const int drop = charactersToDrop(prefix, candidates.rests(), widest.widths, widestPrinted, widest.rest,
+                                      qrLevelOf(settings.errorCorrection));
     const int module = kLabelSymbolSide / widest.width;
     const QString head =
-        UiText::tr("二维码的模块太小，标签无法清楚地打印和扫描：这批标签中最长的代码文本需要版本 %1 的二维码"
+        UiText::tr("二维码的模块太小，标签无法清楚地打印和扫描：这批标签中最长的代码文本需要纠错等级 %7、版本 %1 的二维码"
                        "（%2 × %2 个模块），在 %3 × %3 像素的二维码区域里每个模块只有 %4 × %4 像素，至少要 %5 × %5 像素：\n%6\n")
             .arg((widest.width - 17) / 4)
             .arg(widest.width)
             .arg(kLabelSymbolSide)
             .arg(module)
             .arg(kSmallestPrintedModule)
-            .arg(widest.code);
+            .arg(widest.code, errorCorrectionLetter(settings.errorCorrection));
+    const QString advice = lowerLevelAdvice(settings, candidates, widestPrinted);
     if (drop < 0)
-        return head + UiText::tr("即使不用 URL 前缀也不行。请缩短分隔符。");
+        return head + UiText::tr("即使不用 URL 前缀也不行。请缩短分隔符。") + advice;
     return head
         + UiText::tr("要让模块至少有 %1 × %1 像素，这批标签的 URL 前缀最长 %2 个字符（现在是 %3 个字符）。")
               .arg(kSmallestPrintedModule)
               .arg(prefix.size() - drop)
-              .arg(prefix.size());
+              .arg(prefix.size())
+        + advice;
 }
 
 } // namespace

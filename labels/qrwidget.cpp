@@ -18,8 +18,21 @@ void QRWidget::setString(QString text)
     codeText = std::move(text);
     // Let go of the old symbol before the encoder allocates the new one.
     symbol = QrSymbol();
-    symbol = QrSymbol::encode(codeText);
+    symbol = QrSymbol::encode(codeText, codeLevel);
     update();
+}
+
+void QRWidget::setErrorCorrection(QrLevel level)
+{
+    if (level == codeLevel)
+        return;
+    codeLevel = level;
+    setString(codeText);
+}
+
+QrLevel QRWidget::errorCorrection() const
+{
+    return codeLevel;
 }
 
 QString QRWidget::string() const

@@ -24,6 +24,10 @@ public:
     // repaint. A text that cannot be encoded leaves the widget without symbol, painted white.
     void setString(QString text);
     QString string() const;
+    // The error-correction level of the symbol: L at start. Setting another level encodes the
+    // stored text anew at it and asks for a repaint.
+    void setErrorCorrection(QrLevel level);
+    QrLevel errorCorrection() const;
     // Modules per side of the symbol, 0 without symbol.
     int moduleCount() const;
     const QrSymbol &qrSymbol() const;
@@ -44,5 +48,6 @@ protected:
 
 private:
     QString codeText;
+    QrLevel codeLevel = QrLevel::L;
     QrSymbol symbol;
 };

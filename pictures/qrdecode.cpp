@@ -4,7 +4,7 @@
 
 #include <QSysInfo>
 
-// Only the raw bytes of a result are read; the UTF-8 text interface keeps ZXing 1.4 quiet.
+// Only the raw bytes and the level of a result are read; the UTF-8 text interface keeps ZXing 1.4 quiet.
 #define ZX_USE_UTF8 1
 #include <ZXing/ReadBarcode.h>
 
@@ -142,6 +142,7 @@ QrReading readingOf(const ZXing::Result &result)
     const ZXing::ByteArray &bytes = result.bytes();
     reading.found = true;
     reading.bytes = QByteArray(reinterpret_cast<const char *>(bytes.data()), int(bytes.size()));
+    reading.level = QString::fromStdString(result.ecLevel());
     return reading;
 }
 

@@ -3,12 +3,14 @@
 #include <QByteArray>
 #include <QImage>
 #include <QRect>
+#include <QString>
 
 // Reads the QR symbol in an image with ZXing (QR only) and gives the bytes it carries.
 struct QrReading
 {
     bool found = false;
     QByteArray bytes; // the symbol's raw content, exactly as encoded
+    QString level;    // its error-correction level as its format bits name it: "L", "M", "Q" or "H"
 };
 
 // How hard decodeQr looks for the symbol.

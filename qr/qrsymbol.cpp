@@ -16,9 +16,33 @@ struct QrSymbol::Data
 {
     std::unique_ptr<QRcode, decltype(&QRcode_free)> code{nullptr, &QRcode_free};
     QVector<Run> runs;
+    QrLevel level = QrLevel::L;
 };
 
 namespace {
+
+QRecLevel encoderLevel(QrLevel level)
+{
+    switch (level) {
+    case QrLevel::L:
+        return QR_ECLEVEL_L;
+    case QrLevel::M:
+        return QR_ECLEVEL_M;
+    case QrLevel::Q:
+        return QR_ECLEVEL_Q;
+    case QrLevel::H:
+        return QR_ECLEVEL_H;
+    }
+    return QR_ECLEVEL_L;
+}
+
+// From version 1 up, the encoder takes the smallest version that holds the text; the 8-bit hint
+// with case sensitivity keeps every byte as it is.
+QRcode *encodeUtf8(const QByteArray &utf8, QrLevel level)
+{
+    // constData() is NUL-terminated, so the encoder stops at the first NUL of the text.
+    return QRcode_encodeString(utf8.constData(), 1, encoderLevel(level), QR_MODE_8, 1);
+}
 
 QVector<QrSymbol::Run> findDarkRuns(const QRcode &code)
 {
@@ -65,25 +89,23 @@ void fillRuns(QPainter *painter, const QVector<QrSymbol::Run> &runs, int ox, int
 
 } // namespace
 
-QrSymbol QrSymbol::encode(const QString &text)
+QrSymbol QrSymbol::encode(const QString &text, QrLevel level)
 {
-    // constData() is NUL-terminated, so the encoder stops at the first NUL of the text.
-    const QByteArray utf8 = text.toUtf8();
-    QRcode *raw = QRcode_encodeString(utf8.constData(), 1, QR_ECLEVEL_L, QR_MODE_8, 1);
+    QRcode *raw = encodeUtf8(text.toUtf8(), level);
     QrSymbol symbol;
     if (!raw)
         return symbol;
     auto data = std::make_shared<Data>();
     data->code.reset(raw);
     data->runs = findDarkRuns(*raw);
+    data->level = level;
     symbol.d = std::move(data);
     return symbol;
 }
 
-int QrSymbol::widthOf(const QString &text)
+int QrSymbol::widthOf(const QString &text, QrLevel level)
 {
-    const QByteArray utf8 = text.toUtf8();
-    QRcode *raw = QRcode_encodeString(utf8.constData(), 1, QR_ECLEVEL_L, QR_MODE_8, 1);
+    QRcode *raw = encodeUtf8(text.toUtf8(), level);
     if (!raw)
         return 0;
     const int width = raw->width;
@@ -99,6 +121,16 @@ bool QrSymbol::isNull() const
 int QrSymbol::width() const
 {
     return d ? d->code->width : 0;
+}
+
+int QrSymbol::version() const
+{
+    return d ? d->code->version : 0;
+}
+
+QrLevel QrSymbol::level() const
+{
+    return d ? d->level : QrLevel::L;
 }
 
 bool QrSymbol::isDark(int row, int column) const

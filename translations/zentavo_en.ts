@@ -477,7 +477,7 @@ Pictures written: %3</translation>
         <translation>Saving failed</translation>
     </message>
     <message>
-        <location filename="../pictures/labelexport.cpp" line="+33"/>
+        <location filename="../pictures/labelexportfailure.cpp" line="+20"/>
         <source>“%1”是一个文件夹,不是文件</source>
         <translation>“%1” is a folder, not a file</translation>
     </message>
@@ -512,7 +512,7 @@ Pictures written: %3</translation>
         <translation>the file could not be created</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location filename="../pictures/picturewrite.cpp" line="+28"/>
         <source>没有可用的 JPG 图片编码器</source>
         <translation>no JPG encoder is available</translation>
     </message>
@@ -527,7 +527,7 @@ Pictures written: %3</translation>
         <translation>the picture could not be encoded as JPG</translation>
     </message>
     <message>
-        <location line="+77"/>
+        <location filename="../pictures/picturereadback.cpp" line="+66"/>
         <source>文件无法作为图片打开</source>
         <translation>the file cannot be opened as a picture</translation>
     </message>
@@ -537,7 +537,7 @@ Pictures written: %3</translation>
         <translation>no QR code can be read from it</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location filename="../pictures/labelexportfailure.cpp" line="+10"/>
         <source>无法保存图片文件“%1”:%2。</source>
         <translation>The picture file “%1” could not be saved: %2.</translation>
     </message>
@@ -552,16 +552,21 @@ Pictures written: %3</translation>
         <translation>The QR code in the picture file “%1” is wrong: it should be “%2”, it reads “%3”.</translation>
     </message>
     <message>
-        <location filename="../labels/batchrefusals.cpp" line="+272"/>
-        <source>代码文本太长，二维码无法容纳：
-%1
-这段代码文本有 %2 字节，</source>
-        <translation>The code text is too long for a QR symbol:
-%1
-This code text has %2 bytes; </translation>
+        <location filename="../labels/batchrefusals.cpp" line="+288"/>
+        <source>或者把纠错等级降为 %1（约 %2% 的二维码损坏仍可读出），URL 前缀就不必缩短。</source>
+        <translation> Or lower the error correction to level %1 (a symbol still reads with about %2% of it damaged): then the URL prefix can stay as it is.</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+12"/>
+        <source>代码文本太长，纠错等级 %1 的二维码无法容纳：
+%2
+这段代码文本有 %3 字节，</source>
+        <translation>The code text is too long for a QR symbol at error-correction level %1:
+%2
+This code text has %3 bytes; </translation>
+    </message>
+    <message>
+        <location line="+5"/>
         <source>即使不用 URL 前缀也放不下。请缩短分隔符。</source>
         <translation>it does not fit even without a URL prefix. Shorten the separator.</translation>
     </message>
@@ -571,16 +576,16 @@ This code text has %2 bytes; </translation>
         <translation>code texts of this kind fit a QR symbol with at most %1 bytes. Shorten the URL prefix by at least %2 characters (it has %3 characters now, at most %4).</translation>
     </message>
     <message>
-        <location line="+18"/>
-        <source>二维码的模块太小，标签无法清楚地打印和扫描：这批标签中最长的代码文本需要版本 %1 的二维码（%2 × %2 个模块），在 %3 × %3 像素的二维码区域里每个模块只有 %4 × %4 像素，至少要 %5 × %5 像素：
+        <location line="+20"/>
+        <source>二维码的模块太小，标签无法清楚地打印和扫描：这批标签中最长的代码文本需要纠错等级 %7、版本 %1 的二维码（%2 × %2 个模块），在 %3 × %3 像素的二维码区域里每个模块只有 %4 × %4 像素，至少要 %5 × %5 像素：
 %6
 </source>
-        <translation>The QR modules would be too small to print and scan reliably: the longest code text of this batch needs a version %1 symbol (%2 × %2 modules), which leaves each module %4 × %4 pixels in the %3 × %3 pixel symbol area, where at least %5 × %5 are needed:
+        <translation>The QR modules would be too small to print and scan reliably: the longest code text of this batch needs a version %1 symbol at error-correction level %7 (%2 × %2 modules), which leaves each module %4 × %4 pixels in the %3 × %3 pixel symbol area, where at least %5 × %5 are needed:
 %6
 </translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+10"/>
         <source>即使不用 URL 前缀也不行。请缩短分隔符。</source>
         <translation>Not even without a URL prefix. Shorten the separator.</translation>
     </message>

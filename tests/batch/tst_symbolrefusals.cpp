@@ -1,5 +1,6 @@
 // The symbol checks at the start of a batch against every code text of the batch encoded one by
-// one: the widest symbol and the code text named, and the figures of the two refusals.
+// one: the widest symbol and the code text named, the figures of the two refusals, and both
+// refusals at each error-correction level, at their boundaries.
 
 #include "generation/batchcomposer.h"
 #include "labels/batchrefusals.h"
@@ -11,6 +12,7 @@
 #include <climits>
 
 Q_DECLARE_METATYPE(BatchSettings)
+Q_DECLARE_METATYPE(ErrorCorrection)
 
 class TestSymbolRefusals : public QObject
 {
@@ -22,6 +24,9 @@ private slots:
     void refusalsNameTheirFigures_data();
     void refusalsNameTheirFigures();
     void listOnlyIsNotChecked();
+    void refusalsFollowTheLevel_data();
+    void refusalsFollowTheLevel();
+    void noLowerLevelNamedWhereNoneFits();
 };
 
 namespace {
@@ -202,6 +207,105 @@ void TestSymbolRefusals::listOnlyIsNotChecked()
         QVERIFY(!labelBatchRefusal(settings, LabelOptions()).isEmpty());
         QCOMPARE(labelBatchRefusal(settings, options), QString());
     }
+}
+
+void TestSymbolRefusals::refusalsFollowTheLevel_data()
+{
+    QTest::addColumn<BatchSettings>("settings");
+    QTest::addColumn<bool>("capacity"); // the capacity refusal, or the module size refusal
+
+    for (const ErrorCorrection level : errorCorrectionLevels()) {
+        const QString letter = errorCorrectionLetter(level);
+        BatchSettings hex = hexBatch(0x19a, 2, 2, ":");
+        hex.errorCorrection = level;
+        BatchSettings tower = towerBatch(999999, 2, 3);
+        tower.errorCorrection = level;
+        QTest::addRow("%s, capacity, hex", qPrintable(letter)) << hex << true;
+        QTest::addRow("%s, capacity, tower", qPrintable(letter)) << tower << true;
+        QTest::addRow("%s, modules, hex", qPrintable(letter)) << hex << false;
+        QTest::addRow("%s, modules, tower", qPrintable(letter)) << tower << false;
+    }
+}
+
+// At each level the longest prefix that keeps the batch within the symbol's limit passes, and one
+// character more is refused: naming the level, the prefix's longest length at that level, and the
+// highest lower level with which the batch would pass as it is, found by encoding every code text.
+void TestSymbolRefusals::refusalsFollowTheLevel()
+{
+    QFETCH(BatchSettings, settings);
+    QFETCH(bool, capacity);
+
+    const int limit = capacity ? 177 : 137;
+    settings.urlPrefix = QString(3000, 'a');
+    const int longest = longestPrefixWithin(settings, limit);
+    QVERIFY(longest > 0);
+    const auto refusalOf = [capacity](const BatchSettings &batch) {
+        return capacity ? symbolCapacityRefusal(batch) : moduleSizeRefusal(batch);
+    };
+
+    settings.urlPrefix.truncate(longest);
+    QCOMPARE(refusalOf(settings), QString());
+    // Within the capacity, the modules may still be too small.
+    if (!capacity)
+        QCOMPARE(labelBatchRefusal(settings, LabelOptions()), QString());
+
+    settings.urlPrefix = QString(longest + 1, 'a');
+    const QString refusal = refusalOf(settings);
+    QVERIFY(!refusal.isEmpty());
+    QCOMPARE(labelBatchRefusal(settings, LabelOptions()), refusal);
+    const QString letter = errorCorrectionLetter(settings.errorCorrection);
+    QVERIFY2(refusal.contains(capacity ? QStringLiteral("纠错等级 %1 的二维码无法容纳").arg(letter)
+                                       : QStringLiteral("需要纠错等级 %1、版本 31 的二维码").arg(letter)),
+             qPrintable(refusal.left(200)));
+    QVERIFY2(refusal.contains(widestOfEveryCode(settings).code), qPrintable(refusal.right(300)));
+    QVERIFY2(refusal.contains(capacity ? QStringLiteral("最多 %1 个字符）。").arg(longest)
+                                       : QStringLiteral("URL 前缀最长 %1 个字符（现在是 %2 个字符）。").arg(longest).arg(longest + 1)),
+             qPrintable(refusal.right(300)));
+
+    ErrorCorrection expected = settings.errorCorrection;
+    for (const ErrorCorrection lower : errorCorrectionLevels()) {
+        BatchSettings atLower = settings;
+        atLower.errorCorrection = lower;
+        const int width = widestOfEveryCode(atLower).width;
+        if (errorCorrectionLevels().indexOf(lower) < errorCorrectionLevels().indexOf(settings.errorCorrection)
+            && width > 0 && width <= limit)
+            expected = lower;
+    }
+    if (expected == settings.errorCorrection) {
+        QCOMPARE(settings.errorCorrection, ErrorCorrection::L);
+        QVERIFY2(!refusal.contains(QStringLiteral("降为")), qPrintable(refusal.right(200)));
+    } else {
+        const QString advice = QStringLiteral("或者把纠错等级降为 %1（约 %2% 的二维码损坏仍可读出），URL 前缀就不必缩短。")
+                                   .arg(errorCorrectionLetter(expected))
+                                   .arg(errorCorrectionPercent(expected));
+        QVERIFY2(refusal.endsWith(advice), qPrintable(refusal.right(200)));
+        BatchSettings atAdvised = settings;
+        atAdvised.errorCorrection = expected;
+        QCOMPARE(refusalOf(atAdvised), QString());
+    }
+}
+
+// A code text that no level holds, and one whose modules are too small at every level, name no
+// level to go to.
+void TestSymbolRefusals::noLowerLevelNamedWhereNoneFits()
+{
+    BatchSettings settings = hexBatch(0x19a, 1, 1, ":");
+    settings.errorCorrection = ErrorCorrection::H;
+    settings.urlPrefix = QString(3000, 'a');
+    const QString capacity = symbolCapacityRefusal(settings);
+    QVERIFY2(capacity.contains(QStringLiteral("纠错等级 H 的二维码无法容纳")), qPrintable(capacity.left(200)));
+    QVERIFY2(!capacity.contains(QStringLiteral("降为")), qPrintable(capacity.right(200)));
+
+    // 2011 bytes: version 38 at M, 33 at L.
+    settings.errorCorrection = ErrorCorrection::M;
+    settings.urlPrefix = QString(2000, 'a');
+    BatchSettings atL = settings;
+    atL.errorCorrection = ErrorCorrection::L;
+    QCOMPARE(widestOfEveryCode(atL).width, 17 + 4 * 33);
+    QCOMPARE(symbolCapacityRefusal(settings), QString());
+    const QString modules = moduleSizeRefusal(settings);
+    QVERIFY2(modules.contains(QStringLiteral("需要纠错等级 M、版本 38 的二维码")), qPrintable(modules.left(200)));
+    QVERIFY2(!modules.contains(QStringLiteral("降为")), qPrintable(modules.right(200)));
 }
 
 QTEST_MAIN(TestSymbolRefusals)

@@ -1,6 +1,7 @@
 #include "tests/support/batchcodes.h"
 
 #include "generation/batchcomposer.h"
+#include "labels/symbollevel.h"
 #include "qr/qrsymbol.h"
 
 #include <climits>
@@ -27,7 +28,7 @@ WidestCode widestOfEveryCode(const BatchSettings &settings)
     for (const BatchStep &step : composeBatch(settings)) {
         if (step.type != BatchStep::Label)
             continue;
-        const int width = QrSymbol::widthOf(step.call.code);
+        const int width = QrSymbol::widthOf(step.call.code, qrLevelOf(settings.errorCorrection));
         if (!any || rankOf(width) > rankOf(widest.width)) {
             widest.width = width;
             widest.code = step.call.code;

@@ -5,7 +5,7 @@
 #include <QString>
 
 // The symbols of a batch found the slow way: every code text of the batch encoded one by one,
-// for checking the batch's own checks against.
+// at the batch's error-correction level, for checking the batch's own checks against.
 
 struct WidestCode
 {
