@@ -1,5 +1,5 @@
 // The window's construction and its small handlers: label layout, number font, number
-// scaling, company name and clearing the list. The batch, label and list-file operations
+// scaling, company name and clearing the list. The batch, print and list-file operations
 // live in the mainwindow_*.cpp files beside this one.
 
 #include "app/mainwindow.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "labels/batchtuning.h"
 #include "labels/labelbatch.h"
 #include "labels/labeloptions.h"
 
@@ -40,8 +41,6 @@ private slots:
     void on_check_auto_size_toggled(bool checked);
 
 private:
-    void showLabel(QString code, QString number, int port);
-    void showLabelHex(QString code, QString number, int port);
     // Ctrl+P: the print preview of the last completed batch's labels.
     void printLastBatch();
     // Keyboard order and shortcuts, and the line that tells where the last batch's pictures went.

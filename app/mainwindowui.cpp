@@ -176,20 +176,20 @@ void MainWindowUi::setupUi(QMainWindow *window)
 
     // Both canvases sit at the same place; the window hides the one not in use.
     const LabelCanvases canvases = LabelCanvases::build(group_print);
-    widget_print = canvases.widget_print;
-    widget_qr = canvases.widget_qr;
-    line_4 = canvases.line_4;
-    line_5 = canvases.line_5;
-    line_6 = canvases.line_6;
-    line_7 = canvases.line_7;
-    line_8 = canvases.line_8;
-    line_9 = canvases.line_9;
-    label_num = canvases.label_num;
-    label_name = canvases.label_name;
-    label_phyid = canvases.label_phyid;
-    widget_print_2 = canvases.widget_print_2;
-    widget_qr_2 = canvases.widget_qr_2;
-    label_phyid_2 = canvases.label_phyid_2;
+    widget_print = canvases.framed.canvas;
+    widget_qr = canvases.framed.symbol;
+    line_4 = canvases.framed.topLine;
+    line_5 = canvases.framed.leftLine;
+    line_6 = canvases.framed.bottomLine;
+    line_7 = canvases.framed.rightLine;
+    line_8 = canvases.framed.rowLine;
+    line_9 = canvases.framed.columnLine;
+    label_num = canvases.framed.portNumber;
+    label_name = canvases.framed.companyName;
+    label_phyid = canvases.framed.deviceNumber;
+    widget_print_2 = canvases.borderless.canvas;
+    widget_qr_2 = canvases.borderless.symbol;
+    label_phyid_2 = canvases.borderless.deviceNumber;
     splitter->addWidget(group_print);
 
     textBrowser = new QPlainTextEdit(splitter);
@@ -252,19 +252,19 @@ void MainWindowUi::retranslateUi(QMainWindow *window)
 LabelCanvases MainWindowUi::labelCanvases() const
 {
     LabelCanvases c;
-    c.widget_print = widget_print;
-    c.widget_qr = widget_qr;
-    c.line_4 = line_4;
-    c.line_5 = line_5;
-    c.line_6 = line_6;
-    c.line_7 = line_7;
-    c.line_8 = line_8;
-    c.line_9 = line_9;
-    c.label_num = label_num;
-    c.label_name = label_name;
-    c.label_phyid = label_phyid;
-    c.widget_print_2 = widget_print_2;
-    c.widget_qr_2 = widget_qr_2;
-    c.label_phyid_2 = label_phyid_2;
+    c.framed.canvas = widget_print;
+    c.framed.symbol = widget_qr;
+    c.framed.topLine = line_4;
+    c.framed.leftLine = line_5;
+    c.framed.bottomLine = line_6;
+    c.framed.rightLine = line_7;
+    c.framed.rowLine = line_8;
+    c.framed.columnLine = line_9;
+    c.framed.portNumber = label_num;
+    c.framed.companyName = label_name;
+    c.framed.deviceNumber = label_phyid;
+    c.borderless.canvas = widget_print_2;
+    c.borderless.symbol = widget_qr_2;
+    c.borderless.deviceNumber = label_phyid_2;
     return c;
 }

@@ -494,7 +494,7 @@ int runPdf(const BenchCase &c, const QString &keepIn)
         fail(QStringLiteral("no temporary folder: %1").arg(temporary.errorString()));
     const QString pdf = (keepIn.isEmpty() ? temporary.path() : keepIn) + QStringLiteral("/labels.pdf");
     LabelCanvasHost host;
-    host.canvases().label_name->setText(QStringLiteral("Norvane"));
+    host.canvases().framed.companyName->setText(QStringLiteral("Norvane"));
     LabelOptions options;
     options.borderless = c.borderless;
     LabelPrintOptions print;

@@ -66,7 +66,7 @@ public:
         painter.resetTransform();
         painter.setPen(Qt::black);
         painter.setFont(m_font);
-        painter.drawText(QRect(10, 290, 281, 51), Qt::AlignCenter, texts.phyid2);
+        painter.drawText(QRect(10, 290, 281, 51), Qt::AlignCenter, texts.borderlessNumber);
         painter.end();
 
         if (!m_folders.contains(texts.folder)) {

@@ -112,7 +112,7 @@ CodeListWriteResult ManifestOutput::write(const BatchSettings &settings, const L
         hash.addData(&file);
         QByteArray row;
         row += csvField(call.code).toUtf8() + ',';
-        row += csvField(texts.phyid2).toUtf8() + ',';
+        row += csvField(texts.borderlessNumber).toUtf8() + ',';
         row += csvField(texts.portText).toUtf8() + ',';
         row += csvField(texts.filePath.mid(root.size() + 1)).toUtf8() + ',';
         row += QByteArray::number(file.size()) + ',';

@@ -64,7 +64,7 @@ bool applyNumberFont(const LabelCanvases &canvases, const QString &spec, QString
     }
     // Both layouts print the same number, so they share its font; a family alone keeps each
     // label's size.
-    for (QLabel *label : {canvases.label_phyid, canvases.label_phyid_2}) {
+    for (QLabel *label : {canvases.framed.deviceNumber, canvases.borderless.deviceNumber}) {
         QFont font = label->font();
         font.fromString(spec);
         label->setFont(font);
@@ -130,7 +130,7 @@ int runBatchCommand(const BatchCommand &command)
     // The canvases in the window's fonts; their texts as the form sets them.
     LabelCanvasHost host;
     const LabelCanvases &canvases = host.canvases();
-    canvases.label_name->setText(command.company);
+    canvases.framed.companyName->setText(command.company);
     setNumberScaling(canvases, command.autoSize);
     QString error;
     if (!applyNumberFont(canvases, command.numberFont, error)) {

@@ -26,7 +26,7 @@ public:
     void label(const LabelCall &call) override
     {
         numbers.append(call.number);
-        // The suffix switches of the labels are the form's check_num and check_ff_qr.
+        // The suffix switches of the labels are the form's 是否需要端口号 and FF二维码是否带FF.
         const bool suffixOn = call.kind == LabelKind::Decimal ? m_settings.portCodes : m_settings.ffTail;
         const LabelTexts texts = labelTexts(call.kind, call.number, call.port, suffixOn, QString());
         fileNames.append(texts.filePath.mid(texts.folder.size() + 1));

@@ -5,10 +5,10 @@
 #include <QString>
 #include <QVector>
 
-// Which of the window's two label operations a code goes to.
+// Which of the two kinds of label a code goes on.
 enum class LabelKind {
-    Decimal, // showLabel: port suffix "%02d", switched by check_num
-    Hex      // showLabelHex: port suffix "%02x", switched by check_ff_qr
+    Decimal, // port suffix "%02d", switched by 是否需要端口号
+    Hex      // port suffix "%02x", switched by FF二维码是否带FF
 };
 
 // One label of a batch: the text the QR symbol carries, the printed number and the port.

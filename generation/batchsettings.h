@@ -1,24 +1,26 @@
 #pragma once
 
-#include "errorcorrection.h"
+#include "generation/errorcorrection.h"
 
 #include <QString>
 
-// Everything a batch is made from, read from the form once when the batch starts.
+// Everything a batch is made from, read once when the batch starts (from the window's form or
+// the command line's options). Each field names the form's field it comes from, as the operator
+// reads it.
 struct BatchSettings
 {
-    int portCount = 10;          // spin_endpoints, 0..255
-    int deviceCount = 1;         // spin_devs, 0..99999999
-    int startNumber = 13000001;  // spin_start_value, 0..99999999
-    int idByte = 5;              // spin_be, 0..255
-    QString urlPrefix;           // combo_url current text, verbatim
-    QString separator;           // combo_pin current text, verbatim
-    QString vendorCode;          // combo_vmk current text, verbatim
-    bool decimalPart = true;     // check_dec
-    bool portCodes = true;       // check_num
-    bool tower = false;          // check_vmkj
-    bool ffLine = true;          // check_ff_data
-    bool ffTail = true;          // check_ff_qr
+    int portCount = 10;          // 端口数量 (ports per device), 0..255
+    int deviceCount = 1;         // 设备数量 (devices), 0..99999999
+    int startNumber = 13000001;  // 开始值 (the first device number), 0..99999999
+    int idByte = 5;              // 设备识别码 (the id byte of hexadecimal codes), 0..255
+    QString urlPrefix;           // 域名 (the URL prefix), verbatim
+    QString separator;           // 隔离符号 (the separator of hexadecimal codes), verbatim
+    QString vendorCode;          // the tower codes' vendor code, verbatim
+    bool decimalPart = true;     // 是否需要十进制: the decimal part of the code
+    bool portCodes = true;       // 是否需要端口号: one code per port, with the port number
+    bool tower = false;          // 铁塔二维码: tower codes
+    bool ffLine = true;          // 是否增加FF数据: the extra FF line of each device
+    bool ffTail = true;          // FF二维码是否带FF: the FF code ends in FF
     // Of every symbol the batch makes: its pictures, its read-back and its printed labels.
     ErrorCorrection errorCorrection = ErrorCorrection::L;
 

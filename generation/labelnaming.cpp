@@ -22,10 +22,10 @@ LabelTexts labelTexts(LabelKind kind, const QString &number, int port, bool suff
     t.portSuffix = labelPortSuffix(kind, port, suffixOn);
     // The hex labels belong to the whole device, so their port number reads 0.
     t.portText = kind == LabelKind::Hex ? QStringLiteral("0") : QString::number(port);
-    t.phyid = UiText::tr("编号:") + number + t.portSuffix;
-    t.phyid2 = number + t.portSuffix;
+    t.framedNumber = UiText::tr("编号:") + number + t.portSuffix;
+    t.borderlessNumber = number + t.portSuffix;
     t.folder = labelFolder(pictureRoot, number);
-    // Only showLabel puts the suffix into the file name; showLabelHex shows it
+    // Only a decimal label puts the suffix into the file name; a hex label shows it
     // on the label alone, so its picture is named by the bare number.
     t.filePath = t.folder + QLatin1Char('/') + number
                  + (kind == LabelKind::Decimal ? t.portSuffix : QString()) + QStringLiteral(".jpg");

@@ -9,16 +9,17 @@
 // its widgets.
 struct LabelTexts
 {
-    QString portSuffix; // appended to the printed number (and, for showLabel, to the file name)
-    QString portText;   // label_num
-    QString phyid;      // label_phyid, framed label: "编号:" + number + suffix
-    QString phyid2;     // label_phyid_2, borderless label: number + suffix
+    QString portSuffix;       // appended to the printed number (and, for a decimal label, to the file name)
+    QString portText;         // the framed label's port number
+    QString framedNumber;     // the framed label's printed number: "编号:" + number + suffix
+    QString borderlessNumber; // the borderless label's printed number: number + suffix
     QString folder;     // export folder of the picture
     QString filePath;   // picture file inside folder
 };
 
-// showLabel: "%02d" of port when check_num is checked; showLabelHex: "%02x" of
-// port when check_ff_qr is checked; otherwise empty. suffixOn is that switch.
+// A decimal label: "%02d" of port when the port suffix of decimal labels is switched on; a hex
+// label: "%02x" of port when the hex port suffix is switched on; otherwise empty. suffixOn is
+// that switch.
 QString labelPortSuffix(LabelKind kind, int port, bool suffixOn);
 
 // pictureRoot + "/二维码/" + number: one folder per printed number.

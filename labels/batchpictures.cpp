@@ -54,8 +54,8 @@ class ComposedFramedPictures : public BatchPictures
 {
 public:
     explicit ComposedFramedPictures(const LabelCanvases &canvases, const QRect &symbolArea)
-        : m_canvas(canvases.widget_print)
-        , m_composer(canvases.widget_print, canvases.widget_qr, canvases.label_num, canvases.label_phyid)
+        : m_canvas(canvases.framed.canvas)
+        , m_composer(canvases.framed.canvas, canvases.framed.symbol, canvases.framed.portNumber, canvases.framed.deviceNumber)
     {
         m_symbolArea = symbolArea;
     }
@@ -99,7 +99,7 @@ public:
     {
         const BorderlessLabelLayout layout = m_layout;
         const QString code = call.code;
-        const QString number = texts.phyid2;
+        const QString number = texts.borderlessNumber;
         return {QImage(), [layout, code, number] {
                     const QrSymbol symbol = QrSymbol::encode(code);
                     // No symbol, no picture: the writer refuses an empty image and the batch stops.
@@ -115,9 +115,9 @@ private:
 
 BorderlessLabelLayout borderlessLayoutOf(const LabelCanvases &canvases)
 {
-    const QWidget *canvas = canvases.widget_print_2;
-    const QWidget *symbol = canvases.widget_qr_2;
-    const QLabel *number = canvases.label_phyid_2;
+    const QWidget *canvas = canvases.borderless.canvas;
+    const QWidget *symbol = canvases.borderless.symbol;
+    const QLabel *number = canvases.borderless.deviceNumber;
     BorderlessLabelLayout layout;
     layout.canvasSize = canvas->size();
     layout.symbolRect = QRect(symbol->mapTo(canvas, QPoint(0, 0)), symbol->size());
@@ -125,7 +125,7 @@ BorderlessLabelLayout borderlessLayoutOf(const LabelCanvases &canvases)
     layout.numberFont = number->font();
     layout.numberAlignment = number->alignment();
     layout.numberColor = number->palette().color(number->foregroundRole());
-    layout.fitNumber = canvases.label_phyid_2->isFitting();
+    layout.fitNumber = canvases.borderless.deviceNumber->isFitting();
     layout.paintDpiX = canvas->logicalDpiX();
     layout.paintDpiY = canvas->logicalDpiY();
     return layout;
@@ -137,19 +137,19 @@ BorderlessLabelLayout borderlessLayoutOf(const LabelCanvases &canvases)
 bool workersPaintTheSame(const LabelCanvases &canvases, const LabelCall &first, const LabelTexts &texts,
                          BorderlessLabelLayout &layout)
 {
-    QRWidget *symbol = canvases.widget_qr_2;
-    QLabel *number = canvases.label_phyid_2;
+    QRWidget *symbol = canvases.borderless.symbol;
+    QLabel *number = canvases.borderless.deviceNumber;
     const QString shownCode = symbol->string();
     const QString shownNumber = number->text();
     symbol->setString(first.code);
-    number->setText(texts.phyid2);
+    number->setText(texts.borderlessNumber);
     layout = borderlessLayoutOf(canvases);
-    const QImage grabbed = grab(canvases.widget_print_2);
+    const QImage grabbed = grab(canvases.borderless.canvas);
     symbol->setString(shownCode);
     number->setText(shownNumber);
     layout.fileDotsPerMeterX = grabbed.dotsPerMeterX();
     layout.fileDotsPerMeterY = grabbed.dotsPerMeterY();
-    return samePicture(grabbed, paintBorderlessLabel(layout, QrSymbol::encode(first.code), texts.phyid2));
+    return samePicture(grabbed, paintBorderlessLabel(layout, QrSymbol::encode(first.code), texts.borderlessNumber));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "labels/labelcanvases.h"
+#include "labels/batchtuning.h"
 #include "labels/labeloptions.h"
 #include "labels/listcut.h"
 

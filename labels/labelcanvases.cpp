@@ -80,30 +80,31 @@ LabelCanvases LabelCanvases::build(QWidget *parent)
 {
     // The label fonts resolve the same wherever the canvases are built.
     installLabelFontSubstitutes();
+    // Each widget keeps the object name the form gave it: the window's tests find them by it.
     LabelCanvases c;
-    c.widget_print = makeCanvas(parent, "widget_print", QRect(10, 30, 631, 401));
-    c.widget_qr = makeSymbol(c.widget_print, "widget_qr", QRect(330, 20, 280, 280));
+    c.framed.canvas = makeCanvas(parent, "widget_print", QRect(10, 30, 631, 401));
+    c.framed.symbol = makeSymbol(c.framed.canvas, "widget_qr", QRect(330, 20, 280, 280));
     // The top line starts at x 9, the other horizontal lines at 10.
-    c.line_4 = makeLine(c.widget_print, "line_4", QRect(9, 0, 612, 20), QFrame::HLine);
-    c.line_5 = makeLine(c.widget_print, "line_5", QRect(0, 10, 21, 381), QFrame::VLine);
-    c.line_6 = makeLine(c.widget_print, "line_6", QRect(10, 380, 611, 20), QFrame::HLine);
-    c.line_7 = makeLine(c.widget_print, "line_7", QRect(610, 10, 21, 381), QFrame::VLine);
-    c.line_8 = makeLine(c.widget_print, "line_8", QRect(10, 300, 611, 20), QFrame::HLine);
-    c.line_9 = makeLine(c.widget_print, "line_9", QRect(306, 10, 21, 381), QFrame::VLine);
-    c.label_num = makeText(c.widget_print, "label_num", QRect(20, 20, 280, 280), labelFont("Arial", 180));
-    c.label_name = makeText(c.widget_print, "label_name", QRect(20, 320, 281, 61), labelFont("Inziu Iosevka SC", 28));
-    c.label_phyid = makeText(c.widget_print, "label_phyid", QRect(330, 320, 281, 61), labelFont("幼圆", 28));
+    c.framed.topLine = makeLine(c.framed.canvas, "line_4", QRect(9, 0, 612, 20), QFrame::HLine);
+    c.framed.leftLine = makeLine(c.framed.canvas, "line_5", QRect(0, 10, 21, 381), QFrame::VLine);
+    c.framed.bottomLine = makeLine(c.framed.canvas, "line_6", QRect(10, 380, 611, 20), QFrame::HLine);
+    c.framed.rightLine = makeLine(c.framed.canvas, "line_7", QRect(610, 10, 21, 381), QFrame::VLine);
+    c.framed.rowLine = makeLine(c.framed.canvas, "line_8", QRect(10, 300, 611, 20), QFrame::HLine);
+    c.framed.columnLine = makeLine(c.framed.canvas, "line_9", QRect(306, 10, 21, 381), QFrame::VLine);
+    c.framed.portNumber = makeText(c.framed.canvas, "label_num", QRect(20, 20, 280, 280), labelFont("Arial", 180));
+    c.framed.companyName = makeText(c.framed.canvas, "label_name", QRect(20, 320, 281, 61), labelFont("Inziu Iosevka SC", 28));
+    c.framed.deviceNumber = makeText(c.framed.canvas, "label_phyid", QRect(330, 320, 281, 61), labelFont("幼圆", 28));
 
-    c.widget_print_2 = makeCanvas(parent, "widget_print_2", QRect(10, 30, 301, 351));
-    c.widget_qr_2 = makeSymbol(c.widget_print_2, "widget_qr_2", QRect(10, 10, 280, 280));
-    c.label_phyid_2 = makeText(c.widget_print_2, "label_phyid_2", QRect(10, 290, 281, 51), labelFont("幼圆", 40));
+    c.borderless.canvas = makeCanvas(parent, "widget_print_2", QRect(10, 30, 301, 351));
+    c.borderless.symbol = makeSymbol(c.borderless.canvas, "widget_qr_2", QRect(10, 10, 280, 280));
+    c.borderless.deviceNumber = makeText(c.borderless.canvas, "label_phyid_2", QRect(10, 290, 281, 51), labelFont("幼圆", 40));
     return c;
 }
 
 void setNumberScaling(const LabelCanvases &canvases, bool scaled)
 {
-    canvases.label_phyid->setScaledContents(scaled);
-    canvases.label_phyid_2->setScaledContents(scaled);
-    for (FittingLabel *label : {canvases.label_num, canvases.label_name, canvases.label_phyid, canvases.label_phyid_2})
+    canvases.framed.deviceNumber->setScaledContents(scaled);
+    canvases.borderless.deviceNumber->setScaledContents(scaled);
+    for (FittingLabel *label : {canvases.framed.portNumber, canvases.framed.companyName, canvases.framed.deviceNumber, canvases.borderless.deviceNumber})
         label->setFitting(scaled);
 }

@@ -6,30 +6,39 @@ class QFrame;
 class QRWidget;
 class QWidget;
 
+// The framed label, 631 x 401: a 2 x 2 table of port number, QR code, company name and printed
+// number, drawn with six lines.
+struct FramedCanvas
+{
+    QWidget *canvas = nullptr;
+    QRWidget *symbol = nullptr;
+    QFrame *topLine = nullptr;
+    QFrame *leftLine = nullptr;
+    QFrame *bottomLine = nullptr;
+    QFrame *rightLine = nullptr;
+    QFrame *rowLine = nullptr;     // between the upper and the lower row
+    QFrame *columnLine = nullptr;  // between the left and the right column
+    FittingLabel *portNumber = nullptr;
+    FittingLabel *companyName = nullptr;
+    FittingLabel *deviceNumber = nullptr; // "编号:" and the printed number
+};
+
+// The borderless label, 301 x 351: the QR code above the bare printed number.
+struct BorderlessCanvas
+{
+    QWidget *canvas = nullptr;
+    QRWidget *symbol = nullptr;
+    FittingLabel *deviceNumber = nullptr;
+};
+
 // The two label canvases and their parts: the templates of every label picture. The window's
 // form builds them in its label box; a front end without the window builds them in a hidden
-// LabelCanvasHost. The record only points at the widgets, which their parent owns; each field
-// bears its widget's object name.
+// LabelCanvasHost. The record only points at the widgets, which their parent owns; the widgets
+// keep the object names the form gave them.
 struct LabelCanvases
 {
-    // Framed label, 631 x 401: a 2 x 2 table of port number, QR code, company name and printed
-    // number.
-    QWidget *widget_print = nullptr;
-    QRWidget *widget_qr = nullptr;
-    QFrame *line_4 = nullptr;
-    QFrame *line_5 = nullptr;
-    QFrame *line_6 = nullptr;
-    QFrame *line_7 = nullptr;
-    QFrame *line_8 = nullptr;
-    QFrame *line_9 = nullptr;
-    FittingLabel *label_num = nullptr;
-    FittingLabel *label_name = nullptr;
-    FittingLabel *label_phyid = nullptr;
-
-    // Borderless label, 301 x 351: the QR code above the bare printed number.
-    QWidget *widget_print_2 = nullptr;
-    QRWidget *widget_qr_2 = nullptr;
-    FittingLabel *label_phyid_2 = nullptr;
+    FramedCanvas framed;
+    BorderlessCanvas borderless;
 
     // Creates both canvases at (10, 30) in `parent`, framed first, each part in the order of the
     // fields above, with its place, size, font and style; texts are the caller's. Both stay shown.

@@ -1,44 +1,11 @@
 #pragma once
 
-#include <QString>
-
-#include <functional>
-
-// The switches of the label operations, read once when a batch starts so that every label of
+// The switches of the labels, read once when a batch starts so that every label of
 // the batch is made the same way.
 struct LabelOptions
 {
-    bool decimalSuffix = true; // check_num: showLabel appends "%02d" of the port
-    bool hexSuffix = true;     // check_ff_qr: showLabelHex appends "%02x" of the port
-    bool borderless = true;    // check_velmar_use: the borderless label is in use
-    bool savePictures = true;  // check_save_qr: each label is written as a JPG file
-};
-
-// How a batch is run, beside what it makes: where its pictures go and how its pictures are made
-// and checked. The program runs with the defaults and the application directory; tests and the
-// benchmark change them to compare the ways.
-struct BatchTuning
-{
-    // Folder under which the "二维码" picture folder is made; empty: the application directory.
-    QString pictureRoot;
-    // Worker threads that encode, write and read back pictures (0: one per usable core).
-    int exportThreads = 0;
-    // How long a batch runs before its progress shows.
-    int progressDelayMs = 1000;
-    // Whether written pictures are read back and checked.
-    bool readBack = true;
-    // Whether the borderless label's pictures are painted by the workers, once a check at the
-    // start of the batch shows they come out identical to the canvas grab.
-    bool paintInWorkers = true;
-    // Whether the framed label's pictures are composed from one grab and their changing parts,
-    // once a composed picture has come out identical to a grab.
-    bool composeFramed = true;
-    // Where the batches are recorded: a connection setting of the record of issued numbers;
-    // empty: ZENTAVO_REGISTRY, the settings file's key "registry", or the default SQLite file.
-    QString registry;
-    // Runs on a worker thread after each picture is written, before it is read back.
-    std::function<void(const QString &path, qint64 sequence)> pictureWritten;
-
-    // The picture root in use: pictureRoot, or the application directory.
-    QString pictureRootInUse() const;
+    bool decimalSuffix = true; // 是否需要端口号: a decimal label appends "%02d" of the port
+    bool hexSuffix = true;     // FF二维码是否带FF: a hex label appends "%02x" of the port
+    bool borderless = true;    // 无边框二维码: the borderless label is in use
+    bool savePictures = true;  // 是否保存二维码图片: each label is written as a JPG file
 };

@@ -25,13 +25,13 @@ LabelTexts LabelPreview::show(const LabelCall &call)
         if (decimal)
             m_framedCode = call.code;
         m_framedPortText = texts.portText;
-        m_canvases.widget_qr_2->setString(call.code);
-        m_canvases.label_phyid_2->setText(texts.phyid2);
+        m_canvases.borderless.symbol->setString(call.code);
+        m_canvases.borderless.deviceNumber->setText(texts.borderlessNumber);
     } else {
         // The framed label is in use: the symbol widget gets every code, of both kinds.
-        m_canvases.widget_qr->setString(call.code);
-        m_canvases.label_num->setText(texts.portText);
-        m_canvases.label_phyid->setText(texts.phyid);
+        m_canvases.framed.symbol->setString(call.code);
+        m_canvases.framed.portNumber->setText(texts.portText);
+        m_canvases.framed.deviceNumber->setText(texts.framedNumber);
     }
     return texts;
 }
@@ -39,19 +39,19 @@ LabelTexts LabelPreview::show(const LabelCall &call)
 void LabelPreview::settle()
 {
     if (!m_framedCode.isNull())
-        m_canvases.widget_qr->setString(m_framedCode);
+        m_canvases.framed.symbol->setString(m_framedCode);
     if (!m_framedPortText.isNull())
-        m_canvases.label_num->setText(m_framedPortText);
+        m_canvases.framed.portNumber->setText(m_framedPortText);
     m_framedCode = QString();
     m_framedPortText = QString();
 }
 
 QWidget *LabelPreview::canvasInUse() const
 {
-    return m_options.borderless ? m_canvases.widget_print_2 : m_canvases.widget_print;
+    return m_options.borderless ? m_canvases.borderless.canvas : m_canvases.framed.canvas;
 }
 
 QRWidget *LabelPreview::symbolInUse() const
 {
-    return m_options.borderless ? m_canvases.widget_qr_2 : m_canvases.widget_qr;
+    return m_options.borderless ? m_canvases.borderless.symbol : m_canvases.framed.symbol;
 }

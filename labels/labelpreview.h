@@ -9,8 +9,7 @@
 
 class QWidget;
 
-// Puts codes on the label preview: what the window's showLabel and showLabelHex do to the label
-// widgets. The layout in use gets the symbol and the printed number, the framed label's port
+// Puts codes on the label preview: what a decimal or a hex label call does to the label widgets. The layout in use gets the symbol and the printed number, the framed label's port
 // number follows every code, and the framed label's symbol follows the decimal labels' codes.
 //
 // While the borderless label is in use, the framed canvas is hidden and never grabbed, so the
@@ -35,6 +34,6 @@ private:
     const LabelCanvases m_canvases;
     const LabelOptions m_options;
     const QString m_pictureRoot;
-    QString m_framedCode;     // waiting for widget_qr
-    QString m_framedPortText; // waiting for label_num
+    QString m_framedCode;     // waiting for the framed label's symbol
+    QString m_framedPortText; // waiting for the framed label's port number
 };

@@ -62,15 +62,15 @@ QString labelTextRefusal(const LabelCanvases &canvases, const BatchSettings &set
 
     QVector<QPair<const FittingLabel *, QString>> texts;
     if (!options.borderless)
-        texts.append({canvases.label_name, canvases.label_name->text()});
+        texts.append({canvases.framed.companyName, canvases.framed.companyName->text()});
     for (const LabelCall &call : qAsConst(collector.calls)) {
         const bool suffixOn = call.kind == LabelKind::Decimal ? options.decimalSuffix : options.hexSuffix;
         const LabelTexts t = labelTexts(call.kind, call.number, call.port, suffixOn, QString());
         if (options.borderless) {
-            texts.append({canvases.label_phyid_2, t.phyid2});
+            texts.append({canvases.borderless.deviceNumber, t.borderlessNumber});
         } else {
-            texts.append({canvases.label_num, t.portText});
-            texts.append({canvases.label_phyid, t.phyid});
+            texts.append({canvases.framed.portNumber, t.portText});
+            texts.append({canvases.framed.deviceNumber, t.framedNumber});
         }
     }
     for (const auto &text : qAsConst(texts)) {

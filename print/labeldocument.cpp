@@ -96,8 +96,8 @@ QString LabelDocument::check()
     if (largestCount == 0)
         return UiText::tr("这个批次没有标签，没有可打印的内容。");
 
-    const QWidget *canvas = m_options.borderless ? m_canvases.widget_print_2 : m_canvases.widget_print;
-    const QWidget *symbol = m_options.borderless ? m_canvases.widget_qr_2 : m_canvases.widget_qr;
+    const QWidget *canvas = m_options.borderless ? m_canvases.borderless.canvas : m_canvases.framed.canvas;
+    const QWidget *symbol = m_options.borderless ? m_canvases.borderless.symbol : m_canvases.framed.symbol;
     const QSizeF canvasPx = canvas->size();
     const int symbolPx = std::min(symbol->width(), symbol->height());
 

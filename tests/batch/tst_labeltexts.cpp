@@ -222,7 +222,7 @@ void TestLabelTexts::longTextsReadInFull()
         const LabelTexts texts = labelTexts(call.kind, call.number, call.port, true, d.root.path());
         const QImage picture(texts.filePath);
         QVERIFY2(!picture.isNull(), qPrintable(texts.filePath));
-        verifyTextInside(picture, number, borderless ? texts.phyid2 : texts.phyid, texts.filePath);
+        verifyTextInside(picture, number, borderless ? texts.borderlessNumber : texts.framedNumber, texts.filePath);
         if (!borderless) {
             verifyTextInside(picture, d.widget<FittingLabel>("label_num"), texts.portText, texts.filePath);
             verifyTextInside(picture, d.widget<FittingLabel>("label_name"), company, texts.filePath);

@@ -62,8 +62,8 @@ void TestLabelNaming::texts()
     const LabelTexts t = labelTexts(kind, number, port, suffixOn, root);
     QCOMPARE(t.portSuffix, suffix);
     QCOMPARE(t.portText, portText);
-    QCOMPARE(t.phyid, QString::fromUtf8("编号:") + phyid2);
-    QCOMPARE(t.phyid2, phyid2);
+    QCOMPARE(t.framedNumber, QString::fromUtf8("编号:") + phyid2);
+    QCOMPARE(t.borderlessNumber, phyid2);
     QCOMPARE(t.folder, pictures + number);
     QCOMPARE(t.filePath, pictures + file);
 }

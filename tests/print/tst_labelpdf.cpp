@@ -104,7 +104,7 @@ void TestLabelPdf::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     m_host = new LabelCanvasHost();
-    m_host->canvases().label_name->setText(QStringLiteral("Norvane"));
+    m_host->canvases().framed.companyName->setText(QStringLiteral("Norvane"));
 }
 
 void TestLabelPdf::everyLabelDecodes_data()
@@ -189,7 +189,7 @@ void TestLabelPdf::sheetPlacesMatchTheOptions()
     QStringList printed;
     for (const BatchStep &step : composeBatch(settings))
         if (step.type == BatchStep::Label)
-            printed << labelTexts(step.call.kind, step.call.number, step.call.port, true, QString()).phyid2;
+            printed << labelTexts(step.call.kind, step.call.number, step.call.port, true, QString()).borderlessNumber;
     QCOMPARE(printed.size(), 9);
     QCOMPARE(words.size(), 9);
     for (int i = 0; i < printed.size(); ++i) {
@@ -233,9 +233,9 @@ void TestLabelPdf::pagesAreVectorsWithText()
         for (const PdfWord &word : words)
             if (word.page == page)
                 onPage << word.text;
-        QVERIFY2(onPage.contains(QStringLiteral("Norvane")) && onPage.contains(texts.phyid)
+        QVERIFY2(onPage.contains(QStringLiteral("Norvane")) && onPage.contains(texts.framedNumber)
                      && onPage.contains(texts.portText),
-                 qPrintable(onPage.join(QLatin1Char(' ')) + QStringLiteral(" / ") + texts.phyid + QLatin1Char(' ') + texts.portText));
+                 qPrintable(onPage.join(QLatin1Char(' ')) + QStringLiteral(" / ") + texts.framedNumber + QLatin1Char(' ') + texts.portText));
         ++page;
     }
     QCOMPARE(page, 3);

@@ -56,7 +56,7 @@ void TestLabelPrint::initTestCase()
     // Before Qt's print support first asks CUPS for its printers.
     QVERIFY2(m_server.start(), qPrintable(m_server.error()));
     m_host = new LabelCanvasHost();
-    m_host->canvases().label_name->setText(QStringLiteral("Norvane"));
+    m_host->canvases().framed.companyName->setText(QStringLiteral("Norvane"));
 }
 
 void TestLabelPrint::init()

@@ -3,7 +3,7 @@
 #include "tests/support/modalanswerer.h"
 
 #include "app/mainwindow.h"
-#include "labels/labeloptions.h"
+#include "labels/batchtuning.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "labels/labeloptions.h"
+#include "labels/batchtuning.h"
 
 #include <QCoreApplication>
 
