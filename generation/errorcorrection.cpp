@@ -1,4 +1,4 @@
-#include "errorcorrection.h"
+#include "generation/errorcorrection.h"
 
 const QVector<ErrorCorrection> &errorCorrectionLevels()
 {
