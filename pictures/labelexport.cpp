@@ -4,6 +4,8 @@
 #include "pictures/picturereadback.h"
 #include "pictures/picturewrite.h"
 
+#include <memory>
+
 #ifdef Q_OS_LINUX
 #include <pthread.h>
 #endif
@@ -66,12 +68,21 @@ qint64 LabelExportPool::writtenCount() const
     return m_written;
 }
 
+LabelJpegEncoder::Statistics LabelExportPool::encoderStatistics() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_encoderStatistics;
+}
+
 void LabelExportPool::work()
 {
 #ifdef Q_OS_LINUX
     // Named, so that a profiler or debugger tells the export workers from the window thread.
     pthread_setname_np(pthread_self(), "label export");
 #endif
+    // The worker's encoder for the whole batch: its cache of blocks pays off over many pictures.
+    std::unique_ptr<LabelJpegEncoder> encoder;
+    LabelJpegEncoder::Statistics counted;
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         m_jobReady.wait(lock, [this] { return !m_queue.empty() || m_stopping; });
@@ -95,10 +106,16 @@ void LabelExportPool::work()
         if (roomForSeveral)
             m_roomFree.notify_one();
 
-        const LabelExportFailure failure = exportOne(job);
+        if (!encoder)
+            encoder = std::make_unique<LabelJpegEncoder>(m_headerSource);
+        const LabelExportFailure failure = exportOne(job, *encoder);
 
         lock.lock();
         --m_busy;
+        LabelJpegEncoder::Statistics delta = encoder->statistics();
+        delta.subtract(counted);
+        m_encoderStatistics += delta;
+        counted = encoder->statistics();
         if (failure.isFailure())
             record(failure);
         if (m_queue.empty() && m_busy == 0)
@@ -106,10 +123,10 @@ void LabelExportPool::work()
     }
 }
 
-LabelExportFailure LabelExportPool::exportOne(const Job &job)
+LabelExportFailure LabelExportPool::exportOne(const Job &job, LabelJpegEncoder &encoder)
 {
     QByteArray written;
-    LabelExportFailure failure = writePicture(job.paint ? job.paint() : job.image, job.path, &written);
+    LabelExportFailure failure = writePicture(encoder, job.paint ? job.paint() : job.image, job.path, &written);
     if (!failure.isFailure()) {
         {
             std::lock_guard<std::mutex> lock(m_mutex);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pictures/labelexportfailure.h"
+#include "pictures/labeljpegencoder.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -59,6 +60,8 @@ public:
 
     // Pictures written to their final name so far.
     qint64 writtenCount() const;
+    // What the workers' JPEG encoders did so far (their block cache's hits), for the benchmark.
+    LabelJpegEncoder::Statistics encoderStatistics() const;
 
     // Where the symbol stands in every picture of the batch, in picture pixels (the rect of the
     // QR widget in the grabbed canvas), white around its modules. The read-back looks there
@@ -71,6 +74,10 @@ public:
     // Set it before the first submit().
     using WrittenHook = std::function<void(const QString &path, qint64 sequence)>;
     void setWrittenHook(WrittenHook hook) { m_writtenHook = std::move(hook); }
+
+    // Test seam: where the workers' encoders take their headers from (see LabelJpegEncoder).
+    // Set it before the first submit().
+    void setEncoderHeaderSource(LabelJpegEncoder::HeaderSource source) { m_headerSource = std::move(source); }
 
 private:
     struct Job
@@ -85,12 +92,13 @@ private:
     // Queues a job once there is room; false, and nothing queued, once a failure is known.
     bool enqueue(Job job);
     void work();
-    LabelExportFailure exportOne(const Job &job);
+    LabelExportFailure exportOne(const Job &job, LabelJpegEncoder &encoder);
     void record(const LabelExportFailure &failure);
 
     const bool m_verify;
     size_t m_capacity = 0;
     WrittenHook m_writtenHook;
+    LabelJpegEncoder::HeaderSource m_headerSource;
     QRect m_symbolArea;
     // The reduced size the read-back decodes at first (4: a quarter, 2: half, 1: full size only);
     // lowered when a symbol proves too fine for it, see checkPicture().
@@ -105,6 +113,7 @@ private:
     bool m_stopping = false;
     qint64 m_written = 0;
     LabelExportFailure m_firstFailure;
+    LabelJpegEncoder::Statistics m_encoderStatistics;
 
     std::vector<std::thread> m_workers;
 };

@@ -1,6 +1,5 @@
 #include "pictures/picturewrite.h"
 
-#include "pictures/jpegencode.h"
 #include "pictures/wholefile.h"
 
 #include "generation/uitext.h"
@@ -19,10 +18,10 @@ LabelExportFailure writeFailure(const QString &path, const QString &reason, cons
 
 } // namespace
 
-LabelExportFailure writePicture(const QImage &image, const QString &path, QByteArray *bytes)
+LabelExportFailure writePicture(LabelJpegEncoder &encoder, const QImage &image, const QString &path, QByteArray *bytes)
 {
     // Encoded first, so that a picture that cannot be encoded leaves no file behind at all.
-    const JpegEncoding jpeg = encodeJpeg(image);
+    const JpegEncoding jpeg = encoder.encode(image);
     if (!jpeg.isEncoded()) {
         if (jpeg.error == QImageWriter::UnsupportedFormatError)
             return writeFailure(path, UiText::tr("没有可用的 JPG 图片编码器"), jpeg.errorString);
