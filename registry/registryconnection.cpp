@@ -1,10 +1,14 @@
 #include "registry/registryconnection.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QVariant>
+
+#include <libpq-fe.h>
 
 namespace {
 
@@ -27,6 +31,40 @@ QString sqlReason(const QSqlError &error)
     else if (!driver.isEmpty() && !text.contains(driver))
         text = driver + QStringLiteral(": ") + text;
     return text.isEmpty() ? QStringLiteral("no reason given") : text;
+}
+
+QString postgresConnectOptions(const RegistryLocation &location, const QString &programName)
+{
+    RegistryLocation withDefaults = location;
+    if (withDefaults.parameter(QStringLiteral("connect_timeout")).isEmpty())
+        withDefaults.parameters.append({QStringLiteral("connect_timeout"), QStringLiteral("10")});
+    if (withDefaults.parameter(QStringLiteral("fallback_application_name")).isEmpty() && !programName.isEmpty())
+        withDefaults.parameters.append({QStringLiteral("fallback_application_name"), programName});
+    return withDefaults.connectionOptions();
+}
+
+QString plainConnectionReason(const QString &reason, const RegistryLocation &location)
+{
+    const QString rootCertificate = location.parameter(QStringLiteral("sslrootcert"));
+    const QString root = rootCertificate.isEmpty() ? QStringLiteral("~/.postgresql/root.crt") : rootCertificate;
+    QString meaning;
+    if (reason.contains(QLatin1String("certificate verify failed"))) {
+        meaning = QStringLiteral("the server's TLS certificate is not signed by the root certificate %1 (sslrootcert), so the server may not be the registry's; nothing was sent to it")
+                      .arg(root);
+    } else if (reason.contains(QLatin1String("does not match host name"))) {
+        meaning = QStringLiteral("the server's TLS certificate is made out for another host name than the one the registry URL names (sslmode=verify-full checks it)");
+    } else if (reason.contains(QLatin1String("root certificate file")) && reason.contains(QLatin1String("does not exist"))) {
+        meaning = QStringLiteral("the root certificate %1 that checks the server's TLS certificate is not there").arg(root);
+    } else if (reason.contains(QLatin1String("server does not support SSL"))) {
+        meaning = QStringLiteral("the server does not offer TLS, which the registry URL's sslmode requires");
+    } else if (reason.contains(QLatin1String("password authentication failed"))) {
+        meaning = QStringLiteral("the server refused the user's password (from ~/.pgpass, PGPASSWORD or the URL)");
+    } else if (reason.contains(QLatin1String("no pg_hba.conf entry")) || reason.contains(QLatin1String("pg_hba.conf rejects"))) {
+        meaning = QStringLiteral("the server's pg_hba.conf lets this user in from here only over TLS, or not at all (sslmode=require or verify-full asks for TLS)");
+    } else if (reason.contains(QLatin1String("read-write"))) {
+        meaning = QStringLiteral("none of the servers the registry URL names takes writes now (target_session_attrs=read-write): a standby not yet promoted?");
+    }
+    return meaning.isEmpty() ? reason : meaning + QStringLiteral(". The server said: ") + reason;
 }
 
 RegistryConnection::RegistryConnection() : m_name(newConnectionName()) {}
@@ -84,23 +122,20 @@ bool RegistryConnection::open(const RegistryLocation &location, QString *error)
 
     m_db = QSqlDatabase::addDatabase(driver, m_name);
     if (m_postgres) {
-        if (!location.host.isEmpty())
-            m_db.setHostName(location.host);
-        if (location.port > 0)
-            m_db.setPort(location.port);
-        if (!location.user.isEmpty())
-            m_db.setUserName(location.user);
+        // Every parameter of the URL goes to libpq as it is; the password on its own, so that
+        // it is in no string but the driver's.
         if (!location.password.isEmpty())
             m_db.setPassword(location.password);
-        m_db.setDatabaseName(location.database);
-        m_db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+        m_db.setConnectOptions(postgresConnectOptions(location, QCoreApplication::applicationName()));
     } else {
         m_db.setDatabaseName(location.sqlitePath);
         // Another station process holding the write lock makes this one wait, not fail.
         m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
     }
     if (!m_db.open()) {
-        const QString reason = sqlReason(m_db.lastError());
+        QString reason = sqlReason(m_db.lastError());
+        if (m_postgres)
+            reason = plainConnectionReason(reason, location);
         close();
         *error = QStringLiteral("%1 cannot be opened: %2").arg(where(), reason);
         return false;

@@ -10,6 +10,17 @@ class QSqlError;
 // The database's own reason for a failed call, in its words ("no reason given" when it gave none).
 QString sqlReason(const QSqlError &error);
 
+// The location's libpq parameters, with the station's own defaults where the URL gives none:
+// a connection attempt gives up after 10 seconds (connect_timeout), and the server lists the
+// session under the program's name (fallback_application_name), which the administrator sees
+// in pg_stat_activity. The password is not in it.
+QString postgresConnectOptions(const RegistryLocation &location, const QString &programName);
+
+// The driver's reason for a refused connection, led by what it means in plain words where
+// libpq's own words are terse: a server certificate that the root certificate does not vouch
+// for, a certificate made out for another host, a server without TLS, a refused password.
+QString plainConnectionReason(const QString &reason, const RegistryLocation &location);
+
 // One open connection to a registry, SQLite file or PostgreSQL database: opening it with the
 // settings each engine needs, the name the operator's messages give it, and the statements and
 // transactions that the schema, the reservations and the queries share.

@@ -4,8 +4,10 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QUrl>
-#include <QUrlQuery>
+
+#include <libpq-fe.h>
 
 namespace {
 
@@ -24,59 +26,117 @@ RegistryLocationParse sqliteAt(const QString &path)
     return result;
 }
 
-bool isPortNumber(const QString &text, int *port)
+// Each port of a comma-separated list is empty (libpq's default) or a number from 1 to 65535.
+bool portsAreNumbers(const QString &ports, QString *bad)
 {
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    if (!ok || value < 1 || value > 65535)
-        return false;
-    *port = value;
+    for (const QString &port : ports.split(QLatin1Char(','))) {
+        if (port.isEmpty())
+            continue;
+        bool ok = false;
+        const int value = port.toInt(&ok);
+        if (!ok || value < 1 || value > 65535) {
+            *bad = port;
+            return false;
+        }
+    }
     return true;
+}
+
+// The URL's query keys, decoded, in order: for the refusal of a password there.
+QStringList queryKeys(const QString &url)
+{
+    QStringList keys;
+    const int mark = url.indexOf(QLatin1Char('?'));
+    if (mark < 0)
+        return keys;
+    for (const QString &item : url.mid(mark + 1).split(QLatin1Char('&'), Qt::SkipEmptyParts))
+        keys << QUrl::fromPercentEncoding(item.section(QLatin1Char('='), 0, 0).toUtf8());
+    return keys;
+}
+
+// A postgresql URL split at its password: the URL without it (all that libpq and any message
+// ever see) and the password, decoded.
+struct SplitUrl
+{
+    QString url;
+    QString password;
+    bool hasPassword = false;
+};
+
+SplitUrl splitPassword(const QString &setting)
+{
+    SplitUrl split;
+    split.url = setting;
+    const int authority = setting.indexOf(QLatin1String("://")) + 3;
+    int end = setting.size();
+    for (const QChar stop : {QLatin1Char('/'), QLatin1Char('?')}) {
+        const int at = setting.indexOf(stop, authority);
+        if (at >= 0)
+            end = qMin(end, at);
+    }
+    const int at = setting.lastIndexOf(QLatin1Char('@'), end - 1);
+    if (at < authority)
+        return split;
+    const int colon = setting.indexOf(QLatin1Char(':'), authority);
+    if (colon < 0 || colon > at)
+        return split;
+    split.hasPassword = true;
+    split.password = QUrl::fromPercentEncoding(setting.mid(colon + 1, at - colon - 1).toUtf8());
+    split.url = setting.left(colon) + setting.mid(at);
+    return split;
 }
 
 RegistryLocationParse parsePostgres(const QString &setting)
 {
-    const QUrl url(setting, QUrl::StrictMode);
-    // The setting is quoted without its password, which must not reach a message either.
-    const QString shown = url.isValid() ? url.toString(QUrl::RemovePassword) : QStringLiteral("the postgresql URL");
-    if (!url.isValid())
-        return refuse(QStringLiteral("The registry setting is not a valid postgresql URL (%1).").arg(url.errorString()));
-    if (url.hasFragment())
-        return refuse(QStringLiteral("The registry URL %1 has a '#' part, which a postgresql URL does not take.").arg(shown));
+    const SplitUrl split = splitPassword(setting);
+    const QString &shown = split.url;
+    if (queryKeys(split.url).contains(QLatin1String("password"))) {
+        // A password in the query would end up in every copy of the setting; the URL's
+        // user:password@ form is kept out of messages, this one could not be hidden as well.
+        return refuse(QStringLiteral("The registry URL gives a password in its query; use ~/.pgpass or PGPASSWORD instead."));
+    }
+
+    // libpq reads the URL itself, so that every parameter it knows passes, as it knows it.
+    char *parseError = nullptr;
+    PQconninfoOption *options = PQconninfoParse(split.url.toUtf8().constData(), &parseError);
+    if (!options) {
+        const QString reason = parseError ? QString::fromUtf8(parseError).trimmed() : QStringLiteral("out of memory");
+        PQfreemem(parseError);
+        return refuse(QStringLiteral("The registry setting %1 is not a postgresql URL that libpq can read: %2.").arg(shown, reason));
+    }
 
     RegistryLocationParse result;
     RegistryLocation &loc = result.location;
     loc.engine = RegistryLocation::Engine::Postgres;
-    loc.user = url.userName(QUrl::FullyDecoded);
-    loc.password = url.password(QUrl::FullyDecoded);
-    loc.host = url.host(QUrl::FullyDecoded);
-    loc.port = url.port(-1);
-    QString path = url.path(QUrl::FullyDecoded);
-    if (path.startsWith(QLatin1Char('/')))
-        path.remove(0, 1);
-    loc.database = path;
-
-    const QUrlQuery query(url);
-    for (const auto &item : query.queryItems(QUrl::FullyDecoded)) {
-        const QString &key = item.first;
-        const QString &value = item.second;
-        if (key == QLatin1String("host")) {
-            loc.host = value;
-        } else if (key == QLatin1String("port")) {
-            if (!isPortNumber(value, &loc.port))
-                return refuse(QStringLiteral("The registry URL %1 gives the port \"%2\", which is not a number from 1 to 65535.").arg(shown, value));
-        } else if (key == QLatin1String("user")) {
-            loc.user = value;
-        } else if (key == QLatin1String("dbname")) {
-            loc.database = value;
-        } else if (key == QLatin1String("password")) {
-            // A password in the query would end up in every copy of the setting; the URL's
-            // user:password@ form is kept out of messages, this one could not be hidden as well.
-            return refuse(QStringLiteral("The registry URL %1 gives a password in its query; use ~/.pgpass or PGPASSWORD instead.").arg(shown));
-        } else {
-            return refuse(QStringLiteral("The registry URL %1 has the setting \"%2\", which is not one of host, port, user and dbname.").arg(shown, key));
+    loc.password = split.password;
+    QString refusal;
+    for (const PQconninfoOption *option = options; option->keyword; ++option) {
+        if (!option->val)
+            continue;
+        const QString key = QString::fromUtf8(option->keyword);
+        const QString value = QString::fromUtf8(option->val);
+        if (value.contains(QLatin1Char(';')) && refusal.isEmpty()) {
+            // Qt's driver turns every ';' of the connection string into a space.
+            refusal = QStringLiteral("The registry URL %1 gives %2 a value with ';', which the connection cannot pass on.").arg(shown, key);
         }
+        if (key == QLatin1String("host"))
+            loc.host = value;
+        else if (key == QLatin1String("port"))
+            loc.port = value;
+        else if (key == QLatin1String("user"))
+            loc.user = value;
+        else if (key == QLatin1String("dbname"))
+            loc.database = value;
+        else if (key != QLatin1String("password"))
+            loc.parameters.append({key, value});
     }
+    PQconninfoFree(options);
+    if (!refusal.isEmpty())
+        return refuse(refusal);
+
+    QString badPort;
+    if (!portsAreNumbers(loc.port, &badPort))
+        return refuse(QStringLiteral("The registry URL %1 gives the port \"%2\", which is not a number from 1 to 65535.").arg(shown, badPort));
     if (loc.database.isEmpty())
         return refuse(QStringLiteral("The registry URL %1 names no database; write postgresql://user@host/dbname.").arg(shown));
     if (loc.database.contains(QLatin1Char('/')))
@@ -84,34 +144,89 @@ RegistryLocationParse parsePostgres(const QString &setting)
     return result;
 }
 
+QString encoded(const QString &text)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text, "/,:"));
+}
+
+// libpq's quoting of a connection-string value: in single quotes, with ' and \ escaped.
+QString quoted(QString value)
+{
+    value.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    value.replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return QLatin1Char('\'') + value + QLatin1Char('\'');
+}
+
 } // namespace
+
+QString RegistryLocation::parameter(const QString &keyword) const
+{
+    if (keyword == QLatin1String("host"))
+        return host;
+    if (keyword == QLatin1String("port"))
+        return port;
+    if (keyword == QLatin1String("user"))
+        return user;
+    if (keyword == QLatin1String("dbname"))
+        return database;
+    for (const auto &p : parameters) {
+        if (p.first == keyword)
+            return p.second;
+    }
+    return QString();
+}
 
 QString RegistryLocation::describe() const
 {
     if (engine == Engine::Sqlite)
         return QDir::toNativeSeparators(sqlitePath);
-    QUrl url;
-    url.setScheme(QStringLiteral("postgresql"));
+    const QStringList hosts = host.isEmpty() ? QStringList() : host.split(QLatin1Char(','));
+    const QStringList ports = port.isEmpty() ? QStringList() : port.split(QLatin1Char(','));
+    bool inAuthority = !hosts.isEmpty() && (ports.isEmpty() || ports.size() == hosts.size() || ports.size() == 1);
+    for (const QString &h : hosts)
+        inAuthority = inAuthority && !h.isEmpty() && !h.startsWith(QLatin1Char('/'));
+
+    QString text = QStringLiteral("postgresql://");
     if (!user.isEmpty())
-        url.setUserName(user);
-    const bool socketFolder = host.startsWith(QLatin1Char('/'));
-    // An empty authority still needs the "//" of the URL; setHost("") gives it.
-    url.setHost(socketFolder ? QString() : host);
-    if (port > 0 && !socketFolder)
-        url.setPort(port);
-    url.setPath(QLatin1Char('/') + database);
-    QUrlQuery query;
-    if (socketFolder)
-        query.addQueryItem(QStringLiteral("host"), host);
-    if (socketFolder && port > 0)
-        query.addQueryItem(QStringLiteral("port"), QString::number(port));
+        text += encoded(user) + QLatin1Char('@');
+    QStringList query;
+    if (inAuthority) {
+        QStringList servers;
+        for (int i = 0; i < hosts.size(); ++i) {
+            QString server = hosts[i].contains(QLatin1Char(':')) ? QStringLiteral("[%1]").arg(hosts[i]) : encoded(hosts[i]);
+            if (!ports.isEmpty() && !ports.value(ports.size() == 1 ? 0 : i).isEmpty())
+                server += QLatin1Char(':') + ports.value(ports.size() == 1 ? 0 : i);
+            servers << server;
+        }
+        text += servers.join(QLatin1Char(','));
+    } else {
+        if (!host.isEmpty())
+            query << QStringLiteral("host=") + encoded(host);
+        if (!port.isEmpty())
+            query << QStringLiteral("port=") + encoded(port);
+    }
+    text += QLatin1Char('/') + encoded(database);
+    for (const auto &p : parameters)
+        query << p.first + QLatin1Char('=') + encoded(p.second);
     if (!query.isEmpty())
-        url.setQuery(query);
-    QString text = url.toString(QUrl::RemovePassword | QUrl::PrettyDecoded);
-    // QUrl writes "postgresql:/db" when there is no authority at all.
-    if (!text.startsWith(QLatin1String("postgresql://")))
-        text.replace(0, int(qstrlen("postgresql:")), QStringLiteral("postgresql://"));
+        text += QLatin1Char('?') + query.join(QLatin1Char('&'));
     return text;
+}
+
+QString RegistryLocation::connectionOptions() const
+{
+    QStringList items;
+    const QPair<QString, QString> named[] = {{QStringLiteral("host"), host},
+                                             {QStringLiteral("port"), port},
+                                             {QStringLiteral("user"), user},
+                                             {QStringLiteral("dbname"), database}};
+    for (const auto &p : named) {
+        if (!p.second.isEmpty())
+            items << p.first + QLatin1Char('=') + quoted(p.second);
+    }
+    for (const auto &p : parameters)
+        items << p.first + QLatin1Char('=') + quoted(p.second);
+    return items.join(QLatin1Char(' '));
 }
 
 QString defaultRegistryFile()
@@ -162,4 +277,14 @@ QString registrySettingInUse(const QString &given)
     const QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("zentavo"),
                              QStringLiteral("zentavo"));
     return settings.value(QStringLiteral("registry")).toString();
+}
+
+QString stationNameInUse(const QString &given)
+{
+    if (!given.trimmed().isEmpty())
+        return given.trimmed();
+    const QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("zentavo"),
+                             QStringLiteral("zentavo"));
+    const QString configured = settings.value(QStringLiteral("station")).toString().trimmed();
+    return configured.isEmpty() ? QSysInfo::machineHostName() : configured;
 }

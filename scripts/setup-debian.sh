@@ -15,6 +15,8 @@ packages=(
     fonts-liberation2 fonts-liberation fonts-noto-cjk
     # The batch registry's SQL drivers: SQLite by default, PostgreSQL for several stations.
     libqt5sql5-sqlite libqt5sql5-psql
+    # libpq itself: the registry reads its connection URL with libpq's own parser.
+    libpq-dev
     # Translations: lupdate and lrelease with their CMake functions, and Qt's own Chinese texts
     # (dialog buttons, file dialogs, the reasons of file errors).
     qttools5-dev qttools5-dev-tools qttranslations5-l10n
@@ -28,8 +30,9 @@ test_packages=(
     appstream desktop-file-utils groff-base
     # The Debian package: dpkg-shlibdeps finds its library dependencies.
     dpkg-dev
-    # The PostgreSQL 15 server that the registry tests start themselves.
-    postgresql-15
+    # The PostgreSQL 15 server that the registry tests start themselves, and the certificates
+    # of its TLS test.
+    postgresql-15 openssl
     # The label PDF: poppler renders and reads it, libzbar is the second QR decoder.
     poppler-utils libzbar-dev
     # Printing: the CUPS server and its PDF printer that the print test starts itself.

@@ -30,26 +30,43 @@ void TestRegistryFormat::location_data()
 {
     QTest::addColumn<QString>("setting");
     QTest::addColumn<QString>("expected"); // describe() of the location, or "!" + part of the refusal
-    QTest::addColumn<QString>("fields");   // host|port|user|database for PostgreSQL
+    QTest::addColumn<QString>("fields");   // host|port|user|database|other parameters for PostgreSQL
 
     QTest::newRow("sqlite url") << "sqlite:///var/lib/zentavo/r.sqlite" << "/var/lib/zentavo/r.sqlite" << "";
     QTest::newRow("sqlite url, encoded") << "sqlite:///srv/a%20b.sqlite" << "/srv/a b.sqlite" << "";
     QTest::newRow("plain path") << "/srv/registry.sqlite" << "/srv/registry.sqlite" << "";
     QTest::newRow("empty is the default file") << "" << defaultRegistryFile() << "";
     QTest::newRow("tcp") << "postgresql://labels@db.example:5433/zentavo"
-                         << "postgresql://labels@db.example:5433/zentavo" << "db.example|5433|labels|zentavo";
+                         << "postgresql://labels@db.example:5433/zentavo" << "db.example|5433|labels|zentavo|";
     QTest::newRow("tcp, default port") << "postgres://labels@db.example/zentavo"
-                                       << "postgresql://labels@db.example/zentavo" << "db.example|-1|labels|zentavo";
+                                       << "postgresql://labels@db.example/zentavo" << "db.example||labels|zentavo|";
     QTest::newRow("socket folder") << "postgresql:///reg?host=/run/postgresql"
-                                   << "postgresql:///reg?host=/run/postgresql" << "/run/postgresql|-1||reg";
+                                   << "postgresql:///reg?host=/run/postgresql" << "/run/postgresql|||reg|";
     QTest::newRow("socket folder and user") << "postgresql://z@/reg?host=/tmp/s&port=5999"
-                                            << "postgresql://z@/reg?host=/tmp/s&port=5999" << "/tmp/s|5999|z|reg";
-    QTest::newRow("query names database") << "postgresql://h/?dbname=reg&user=u" << "postgresql://u@h/reg" << "h|-1|u|reg";
+                                            << "postgresql://z@/reg?host=/tmp/s&port=5999" << "/tmp/s|5999|z|reg|";
+    QTest::newRow("query names database") << "postgresql://h/?dbname=reg&user=u" << "postgresql://u@h/reg" << "h||u|reg|";
+    // Every libpq parameter passes through, by libpq's own reading of the URL.
+    QTest::newRow("TLS checked against a root certificate")
+        << "postgresql://labels@db.example/reg?sslmode=verify-full&sslrootcert=/etc/zentavo/root.crt"
+        << "postgresql://labels@db.example/reg?sslmode=verify-full&sslrootcert=/etc/zentavo/root.crt"
+        << "db.example||labels|reg|sslmode=verify-full,sslrootcert=/etc/zentavo/root.crt";
+    QTest::newRow("two servers, the one that takes writes")
+        << "postgresql://labels@db1.example:5432,db2.example:5433/reg?target_session_attrs=read-write&connect_timeout=3"
+        << "postgresql://labels@db1.example:5432,db2.example:5433/reg?connect_timeout=3&target_session_attrs=read-write"
+        << "db1.example,db2.example|5432,5433|labels|reg|connect_timeout=3,target_session_attrs=read-write";
+    QTest::newRow("two socket folders")
+        << "postgresql:///reg?host=/run/a,/run/b&port=5432,5433&application_name=station%20A"
+        << "postgresql:///reg?host=/run/a,/run/b&port=5432,5433&application_name=station%20A"
+        << "/run/a,/run/b|5432,5433||reg|application_name=station A";
+    QTest::newRow("IPv6 server") << "postgresql://u@[::1]:5999/reg" << "postgresql://u@[::1]:5999/reg" << "::1|5999|u|reg|";
 
     QTest::newRow("no database") << "postgresql://labels@db.example/" << "!names no database" << "";
-    QTest::newRow("bad port") << "postgresql://labels@db.example:99999/z" << "!not a valid postgresql URL" << "";
+    QTest::newRow("bad port") << "postgresql://labels@db.example:99999/z" << "!\"99999\", which is not a number" << "";
+    QTest::newRow("bad second port") << "postgresql://a:5432,b:0/z" << "!\"0\", which is not a number" << "";
     QTest::newRow("bad query port") << "postgresql:///z?host=/tmp&port=x" << "!\"x\", which is not a number" << "";
-    QTest::newRow("unknown query key") << "postgresql:///z?sslmode=require" << "!\"sslmode\", which is not one of" << "";
+    QTest::newRow("sslmode") << "postgresql://h/z?sslmode=require" << "postgresql://h/z?sslmode=require" << "h|||z|sslmode=require";
+    QTest::newRow("unknown query key") << "postgresql:///z?sslmodes=require" << "!invalid URI query parameter: \"sslmodes\"" << "";
+    QTest::newRow("a ';' the driver would change") << "postgresql://h/z?sslrootcert=/a;b" << "!value with ';'" << "";
     QTest::newRow("password in the query") << "postgresql:///z?password=s3cret" << "!~/.pgpass" << "";
     QTest::newRow("two path parts") << "postgresql://h/a/b" << "!not one name" << "";
     QTest::newRow("other kind") << "mysql://u@h/z" << "!\"mysql\", which is not one of" << "";
@@ -76,7 +93,15 @@ void TestRegistryFormat::location()
     }
     QCOMPARE(parsed.location.engine, RegistryLocation::Engine::Postgres);
     const RegistryLocation &l = parsed.location;
-    QCOMPARE(QStringList({l.host, QString::number(l.port), l.user, l.database}).join(QLatin1Char('|')), fields);
+    QStringList others;
+    for (const auto &p : l.parameters)
+        others << p.first + QLatin1Char('=') + p.second;
+    QCOMPARE(QStringList({l.host, l.port, l.user, l.database, others.join(QLatin1Char(','))}).join(QLatin1Char('|')), fields);
+    // What goes to libpq names each parameter the URL gave, and the password never.
+    const QString options = l.connectionOptions();
+    for (const auto &p : l.parameters)
+        QVERIFY2(options.contains(p.first + QStringLiteral("='")), qPrintable(options));
+    QVERIFY2(!options.contains(QLatin1String("password")), qPrintable(options));
 }
 
 void TestRegistryFormat::passwordIsNeverShown()
@@ -86,7 +111,16 @@ void TestRegistryFormat::passwordIsNeverShown()
     QCOMPARE(parsed.location.password, QStringLiteral("s3cr@t")); // handed to the connection
     QCOMPARE(parsed.location.describe(), QStringLiteral("postgresql://u@h:5432/z"));
 
-    for (const char *bad : {"postgresql://u:s3cret@h/", "postgresql://u:s3cret@h/z?x=1", "mysql://u:s3cret@h/z"}) {
+    // Two servers, a password with the URL's own delimiters; libpq never sees it in the URL.
+    const RegistryLocationParse two = parseRegistryLocation(QStringLiteral("postgresql://u:p%2Fw%3A%40d@a:1,b:2/z?sslmode=require"));
+    QVERIFY2(two.ok(), qPrintable(two.error));
+    QCOMPARE(two.location.password, QStringLiteral("p/w:@d"));
+    QCOMPARE(two.location.describe(), QStringLiteral("postgresql://u@a:1,b:2/z?sslmode=require"));
+    QVERIFY(!two.location.connectionOptions().contains(QLatin1String("p/w")));
+
+    for (const char *bad : {"postgresql://u:s3cret@h/", "postgresql://u:s3cret@h/z?x=1", "mysql://u:s3cret@h/z",
+                            "postgresql://u:s3cret@h/z?password=s3cret", "postgresql://u:s3cret@h:x,y/z",
+                            "postgresql://u:s3cret@h/z?sslmode=x%zz"}) {
         const RegistryLocationParse refused = parseRegistryLocation(QString::fromLatin1(bad));
         QVERIFY(!refused.ok());
         QVERIFY2(!refused.error.contains(QLatin1String("s3cret")), qPrintable(refused.error));
