@@ -1,7 +1,6 @@
 #include "tests/support/labelpictures.h"
 #include "pictures/qrdecode.h"
 
-#include <QApplication>
 #include <QtTest>
 
 #include <cstdlib>

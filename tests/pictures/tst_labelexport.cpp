@@ -3,7 +3,6 @@
 #include "pictures/qrdecode.h"
 #include "tests/support/testfiles.h"
 
-#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QDirIterator>

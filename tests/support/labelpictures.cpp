@@ -1,6 +1,6 @@
 #include "tests/support/labelpictures.h"
 
-#include "labels/qrwidget.h"
+#include "qr/qrsymbol.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -16,12 +16,18 @@ QImage whiteImage(int width, int height)
     return image;
 }
 
+// The symbol as the QR widget renders itself at `area`: its white box, then the modules, painted
+// the same way without a widget, so that the picture tests need no Widgets.
 void drawSymbol(QPainter &painter, const QString &code, const QRect &area)
 {
-    QRWidget widget;
-    widget.resize(area.size());
-    widget.setString(code);
-    widget.render(&painter, area.topLeft());
+    painter.save();
+    painter.translate(area.topLeft());
+    painter.setClipRect(QRect(QPoint(0, 0), area.size()));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QBrush(Qt::white, Qt::SolidPattern));
+    painter.drawRect(QRect(QPoint(0, 0), area.size()));
+    paintQrSymbol(&painter, QrSymbol::encode(code), area.width(), area.height());
+    painter.restore();
 }
 
 } // namespace

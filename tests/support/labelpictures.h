@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QString>
 
-// Label pictures like those the window grabs, drawn with the real QR widget.
+// Label pictures like those the window grabs, their symbol painted as the QR widget paints it.
 
 // 301 x 351 borderless label: the symbol (280 x 280 at 10,10) and the printed number below it.
 QImage borderlessLabel(const QString &code, const QString &number = QStringLiteral("13001465"));
