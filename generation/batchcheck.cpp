@@ -1,5 +1,6 @@
 #include "generation/batchcheck.h"
 
+#include "generation/batchcodes.h"
 #include "generation/batchcomposer.h"
 #include "generation/labelnaming.h"
 
@@ -69,6 +70,38 @@ QString hexRangeRefusal(const BatchSettings &settings)
         return QString();
     return UiText::tr("设备编号最大为 %1，超过 16777215，十六进制设备码会重复。")
         .arg(last);
+}
+
+QString deviceRangeRefusal(const BatchSettings &settings)
+{
+    if (settings.deviceCount <= 0 || lastDevice(settings) <= kLastDeviceNumber)
+        return QString();
+    return UiText::tr("最后一个设备编号是 %1，超过了设备编号的最大值 %2。")
+        .arg(lastDevice(settings))
+        .arg(kLastDeviceNumber);
+}
+
+namespace {
+
+QString devicePortWords(qint64 device, int port)
+{
+    if (port < 0)
+        return UiText::tr("设备 %1（整机）").arg(device);
+    return UiText::tr("设备 %1 的端口序号 %2").arg(device).arg(port, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString sharedCodeRefusal(const BatchSettings &settings)
+{
+    if (settings.deviceCount <= 0)
+        return QString();
+    const SharedCode shared = sharedCodeWithin(batchBlocks(settings));
+    if (!shared.found)
+        return QString();
+    return UiText::tr("本批次中%1与%2的二维码内容相同（“%3”），两者无法区分。请缩小设备范围或减少端口数。")
+        .arg(devicePortWords(shared.device, shared.port), devicePortWords(shared.otherDevice, shared.otherPort),
+             shared.code);
 }
 
 QString fileNameRefusal(const BatchSettings &settings, bool savePictures)
@@ -144,6 +177,12 @@ QString batchRefusal(const BatchSettings &settings, bool savePictures)
     const QString range = hexRangeRefusal(settings);
     if (!range.isEmpty())
         return range;
+    const QString devices = deviceRangeRefusal(settings);
+    if (!devices.isEmpty())
+        return devices;
+    const QString shared = sharedCodeRefusal(settings);
+    if (!shared.isEmpty())
+        return shared;
     return fileNameRefusal(settings, savePictures);
 }
 

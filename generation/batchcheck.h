@@ -15,6 +15,17 @@ constexpr int kLastDistinctHexDevice = 0xffffff; // 16777215
 // Hexadecimal codes for device numbers beyond kLastDistinctHexDevice.
 QString hexRangeRefusal(const BatchSettings &settings);
 
+// The largest device number of any batch: the form's start number and count go up to it, and a
+// tower code's device digits are made for it ("%08d" of a whole device).
+constexpr int kLastDeviceNumber = 99999999;
+
+// A batch whose last device would lie beyond kLastDeviceNumber.
+QString deviceRangeRefusal(const BatchSettings &settings);
+
+// A batch two of whose codes would be the same text (tower codes: a port index from 100 on next to
+// a device number one digit longer, say 123456 + "100" and 1234561 + "00"). Names both and the text.
+QString sharedCodeRefusal(const BatchSettings &settings);
+
 // Number texts that cannot name the export folder and picture file; only
 // matters when pictures are saved.
 QString fileNameRefusal(const BatchSettings &settings, bool savePictures);

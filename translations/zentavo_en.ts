@@ -160,12 +160,32 @@
         <translation>1300146501</translation>
     </message>
     <message>
-        <location filename="../generation/batchcheck.cpp" line="+70"/>
+        <location filename="../generation/batchcheck.cpp" line="+71"/>
         <source>设备编号最大为 %1，超过 16777215，十六进制设备码会重复。</source>
         <translation>The largest device number would be %1, above 16777215: hexadecimal device codes would repeat.</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+8"/>
+        <source>最后一个设备编号是 %1，超过了设备编号的最大值 %2。</source>
+        <translation>The last device number would be %1, above the largest device number, %2.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>设备 %1（整机）</source>
+        <translation>device %1 (whole device)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>设备 %1 的端口序号 %2</source>
+        <translation>port index %2 of device %1</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>本批次中%1与%2的二维码内容相同（“%3”），两者无法区分。请缩小设备范围或减少端口数。</source>
+        <translation>In this batch, %1 and %2 would carry the same QR code text (&quot;%3&quot;), so the two could not be told apart. Make the device range smaller or use fewer ports.</translation>
+    </message>
+    <message>
+        <location line="+23"/>
         <source>编号“%1”不能用作图片的文件夹和文件名，请修改厂商代码“%2”。</source>
         <translation>The number “%1” cannot name a picture folder and file; change the vendor code “%2”.</translation>
     </message>
@@ -512,7 +532,7 @@ Pictures written: %3</translation>
         <translation>the file could not be created</translation>
     </message>
     <message>
-        <location filename="../pictures/picturewrite.cpp" line="+28"/>
+        <location filename="../pictures/picturewrite.cpp" line="+27"/>
         <source>没有可用的 JPG 图片编码器</source>
         <translation>no JPG encoder is available</translation>
     </message>
@@ -626,13 +646,13 @@ This code text has %3 bytes; </translation>
         <translation>The picture folder “%1” could not be locked (the lock file “%2” could not be made). The batch has stopped; no picture was written.</translation>
     </message>
     <message>
-        <location filename="../print/labelprint.cpp" line="+133"/>
         <location filename="../app/mainwindow_print.cpp" line="+14"/>
+        <location filename="../print/labelprint.cpp" line="+133"/>
         <source>打印标签</source>
         <translation>Print labels</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_print.cpp" line="+1"/>
+        <location line="+1"/>
         <source>还没有生成完成的批次：请先按“开始生成”生成标签，再按 Ctrl+P 打印。</source>
         <translation>No batch has been completed yet: make the labels with “Generate” first, then press Ctrl+P to print them.</translation>
     </message>

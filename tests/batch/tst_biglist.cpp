@@ -163,7 +163,9 @@ void TestBigList::tooBigListIsRefused_data()
     QTest::newRow("one device over the limit, tower codes") << 1 << 0 << 254 << true;
     QTest::newRow("2,000,000 devices x 10 ports") << 13000001 << 2000000 << 10 << false;
     QTest::newRow("16,777,216 devices x 255 ports") << 0 << 16777216 << 255 << false;
-    QTest::newRow("the form's largest batch, tower codes") << 0 << 99999999 << 254 << true;
+    // 254 ports over the whole range would give a port index from 100 on the code of a longer device
+    // number, which is refused before the list's size is looked at; 100 ports keep every code apart.
+    QTest::newRow("the form's largest batch, tower codes") << 0 << 99999999 << 100 << true;
 }
 
 void TestBigList::tooBigListIsRefused()
