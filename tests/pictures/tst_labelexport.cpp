@@ -17,7 +17,21 @@
 #include <memory>
 #include <thread>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace {
+
+// Whether thread `tid` of this process is asleep in a futex wait, as the kernel reports it.
+// Reading /proc/self/task/<tid>/syscall needs no privileges for one's own threads.
+bool asleepInFutex(long tid)
+{
+    QFile syscallFile(QStringLiteral("/proc/self/task/%1/syscall").arg(tid));
+    if (!syscallFile.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray number = syscallFile.readAll().split(' ').value(0).trimmed();
+    return number == QByteArray::number(SYS_futex);
+}
 
 void writeBytes(const QString &path, const QByteArray &bytes)
 {
@@ -490,39 +504,56 @@ void TestLabelExport::symbolAreaIsOnlyWhereToLookFirst()
 }
 
 // While the workers are stuck, the window thread may hand over only a few pictures per worker
-// before submit() waits: a long batch never piles up grabbed images.
+// before submit() waits: a long batch never piles up grabbed images. The count is taken once the
+// window thread is asleep inside a submit() with both workers stuck, when nothing can change it
+// any more: however slow the machine, the bound is checked on the pool's final state.
 void TestLabelExport::queueIsBounded()
 {
     constexpr int threads = 2;
     constexpr int labels = 100;
     QSemaphore release;
+    std::atomic<int> stuck{0};
     LabelExportPool pool(threads);
     pool.setWrittenHook([&](const QString &, qint64) {
+        ++stuck;
         release.acquire();
     });
 
     std::atomic<int> accepted{0};
+    std::atomic<int> entered{-1}; // the picture whose submit() the window thread is in
+    std::atomic<long> windowTid{0};
+    std::atomic<bool> windowDone{false};
     const QImage image = borderlessLabel(codeOf(0));
     std::thread window([&] {
+        windowTid = long(syscall(SYS_gettid));
         for (int i = 0; i < labels; ++i) {
+            entered = i;
             if (!pool.submit(image, pathOf(QStringLiteral("%1.jpg").arg(i)), codeOf(0).toUtf8(), i))
                 break;
             ++accepted;
         }
+        windowDone = true;
     });
     auto unblock = qScopeGuard([&] {
         release.release(labels);
         window.join();
     });
 
-    QTRY_VERIFY(accepted >= threads); // the workers hold a picture each
-    QTest::qWait(300);
+    // Both workers hold a picture, stopped after writing it; from then on only the window
+    // thread takes the pool's lock, so a futex wait of that thread inside submit() is the wait
+    // for room in the queue. A pool without a bound lets the thread run to the end instead.
+    QTRY_COMPARE_WITH_TIMEOUT(stuck.load(), threads, 60000);
+    const auto waitingForRoom = [&] {
+        return entered.load() == accepted.load() && asleepInFutex(windowTid.load());
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(windowDone || (waitingForRoom() && waitingForRoom()), 60000);
     const int held = accepted;
     unblock.dismiss();
     release.release(labels);
     window.join();
 
-    QVERIFY2(held <= 8 * threads, qPrintable(QString::number(held)));
+    QVERIFY2(held <= LabelExportPool::mostInFlight(threads), qPrintable(QString::number(held)));
+    QVERIFY2(held > threads, qPrintable(QString::number(held))); // the queue took some
     QVERIFY(!pool.finish().isFailure());
     QCOMPARE(accepted.load(), labels);
     QCOMPARE(pool.writtenCount(), qint64(labels));
