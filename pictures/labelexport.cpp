@@ -74,6 +74,12 @@ LabelJpegEncoder::Statistics LabelExportPool::encoderStatistics() const
     return m_encoderStatistics;
 }
 
+LabelJpegDecoder::Statistics LabelExportPool::decoderStatistics() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_decoderStatistics;
+}
+
 void LabelExportPool::work()
 {
 #ifdef Q_OS_LINUX
@@ -83,6 +89,8 @@ void LabelExportPool::work()
     // The worker's encoder for the whole batch: its cache of blocks pays off over many pictures.
     std::unique_ptr<LabelJpegEncoder> encoder;
     LabelJpegEncoder::Statistics counted;
+    LabelJpegDecoder decoder; // and its read-back's, for the same reason
+    LabelJpegDecoder::Statistics decoded;
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         m_jobReady.wait(lock, [this] { return !m_queue.empty() || m_stopping; });
@@ -108,7 +116,7 @@ void LabelExportPool::work()
 
         if (!encoder)
             encoder = std::make_unique<LabelJpegEncoder>(m_headerSource);
-        const LabelExportFailure failure = exportOne(job, *encoder);
+        const LabelExportFailure failure = exportOne(job, *encoder, decoder);
 
         lock.lock();
         --m_busy;
@@ -116,6 +124,10 @@ void LabelExportPool::work()
         delta.subtract(counted);
         m_encoderStatistics += delta;
         counted = encoder->statistics();
+        LabelJpegDecoder::Statistics decodedNow = decoder.statistics();
+        decodedNow.subtract(decoded);
+        m_decoderStatistics += decodedNow;
+        decoded = decoder.statistics();
         if (failure.isFailure())
             record(failure);
         if (m_queue.empty() && m_busy == 0)
@@ -123,7 +135,7 @@ void LabelExportPool::work()
     }
 }
 
-LabelExportFailure LabelExportPool::exportOne(const Job &job, LabelJpegEncoder &encoder)
+LabelExportFailure LabelExportPool::exportOne(const Job &job, LabelJpegEncoder &encoder, LabelJpegDecoder &decoder)
 {
     QByteArray written;
     LabelExportFailure failure = writePicture(encoder, job.paint ? job.paint() : job.image, job.path, &written);
@@ -135,7 +147,7 @@ LabelExportFailure LabelExportPool::exportOne(const Job &job, LabelJpegEncoder &
         if (m_writtenHook)
             m_writtenHook(job.path, job.sequence);
         if (m_verify)
-            failure = checkPicture(job.path, job.expected, m_symbolArea, written, m_readBackReduction);
+            failure = checkPicture(job.path, job.expected, m_symbolArea, written, m_readBackReduction, decoder);
     }
     if (failure.isFailure()) {
         failure.path = job.path;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pictures/labelexportfailure.h"
+#include "pictures/labeljpegdecoder.h"
 #include "pictures/labeljpegencoder.h"
 
 #include <QByteArray>
@@ -62,6 +63,8 @@ public:
     qint64 writtenCount() const;
     // What the workers' JPEG encoders did so far (their block cache's hits), for the benchmark.
     LabelJpegEncoder::Statistics encoderStatistics() const;
+    // The same for the read-back's decoders (their cache of coded strings).
+    LabelJpegDecoder::Statistics decoderStatistics() const;
 
     // Where the symbol stands in every picture of the batch, in picture pixels (the rect of the
     // QR widget in the grabbed canvas), white around its modules. The read-back looks there
@@ -92,7 +95,7 @@ private:
     // Queues a job once there is room; false, and nothing queued, once a failure is known.
     bool enqueue(Job job);
     void work();
-    LabelExportFailure exportOne(const Job &job, LabelJpegEncoder &encoder);
+    LabelExportFailure exportOne(const Job &job, LabelJpegEncoder &encoder, LabelJpegDecoder &decoder);
     void record(const LabelExportFailure &failure);
 
     const bool m_verify;
@@ -114,6 +117,7 @@ private:
     qint64 m_written = 0;
     LabelExportFailure m_firstFailure;
     LabelJpegEncoder::Statistics m_encoderStatistics;
+    LabelJpegDecoder::Statistics m_decoderStatistics;
 
     std::vector<std::thread> m_workers;
 };

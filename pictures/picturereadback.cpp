@@ -61,7 +61,7 @@ bool quickReadMatches(const QImage &grey, int factor, const QRect &symbolArea, c
 } // namespace
 
 LabelExportFailure checkPicture(const QString &path, const QByteArray &expected, const QRect &symbolArea,
-                                const QByteArray &written, std::atomic<int> &reduction)
+                                const QByteArray &written, std::atomic<int> &reduction, LabelJpegDecoder &decoder)
 {
     const QString notAPicture = UiText::tr("文件无法作为图片打开");
     QFile file(path);
@@ -75,7 +75,11 @@ LabelExportFailure checkPicture(const QString &path, const QByteArray &expected,
     const int symbolRows = symbolArea.y() + symbolArea.height();
     const int last = knownWhole ? 1 : 2;
     for (int factor = reduction.load(std::memory_order_relaxed); factor >= last; factor /= 2) {
-        const QImage grey = knownWhole ? readJpegLuminanceTop(jpeg, factor, symbolRows) : readJpegLuminance(jpeg, factor);
+        QImage grey;
+        if (factor == 4)
+            grey = decoder.readQuarter(jpeg, knownWhole ? symbolRows : -1);
+        else
+            grey = knownWhole ? readJpegLuminanceTop(jpeg, factor, symbolRows) : readJpegLuminance(jpeg, factor);
         if (grey.isNull())
             break;
         if (quickReadMatches(grey, factor, symbolArea, expected)) {

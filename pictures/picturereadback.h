@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pictures/labelexportfailure.h"
+#include "pictures/labeljpegdecoder.h"
 
 #include <QByteArray>
 #include <QRect>
@@ -24,5 +25,8 @@
 // quick reads decode only the rows down to the symbol area's last, down to full size: the rows of
 // the printed number below the symbol took about an eighth of the decoding. A file that differs
 // from what was written in any byte is read whole, as above.
+//
+// The quarter-size decodes go through the worker's `decoder`, which gives libjpeg's pixels in
+// less time (and hands libjpeg whatever it is not sure of).
 LabelExportFailure checkPicture(const QString &path, const QByteArray &expected, const QRect &symbolArea,
-                                const QByteArray &written, std::atomic<int> &reduction);
+                                const QByteArray &written, std::atomic<int> &reduction, LabelJpegDecoder &decoder);
