@@ -43,6 +43,8 @@ test_packages=(
     g++-mingw-w64-x86-64
     # Counts the sync calls of a batch.
     strace
+    # scripts/compare/compare-builds.sh dumps the record of issued numbers of each build's batches.
+    sqlite3
 )
 bench_packages=(
     # The reference encoder of the benchmark.
