@@ -6,6 +6,7 @@
 // Usage: zentavo_registry_bench [RECORDS [ROUNDS]]   (defaults 100000 and 200)
 #include "tests/support/pgserver.h"
 #include "registry/batchregistry.h"
+#include "registry/registryinit.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -212,6 +213,11 @@ int main(int argc, char **argv)
     QString error;
     if (!server.start(&error) || !server.createDatabase(QStringLiteral("bench"), &error)) {
         out << "PostgreSQL: " << error << '\n';
+        return 1;
+    }
+    const RegistryInitResult init = initialiseRegistry(server.setting(QStringLiteral("bench")));
+    if (!init.ok) {
+        out << "PostgreSQL: " << init.error << '\n';
         return 1;
     }
     ok = benchEngine(QStringLiteral("PostgreSQL (Unix socket)"), server.setting(QStringLiteral("bench")), records, rounds) && ok;

@@ -2,6 +2,7 @@
 
 #include "cli/batchcommand.h"
 #include "cli/clioutput.h"
+#include "cli/registryadmin.h"
 #include "cli/registrycommands.h"
 #include "cli/runcommand.h"
 
@@ -69,6 +70,7 @@ int batchCommandLine(const QStringList &arguments)
         {"run", runCommand},
         {"history", historyCommand},
         {"check", checkCommand},
+        {"registry", registryAdminCommand},
     };
 
     QStringList rest = arguments;
@@ -82,7 +84,7 @@ int batchCommandLine(const QStringList &arguments)
                 chosen = &command;
         }
         if (!chosen)
-            return badOptions(cliText("unknown command \"%1\" (the commands: run, history, check)").arg(word));
+            return badOptions(cliText("unknown command \"%1\" (the commands: run, history, check, registry)").arg(word));
     }
     return chosen->run(QStringList{program} + rest);
 }

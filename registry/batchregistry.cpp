@@ -41,7 +41,11 @@ bool BatchRegistry::open(const RegistryLocation &location)
     QString error;
     if (!m_connection.open(location, &error))
         return fail(error);
-    if (!bringRegistrySchemaUp(m_connection, &error)) {
+    // A station owns its SQLite file, but not the shared database's tables: those are made by
+    // `registry init`, run by the database's owner.
+    const bool ready = m_connection.isPostgres() ? checkRegistrySchema(m_connection, &error)
+                                                 : bringRegistrySchemaUp(m_connection, &error);
+    if (!ready) {
         close();
         return fail(error);
     }

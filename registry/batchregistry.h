@@ -31,8 +31,10 @@ public:
     BatchRegistry(const BatchRegistry &) = delete;
     BatchRegistry &operator=(const BatchRegistry &) = delete;
 
-    // Opens (creating the SQLite file and its folder, or the tables, on first use) and
-    // brings the tables to kSchemaVersion. Returns false with error() set when it cannot.
+    // Opens an SQLite file (creating it, its folder and its tables on first use, bringing them
+    // to kSchemaVersion), or a PostgreSQL registry that `registry init` set up at
+    // kSchemaVersion (its tables are never made here). Returns false with error() set, saying
+    // what to run when the database is not set up, when it cannot.
     bool open(const RegistryLocation &location);
     // The same from the connection setting (see parseRegistryLocation()).
     bool open(const QString &setting);

@@ -60,12 +60,90 @@ QStringList migrationTo(int version, bool postgres)
                 " (family WITH =, int8range(first_device, last_device + 1) WITH &&) WHERE (reissue = 0)");
         }
     }
+    if (version == 2) {
+        // Which database role recorded a batch: on PostgreSQL the station's login, which it
+        // cannot set itself (it may not write the column), so that a station may finish only
+        // its own batches. SQLite has no roles; its file belongs to one station.
+        steps << QStringLiteral("ALTER TABLE batches ADD COLUMN db_role TEXT NOT NULL DEFAULT %1")
+                     .arg(postgres ? QStringLiteral("current_user") : QStringLiteral("''"));
+        if (postgres) {
+            // The grants let a station insert and end batches; this guard keeps it to its own
+            // running ones, and to giving devices back, never taking more. The registry's owner
+            // (and the server's superusers) may change or delete any record.
+            steps << QStringLiteral(
+                "CREATE FUNCTION batches_guard() RETURNS trigger LANGUAGE plpgsql AS $guard$\n"
+                "BEGIN\n"
+                "  IF pg_has_role(current_user, (SELECT relowner FROM pg_class WHERE oid = TG_RELID), 'USAGE') THEN\n"
+                "    IF TG_OP = 'DELETE' THEN RETURN OLD; END IF;\n"
+                "    RETURN NEW;\n"
+                "  END IF;\n"
+                "  IF TG_OP = 'DELETE' THEN\n"
+                "    RAISE EXCEPTION 'batch record % may be deleted by the registry''s owner only', OLD.id\n"
+                "      USING ERRCODE = 'insufficient_privilege';\n"
+                "  END IF;\n"
+                "  IF OLD.db_role <> current_user THEN\n"
+                "    RAISE EXCEPTION 'batch record % was recorded by the station role %; the role % may not change it, only that station or the registry''s owner', OLD.id, OLD.db_role, current_user\n"
+                "      USING ERRCODE = 'insufficient_privilege';\n"
+                "  END IF;\n"
+                "  IF OLD.outcome <> 'running' THEN\n"
+                "    RAISE EXCEPTION 'batch record % has ended (%); only the registry''s owner may change it', OLD.id, OLD.outcome\n"
+                "      USING ERRCODE = 'insufficient_privilege';\n"
+                "  END IF;\n"
+                "  IF NEW.last_device > OLD.last_device OR NEW.first_device <> OLD.first_device OR NEW.family <> OLD.family THEN\n"
+                "    RAISE EXCEPTION 'batch record % may only give devices back at its end, not take others', OLD.id\n"
+                "      USING ERRCODE = 'insufficient_privilege';\n"
+                "  END IF;\n"
+                "  RETURN NEW;\n"
+                "END\n"
+                "$guard$");
+            steps << QStringLiteral("CREATE TRIGGER batches_guard BEFORE UPDATE OR DELETE ON batches"
+                                    " FOR EACH ROW EXECUTE FUNCTION batches_guard()");
+        }
+    }
     return steps;
 }
 
 } // namespace
 
-bool bringRegistrySchemaUp(RegistryConnection &connection, QString *error)
+bool checkRegistrySchema(RegistryConnection &connection, QString *error)
+{
+    QString reason;
+    QSqlQuery q(connection.database());
+    // to_regclass tells a missing table from an unreadable one without an error in the log.
+    if (!q.exec(QStringLiteral("SELECT to_regclass('schema_version') IS NOT NULL"))) {
+        *error = QStringLiteral("%1 cannot be read: %2").arg(connection.where(), sqlReason(q.lastError()));
+        return false;
+    }
+    const QString init = QStringLiteral("its administrator runs 'zentavo-batch registry init --registry %1' once, as the database's owner")
+                             .arg(connection.location().describe());
+    if (!q.next() || !q.value(0).toBool()) {
+        *error = QStringLiteral("%1 is not set up yet (it has no tables): %2.").arg(connection.where(), init);
+        return false;
+    }
+    if (!q.exec(QStringLiteral("SELECT MAX(version) FROM schema_version")) || !q.next()) {
+        *error = QStringLiteral("%1 cannot be read: %2").arg(connection.where(), sqlReason(q.lastError()));
+        return false;
+    }
+    const int version = q.value(0).toInt();
+    if (version > kRegistrySchemaVersion) {
+        *error = QStringLiteral("%1 cannot be used: it has the layout version %2, newer than the version %3 this program knows; use the Zentavo that made it, or a newer one")
+                     .arg(connection.where())
+                     .arg(version)
+                     .arg(kRegistrySchemaVersion);
+        return false;
+    }
+    if (version < kRegistrySchemaVersion) {
+        *error = QStringLiteral("%1 has the layout version %2, older than the version %3 this program records in: %4.")
+                     .arg(connection.where())
+                     .arg(version)
+                     .arg(kRegistrySchemaVersion)
+                     .arg(init);
+        return false;
+    }
+    return true;
+}
+
+bool bringRegistrySchemaUp(RegistryConnection &connection, QString *error, int *versionBefore)
 {
     QString reason;
     const auto fail = [&](const QString &message) {
@@ -95,6 +173,8 @@ bool bringRegistrySchemaUp(RegistryConnection &connection, QString *error)
         if (q.next() && !q.value(0).isNull())
             version = q.value(0).toInt();
     }
+    if (versionBefore)
+        *versionBefore = version;
     if (version > kRegistrySchemaVersion) {
         reason = QStringLiteral("it has the layout version %1, newer than the version %2 this program knows; use the Zentavo that made it, or a newer one")
                      .arg(version)

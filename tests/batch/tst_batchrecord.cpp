@@ -7,6 +7,7 @@
 
 #include "pictures/qrdecode.h"
 #include "registry/batchregistry.h"
+#include "registry/registryinit.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -218,6 +219,8 @@ void TestBatchRecord::serverStoppedMidBatch()
     QString error;
     QVERIFY2(server.start(&error), qPrintable(error));
     QVERIFY2(server.createDatabase(QStringLiteral("labels"), &error), qPrintable(error));
+    const RegistryInitResult init = initialiseRegistry(server.setting(QStringLiteral("labels")));
+    QVERIFY2(init.ok, qPrintable(init.error));
 
     WindowDriver d;
     BatchTuning tuning = d.tuning();

@@ -1,5 +1,6 @@
 #include "tests/support/pgserver.h"
 #include "registry/batchregistry.h"
+#include "registry/registryinit.h"
 
 #include <QDir>
 #include <QFile>
@@ -134,6 +135,10 @@ QString TestBatchRegistry::freshSetting(const QString &engine)
     QString error;
     if (!m_pg.createDatabase(name, &error))
         qWarning("%s", qPrintable(error));
+    // The administrator's set-up, which a shared registry needs before any station uses it.
+    const RegistryInitResult init = initialiseRegistry(m_pg.setting(name));
+    if (!init.ok)
+        qWarning("%s", qPrintable(init.error));
     return m_pg.setting(name);
 }
 
@@ -568,6 +573,8 @@ void TestBatchRegistry::finishAfterServerStopped()
     QString error;
     QVERIFY2(server.start(&error), qPrintable(error));
     QVERIFY2(server.createDatabase(QStringLiteral("stops"), &error), qPrintable(error));
+    const RegistryInitResult init = initialiseRegistry(server.setting(QStringLiteral("stops")));
+    QVERIFY2(init.ok, qPrintable(init.error));
     BatchRegistry registry;
     QVERIFY2(registry.open(server.setting(QStringLiteral("stops"))), qPrintable(registry.error()));
     const Reservation r = registry.reserve(batchOf(QStringLiteral("hexA"), 100, 10));

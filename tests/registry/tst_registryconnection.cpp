@@ -3,6 +3,7 @@
 
 #include "tests/support/pgserver.h"
 #include "registry/batchregistry.h"
+#include "registry/registryinit.h"
 
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -37,8 +38,8 @@ void TestRegistryConnection::initTestCase()
     m_tlsServer.useTls(m_certificates.serverCertificate, m_certificates.serverKey);
     QVERIFY2(m_tlsServer.start(&error), qPrintable(error));
     QVERIFY2(m_tlsServer.createDatabase(QStringLiteral("tls"), &error), qPrintable(error));
-    BatchRegistry setUp;
-    QVERIFY2(setUp.open(m_tlsServer.setting(QStringLiteral("tls"))), qPrintable(setUp.error()));
+    const RegistryInitResult init = initialiseRegistry(m_tlsServer.setting(QStringLiteral("tls")));
+    QVERIFY2(init.ok, qPrintable(init.error));
 }
 
 void TestRegistryConnection::tls_data()

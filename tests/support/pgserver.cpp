@@ -291,13 +291,14 @@ bool PgServer::createDatabase(const QString &name, QString *error, const QString
     return true;
 }
 
-bool PgServer::psql(const QString &database, const QString &sql, QString *output)
+bool PgServer::psql(const QString &database, const QString &sql, QString *output, const QString &user)
 {
     return runProgram(binDir() + QStringLiteral("/psql"),
                       {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-A"), QStringLiteral("-t"),
                        QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"), m_dir.path(),
                        QStringLiteral("-p"), QString::number(port()),
-                       QStringLiteral("-U"), QLatin1String(kUser), QStringLiteral("-d"), database, QStringLiteral("-c"), sql},
+                       QStringLiteral("-U"), user.isEmpty() ? QLatin1String(kUser) : user, QStringLiteral("-d"), database,
+                       QStringLiteral("-c"), sql},
                       QDir::tempPath(), output);
 }
 

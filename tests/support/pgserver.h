@@ -37,8 +37,9 @@ public:
     bool isRunning() const { return m_running; }
 
     bool createDatabase(const QString &name, QString *error, const QString &owner = QString());
-    // Runs SQL through psql as the cluster's superuser; *output gets psql's output.
-    bool psql(const QString &database, const QString &sql, QString *output);
+    // Runs SQL through psql as the cluster's superuser, or as `user`; *output gets psql's
+    // output (unaligned, tuples only) and its errors.
+    bool psql(const QString &database, const QString &sql, QString *output, const QString &user = QString());
     // The registry setting of a database on this server over its Unix socket, as `user`
     // (the superuser when empty).
     QString setting(const QString &database, const QString &user = QString()) const;

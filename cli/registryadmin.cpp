@@ -1,0 +1,84 @@
+#include "cli/registryadmin.h"
+
+#include "cli/batchcommand.h"
+#include "cli/clioutput.h"
+
+#include "registry/registryinit.h"
+#include "registry/registrylocation.h"
+
+#include <QCommandLineParser>
+
+#include <cstdio>
+
+namespace {
+
+int bad(const QString &why)
+{
+    cliSay(why + cliText("\nTry 'zentavo-batch registry --help' for the commands."));
+    return ExitBadOptions;
+}
+
+QString helpText()
+{
+    return cliText("Usage: zentavo-batch registry init [--registry SETTING] [--stations ROLE]\n"
+                   "       zentavo-batch registry import FILE.sqlite [--registry SETTING]\n"
+                   "\n"
+                   "init    sets up the record once, run by the database's owner: its tables and, on\n"
+                   "        PostgreSQL, the rights of the stations' group role (default zentavo_stations):\n"
+                   "        read every record, record batches, end their own. Run again, it changes nothing.\n"
+                   "import  enters the batches of a station's SQLite record into this record, each once;\n"
+                   "        batches whose numbers the record holds already for another batch are listed\n"
+                   "        and not entered (exit status 5).\n");
+}
+
+int initCommand(const QCommandLineParser &parser, const QString &setting)
+{
+    const QString role = parser.isSet(QStringLiteral("stations")) ? parser.value(QStringLiteral("stations")) : defaultStationRole();
+    const QString inUse = registrySettingInUse(setting);
+    const RegistryInitResult result = initialiseRegistry(inUse, role);
+    if (!result.ok) {
+        cliSay(result.error);
+        return ExitRegistry;
+    }
+    const QString where = parseRegistryLocation(inUse).location.describe();
+    if (result.done.isEmpty()) {
+        cliPrint(stdout, cliText("%1 is set up already; nothing was changed.\n").arg(where));
+        return ExitDone;
+    }
+    QString out = cliText("%1 is set up:\n").arg(where);
+    for (const QString &line : result.done)
+        out += QStringLiteral("  ") + line + QLatin1Char('\n');
+    cliPrint(stdout, out);
+    return ExitDone;
+}
+
+} // namespace
+
+int registryAdminCommand(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(helpText());
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("init|import"), cliText("What to do."));
+    const QCommandLineOption registry(QStringLiteral("registry"), cliText("The record of issued numbers (as for run)."),
+                                      cliText("setting"));
+    const QCommandLineOption stations(QStringLiteral("stations"), cliText("init: the stations' group role (default %1).").arg(defaultStationRole()),
+                                      cliText("role"));
+    parser.addOptions({registry, stations});
+    if (!parser.parse(arguments))
+        return bad(parser.errorText());
+    if (parser.isSet(QStringLiteral("help"))) {
+        cliPrint(stdout, parser.helpText());
+        return ExitDone;
+    }
+    const QStringList words = parser.positionalArguments();
+    if (words.isEmpty())
+        return bad(cliText("registry needs a command: init or import"));
+    const QString &what = words.constFirst();
+    if (what == QLatin1String("init")) {
+        if (words.size() > 1)
+            return bad(cliText("unexpected argument \"%1\"").arg(words.at(1)));
+        return initCommand(parser, parser.value(registry));
+    }
+    return bad(cliText("unknown registry command \"%1\" (the commands: init, import)").arg(what));
+}
