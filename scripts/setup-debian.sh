@@ -47,8 +47,9 @@ test_packages=(
     sqlite3
 )
 bench_packages=(
-    # The reference encoder of the benchmark.
-    zint
+    # The reference encoders of the benchmark (zint also for speed), the survival benchmark's
+    # renderer of the label PDF (pdftoppm) and its second decoder.
+    zint qrencode poppler-utils libzbar-dev
     # The profile of a benchmark case (perf record) and bench/perf-steps.py's disassembly (objdump).
     linux-perf binutils
 )

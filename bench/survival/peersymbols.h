@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+// Another encoder's QR symbol of a text: its modules, taken from the encoder's own text output, so
+// that every symbol is drawn onto the page the same way whoever chose its modules.
+struct ModuleMatrix
+{
+    int width = 0; // modules per side; 0: the encoder gave none
+    QVector<bool> dark;
+
+    bool isDark(int row, int column) const { return dark.at(row * width + column); }
+};
+
+// `qrencode -l LEVEL -t ASCII -m 0`, the text on standard input.
+ModuleMatrix qrencodeSymbol(const QString &text, QChar level, QString *error);
+// `zint -b QRCODE --secure=N --dump` (N 1 to 4 for L, M, Q, H), the text as its data.
+ModuleMatrix zintSymbol(const QString &text, QChar level, QString *error);
+
+// A PDF with one symbol per page, each at the labels' module size for its width (whole pixels of
+// the labels' 280-pixel symbol area at 300 dpi) in a quiet zone of four modules, the page exactly
+// that square.
+bool writeSymbolPages(const QString &path, const QVector<ModuleMatrix> &symbols, QString *error);
