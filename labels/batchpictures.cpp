@@ -1,8 +1,10 @@
 #include "labels/batchpictures.h"
 
+#include "labels/fittinglabel.h"
 #include "labels/framedlabel.h"
 
 #include "pictures/borderlesslabel.h"
+#include "pictures/framedlabelpainter.h"
 #include "qr/qrsymbol.h"
 #include "labels/qrwidget.h"
 
@@ -87,8 +89,9 @@ private:
 class WorkerPaintedPictures : public BatchPictures
 {
 public:
-    WorkerPaintedPictures(const BorderlessLabelLayout &layout, const QRect &symbolArea)
+    WorkerPaintedPictures(const BorderlessLabelLayout &layout, QrLevel level, const QRect &symbolArea)
         : m_layout(layout)
+        , m_level(level)
     {
         m_symbolArea = symbolArea;
     }
@@ -98,10 +101,11 @@ public:
     LabelPicture take(const LabelCall &call, const LabelTexts &texts) override
     {
         const BorderlessLabelLayout layout = m_layout;
+        const QrLevel level = m_level;
         const QString code = call.code;
         const QString number = texts.borderlessNumber;
-        return {QImage(), [layout, code, number] {
-                    const QrSymbol symbol = QrSymbol::encode(code);
+        return {QImage(), [layout, level, code, number] {
+                    const QrSymbol symbol = QrSymbol::encode(code, level);
                     // No symbol, no picture: the writer refuses an empty image and the batch stops.
                     return symbol.isNull() ? QImage() : paintBorderlessLabel(layout, symbol, number);
                 }};
@@ -111,7 +115,90 @@ public:
 
 private:
     const BorderlessLabelLayout m_layout;
+    const QrLevel m_level;
 };
+
+// The framed label painted by the workers, as the borderless one: from the canvas grabbed once
+// and the three parts that change, without widgets.
+class WorkerPaintedFramedPictures : public BatchPictures
+{
+public:
+    WorkerPaintedFramedPictures(const FramedLabelLayout &layout, QrLevel level, const QRect &symbolArea)
+        : m_layout(layout)
+        , m_level(level)
+    {
+        m_symbolArea = symbolArea;
+    }
+
+    bool needsPreview() const override { return false; }
+
+    LabelPicture take(const LabelCall &call, const LabelTexts &texts) override
+    {
+        const FramedLabelLayout layout = m_layout;
+        const QrLevel level = m_level;
+        const QString code = call.code;
+        const QString port = texts.portText;
+        const QString number = texts.framedNumber;
+        return {QImage(), [layout, level, code, port, number] {
+                    const QrSymbol symbol = QrSymbol::encode(code, level);
+                    return symbol.isNull() ? QImage() : paintFramedLabel(layout, symbol, port, number);
+                }};
+    }
+
+    Way way() const override { return Way::PaintedByWorkers; }
+
+private:
+    const FramedLabelLayout m_layout;
+    const QrLevel m_level;
+};
+
+LabelTextPart textPartOf(const QWidget *canvas, const FittingLabel *label)
+{
+    LabelTextPart part;
+    part.rect = QRect(label->mapTo(canvas, QPoint(0, 0)), label->size());
+    part.font = label->font();
+    part.alignment = label->alignment();
+    part.color = label->palette().color(label->foregroundRole());
+    part.fit = label->isFitting();
+    return part;
+}
+
+// The framed canvas grabbed with its three changing parts empty, as the ground the workers paint
+// on, and the first label painted on it against the canvas's own grab of that label; the preview
+// is left as it was. False when the two pictures differ.
+bool framedWorkersPaintTheSame(const LabelCanvases &canvases, const LabelCall &first, const LabelTexts &texts,
+                               FramedLabelLayout &layout)
+{
+    QWidget *canvas = canvases.framed.canvas;
+    QRWidget *symbol = canvases.framed.symbol;
+    QLabel *port = canvases.framed.portNumber;
+    QLabel *number = canvases.framed.deviceNumber;
+    const QString shownCode = symbol->string();
+    const QString shownPort = port->text();
+    const QString shownNumber = number->text();
+    symbol->setString(QString());
+    port->setText(QString());
+    number->setText(QString());
+    layout.ground = grab(canvas);
+    symbol->setString(first.code);
+    port->setText(texts.portText);
+    number->setText(texts.framedNumber);
+    const QImage grabbed = grab(canvas);
+    symbol->setString(shownCode);
+    port->setText(shownPort);
+    number->setText(shownNumber);
+
+    layout.symbolRect = QRect(symbol->mapTo(canvas, QPoint(0, 0)), symbol->size());
+    layout.port = textPartOf(canvas, canvases.framed.portNumber);
+    layout.number = textPartOf(canvas, canvases.framed.deviceNumber);
+    layout.paintDpiX = canvas->logicalDpiX();
+    layout.paintDpiY = canvas->logicalDpiY();
+    layout.fileDotsPerMeterX = grabbed.dotsPerMeterX();
+    layout.fileDotsPerMeterY = grabbed.dotsPerMeterY();
+    const QImage painted = paintFramedLabel(layout, QrSymbol::encode(first.code, symbol->errorCorrection()),
+                                            texts.portText, texts.framedNumber);
+    return samePicture(grabbed, painted);
+}
 
 BorderlessLabelLayout borderlessLayoutOf(const LabelCanvases &canvases)
 {
@@ -149,7 +236,8 @@ bool workersPaintTheSame(const LabelCanvases &canvases, const LabelCall &first, 
     number->setText(shownNumber);
     layout.fileDotsPerMeterX = grabbed.dotsPerMeterX();
     layout.fileDotsPerMeterY = grabbed.dotsPerMeterY();
-    return samePicture(grabbed, paintBorderlessLabel(layout, QrSymbol::encode(first.code), texts.borderlessNumber));
+    return samePicture(grabbed, paintBorderlessLabel(layout, QrSymbol::encode(first.code, symbol->errorCorrection()),
+                                                     texts.borderlessNumber));
 }
 
 } // namespace
@@ -163,7 +251,14 @@ std::unique_ptr<BatchPictures> BatchPictures::choose(const LabelCanvases &canvas
     if (options.borderless && tuning.paintInWorkers && first) {
         BorderlessLabelLayout layout;
         if (workersPaintTheSame(canvases, *first, preview.textsOf(*first), layout))
-            return std::make_unique<WorkerPaintedPictures>(layout, symbolArea);
+            return std::make_unique<WorkerPaintedPictures>(layout, canvases.borderless.symbol->errorCorrection(),
+                                                           symbolArea);
+    }
+    if (!options.borderless && tuning.paintInWorkers && first) {
+        FramedLabelLayout layout;
+        if (framedWorkersPaintTheSame(canvases, *first, preview.textsOf(*first), layout))
+            return std::make_unique<WorkerPaintedFramedPictures>(layout, canvases.framed.symbol->errorCorrection(),
+                                                                 symbolArea);
     }
     if (!options.borderless && tuning.composeFramed)
         return std::make_unique<ComposedFramedPictures>(canvases, symbolArea);

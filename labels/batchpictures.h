@@ -24,8 +24,8 @@ struct LabelPicture
 // - grabbed: every label is shown on its canvas and the canvas grabbed;
 // - composed (framed label): the canvas is grabbed once as a ground and each label's three
 //   changing parts are rendered onto it, once a composed picture has come out identical to a grab;
-// - painted by the workers (borderless label): no widget takes part, once a label painted without
-//   widgets has come out identical to its grab.
+// - painted by the workers (either label): no widget takes part, once a label painted without
+//   widgets has come out identical to its grab (the framed label on a ground grabbed once).
 // Each way that stands in for the grab checks itself against the grab before it is trusted.
 class BatchPictures
 {

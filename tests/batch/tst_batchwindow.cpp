@@ -598,34 +598,45 @@ void TestBatchWindow::picturesIdenticalWhateverTheThreads()
 
 void TestBatchWindow::workersPaintTheSamePictures_data()
 {
+    QTest::addColumn<bool>("borderless");
     QTest::addColumn<bool>("tower");
-    QTest::addColumn<QString>("fontFamily"); // empty: the form's font
+    QTest::addColumn<QString>("fontFamily"); // of the printed number; empty: the form's font
     QTest::addColumn<int>("pointSize");
-    QTest::newRow("hex port codes, form's font") << false << QString() << 0;
-    QTest::newRow("tower codes, form's font") << true << QString() << 0;
-    QTest::newRow("hex port codes, another font") << false << QStringLiteral("DejaVu Serif") << 30;
-    QTest::newRow("tower codes, small font") << true << QStringLiteral("Liberation Sans") << 12;
+    QTest::addColumn<int>("ports");
+    QTest::newRow("hex port codes, form's font") << true << false << QString() << 0 << 4;
+    QTest::newRow("tower codes, form's font") << true << true << QString() << 0 << 4;
+    QTest::newRow("hex port codes, another font") << true << false << QStringLiteral("DejaVu Serif") << 30 << 4;
+    QTest::newRow("tower codes, small font") << true << true << QStringLiteral("Liberation Sans") << 12 << 4;
+    QTest::newRow("framed, hex port codes") << false << false << QString() << 0 << 4;
+    QTest::newRow("framed, tower codes") << false << true << QString() << 0 << 4;
+    QTest::newRow("framed, another font") << false << false << QStringLiteral("DejaVu Serif") << 20 << 4;
+    // More port texts than a worker keeps painted: the rest are painted each time.
+    QTest::newRow("framed, 40 ports") << false << false << QString() << 0 << 40;
 }
 
 void TestBatchWindow::workersPaintTheSamePictures()
 {
+    QFETCH(bool, borderless);
     QFETCH(bool, tower);
     QFETCH(QString, fontFamily);
     QFETCH(int, pointSize);
+    QFETCH(int, ports);
 
     auto run = [&](bool inWorkers) {
         WindowDriver d;
         BatchTuning tuning = d.tuning();
         tuning.paintInWorkers = inWorkers;
+        tuning.composeFramed = false; // the framed label grabbed, when not painted by the workers
         d.setTuning(tuning);
         d.setWorkedExample();
+        d.setChecked("check_velmar_use", borderless);
         d.spin("spin_devs")->setValue(3);
-        d.spin("spin_endpoints")->setValue(4);
+        d.spin("spin_endpoints")->setValue(ports);
         d.setChecked("check_vmkj", tower);
         if (!fontFamily.isEmpty()) {
             QFont font(fontFamily, pointSize);
             font.setBold(true);
-            d.label("label_phyid_2")->setFont(font);
+            d.label(borderless ? "label_phyid_2" : "label_phyid")->setFont(font);
         }
         ModalAnswerer messages;
         d.clickStart();
@@ -663,6 +674,7 @@ void TestBatchWindow::composedFramedPicturesAreTheSame()
         WindowDriver d;
         BatchTuning tuning = d.tuning();
         tuning.composeFramed = compose;
+        tuning.paintInWorkers = false; // the composer, not the workers' painter
         d.setTuning(tuning);
         d.setWorkedExample();
         d.setChecked("check_velmar_use", false);

@@ -182,12 +182,9 @@ void TestLabelTexts::longTextsReadInFull()
     d.clickStart();
     QCOMPARE(messages.messageTexts, QStringList());
     QCOMPARE(d.window.lastBatchOutcome().end, BatchOutcome::Completed);
-    // The workers painted the shrunk numbers as the canvas does (their check against the grab of
-    // the first label passed), and the framed pictures were composed as the canvas grab shows.
-    if (borderless)
-        QVERIFY(d.window.lastBatchOutcome().paintedInWorkers);
-    else
-        QVERIFY(d.window.lastBatchOutcome().composedFramed);
+    // The workers painted the shrunk numbers as the canvas does, in both layouts (their check
+    // against the grab of the first label passed).
+    QVERIFY(d.window.lastBatchOutcome().paintedInWorkers);
 
     // The labels the batch made, in order, with what each prints (the form's switches are on).
     BatchSettings settings;
