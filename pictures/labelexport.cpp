@@ -10,8 +10,9 @@
 #include <pthread.h>
 #endif
 
-LabelExportPool::LabelExportPool(int threads, bool verify)
+LabelExportPool::LabelExportPool(int threads, bool verify, QrLevel level)
     : m_verify(verify)
+    , m_level(qrLevelLetter(level))
 {
     const int count = threads > 0 ? threads : usableCoreCount();
     m_capacity = size_t(pendingPerWorker) * size_t(count);
@@ -147,7 +148,7 @@ LabelExportFailure LabelExportPool::exportOne(const Job &job, LabelJpegEncoder &
         if (m_writtenHook)
             m_writtenHook(job.path, job.sequence);
         if (m_verify)
-            failure = checkPicture(job.path, job.expected, m_symbolArea, written, m_readBackReduction, decoder);
+            failure = checkPicture(job.path, job.expected, m_level, m_symbolArea, written, m_readBackReduction, decoder);
     }
     if (failure.isFailure()) {
         failure.path = job.path;

@@ -3,6 +3,7 @@
 #include "pictures/labelexportfailure.h"
 #include "pictures/labeljpegdecoder.h"
 #include "pictures/labeljpegencoder.h"
+#include "qr/qrsymbol.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -30,7 +31,8 @@ class LabelExportPool
 public:
     // threads <= 0: one worker per core the process may use. verify false: pictures are written
     // without being read back.
-    explicit LabelExportPool(int threads = 0, bool verify = true);
+    // level: the error-correction level every symbol of the batch must read back at.
+    explicit LabelExportPool(int threads = 0, bool verify = true, QrLevel level = QrLevel::L);
     // Finishes every queued picture, then stops the workers.
     ~LabelExportPool();
 
@@ -99,6 +101,7 @@ private:
     void record(const LabelExportFailure &failure);
 
     const bool m_verify;
+    const QString m_level; // "L" to "H"
     size_t m_capacity = 0;
     WrittenHook m_writtenHook;
     LabelJpegEncoder::HeaderSource m_headerSource;

@@ -12,7 +12,8 @@ struct LabelExportFailure
         None,
         WriteFailed, // the file could not be written (reason says why)
         Unreadable,  // the written file holds no QR symbol that can be read
-        Mismatch     // the symbol read back carries another text than the label's code
+        Mismatch,    // the symbol read back carries another text than the label's code
+        WrongLevel   // the symbol carries the code at another error-correction level than the batch's
     };
 
     Kind kind = None;
@@ -20,6 +21,8 @@ struct LabelExportFailure
     QString path;           // the picture file
     QByteArray expected;    // code text the label should carry, UTF-8
     QByteArray read;        // what the symbol carried (Mismatch)
+    QString expectedLevel;  // the batch's error-correction level, "L" to "H" (WrongLevel)
+    QString readLevel;      // the level the symbol's format bits name (WrongLevel)
     QString reason;         // why writing failed, in plain Chinese words (WriteFailed)
     QString systemError;    // the writer's or file system's own error text (WriteFailed), untranslated
 

@@ -38,29 +38,35 @@ QRect reducedInside(const QRect &area, int factor)
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
 
-// Whether the symbol area of `grey`, read alone, gives the expected bytes; false without an area.
-bool areaReadMatches(const QImage &grey, const QRect &area, const QByteArray &expected)
+bool matches(const QrReading &reading, const QByteArray &expected, const QString &level)
+{
+    return reading.found && reading.bytes == expected && reading.level == level;
+}
+
+// Whether the symbol area of `grey`, read alone, gives the expected bytes at the level; false
+// without an area.
+bool areaReadMatches(const QImage &grey, const QRect &area, const QByteArray &expected, const QString &level)
 {
     if (!area.isValid())
         return false;
-    const QrReading alone = decodeQrAlone(grey, area);
-    return alone.found && alone.bytes == expected;
+    return matches(decodeQrAlone(grey, area), expected, level);
 }
 
-// Whether a quick read of `grey` (the picture scaled down by `factor`) gives the expected bytes:
-// the symbol area alone first, then the whole picture.
-bool quickReadMatches(const QImage &grey, int factor, const QRect &symbolArea, const QByteArray &expected)
+// Whether a quick read of `grey` (the picture scaled down by `factor`) gives the expected bytes
+// at the level: the symbol area alone first, then the whole picture.
+bool quickReadMatches(const QImage &grey, int factor, const QRect &symbolArea, const QByteArray &expected,
+                      const QString &level)
 {
     // Without an area the reduced rect is empty too, and the area read is skipped.
-    if (areaReadMatches(grey, reducedInside(symbolArea, factor), expected))
+    if (areaReadMatches(grey, reducedInside(symbolArea, factor), expected, level))
         return true;
-    const QrReading reading = decodeQr(grey, QrSearch::Quick);
-    return reading.found && reading.bytes == expected;
+    return matches(decodeQr(grey, QrSearch::Quick), expected, level);
 }
 
 } // namespace
 
-LabelExportFailure checkPicture(const QString &path, const QByteArray &expected, const QRect &symbolArea,
+LabelExportFailure checkPicture(const QString &path, const QByteArray &expected, const QString &level,
+                                const QRect &symbolArea,
                                 const QByteArray &written, std::atomic<int> &reduction, LabelJpegDecoder &decoder)
 {
     const QString notAPicture = UiText::tr("文件无法作为图片打开");
@@ -82,7 +88,7 @@ LabelExportFailure checkPicture(const QString &path, const QByteArray &expected,
             grey = knownWhole ? readJpegLuminanceTop(jpeg, factor, symbolRows) : readJpegLuminance(jpeg, factor);
         if (grey.isNull())
             break;
-        if (quickReadMatches(grey, factor, symbolArea, expected)) {
+        if (quickReadMatches(grey, factor, symbolArea, expected, level)) {
             lowerReduction(reduction, factor);
             return {};
         }
@@ -91,7 +97,7 @@ LabelExportFailure checkPicture(const QString &path, const QByteArray &expected,
     const QImage grey = readJpegLuminance(jpeg);
     if (grey.isNull())
         return unreadable(notAPicture);
-    if (areaReadMatches(grey, symbolArea, expected)) {
+    if (areaReadMatches(grey, symbolArea, expected, level)) {
         lowerReduction(reduction, 1);
         return {};
     }
@@ -102,6 +108,13 @@ LabelExportFailure checkPicture(const QString &path, const QByteArray &expected,
         LabelExportFailure failure;
         failure.kind = LabelExportFailure::Mismatch;
         failure.read = reading.bytes;
+        return failure;
+    }
+    if (reading.level != level) {
+        LabelExportFailure failure;
+        failure.kind = LabelExportFailure::WrongLevel;
+        failure.expectedLevel = level;
+        failure.readLevel = reading.level;
         return failure;
     }
     lowerReduction(reduction, 1);

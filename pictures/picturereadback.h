@@ -10,7 +10,7 @@
 #include <atomic>
 
 // Reads the file just written back from disk and checks that its symbol carries exactly
-// `expected`. The bytes are decoded as they are on disk, once into memory, straight to grey.
+// `expected` at the error-correction level `level` ("L" to "H"). The bytes are decoded as they are on disk, once into memory, straight to grey.
 //
 // Reduced decodes come first, from `reduction` (4, 2 or 1: full size only) down to half size:
 // libjpeg scales while decoding, and ZXing reads a quarter or a sixteenth of the pixels in far
@@ -28,5 +28,6 @@
 //
 // The quarter-size decodes go through the worker's `decoder`, which gives libjpeg's pixels in
 // less time (and hands libjpeg whatever it is not sure of).
-LabelExportFailure checkPicture(const QString &path, const QByteArray &expected, const QRect &symbolArea,
+LabelExportFailure checkPicture(const QString &path, const QByteArray &expected, const QString &level,
+                                const QRect &symbolArea,
                                 const QByteArray &written, std::atomic<int> &reduction, LabelJpegDecoder &decoder);

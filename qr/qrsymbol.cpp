@@ -113,6 +113,12 @@ int QrSymbol::widthOf(const QString &text, QrLevel level)
     return width;
 }
 
+QString qrLevelLetter(QrLevel level)
+{
+    static const char letters[] = "LMQH";
+    return QString(QLatin1Char(letters[int(level)]));
+}
+
 bool QrSymbol::isNull() const
 {
     return !d;

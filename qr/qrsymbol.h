@@ -11,6 +11,9 @@ class QPainter;
 // 7 % (L), 15 % (M), 25 % (Q) or 30 % (H). A higher level holds the same text in a larger symbol.
 enum class QrLevel { L, M, Q, H };
 
+// "L", "M", "Q" or "H": the letter a decoder names the level by.
+QString qrLevelLetter(QrLevel level);
+
 // One encoded QR symbol: a square matrix of dark and light modules, without quiet zone.
 // A small value type: copies share the encoder's record, and the last copy frees it, so the
 // encoder library stays an implementation detail of qrsymbol.cpp.

@@ -532,6 +532,11 @@ Pictures written: %3</translation>
         <translation>the file could not be created</translation>
     </message>
     <message>
+        <location line="+17"/>
+        <source>图片文件“%1”中的二维码纠错等级不对:应为 %2,读出的是 %3。</source>
+        <translation>The QR code in the picture file “%1” has the wrong error-correction level: it should be %2, it reads %3.</translation>
+    </message>
+    <message>
         <location filename="../pictures/picturewrite.cpp" line="+27"/>
         <source>没有可用的 JPG 图片编码器</source>
         <translation>no JPG encoder is available</translation>
@@ -547,17 +552,17 @@ Pictures written: %3</translation>
         <translation>the picture could not be encoded as JPG</translation>
     </message>
     <message>
-        <location filename="../pictures/picturereadback.cpp" line="+66"/>
+        <location filename="../pictures/picturereadback.cpp" line="+72"/>
         <source>文件无法作为图片打开</source>
         <translation>the file cannot be opened as a picture</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+34"/>
         <source>读不出其中的二维码</source>
         <translation>no QR code can be read from it</translation>
     </message>
     <message>
-        <location filename="../pictures/labelexportfailure.cpp" line="+10"/>
+        <location filename="../pictures/labelexportfailure.cpp" line="-7"/>
         <source>无法保存图片文件“%1”:%2。</source>
         <translation>The picture file “%1” could not be saved: %2.</translation>
     </message>
@@ -646,13 +651,13 @@ This code text has %3 bytes; </translation>
         <translation>The picture folder “%1” could not be locked (the lock file “%2” could not be made). The batch has stopped; no picture was written.</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_print.cpp" line="+14"/>
         <location filename="../print/labelprint.cpp" line="+133"/>
+        <location filename="../app/mainwindow_print.cpp" line="+14"/>
         <source>打印标签</source>
         <translation>Print labels</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location filename="../app/mainwindow_print.cpp" line="+1"/>
         <source>还没有生成完成的批次：请先按“开始生成”生成标签，再按 Ctrl+P 打印。</source>
         <translation>No batch has been completed yet: make the labels with “Generate” first, then press Ctrl+P to print them.</translation>
     </message>

@@ -20,6 +20,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+Q_DECLARE_METATYPE(QrLevel)
+
 namespace {
 
 // Whether thread `tid` of this process is asleep in a futex wait, as the kernel reports it.
@@ -101,6 +103,8 @@ private slots:
     void damagedFileIsUnreadable();
     void otherTextIsMismatch_data();
     void otherTextIsMismatch();
+    void levelIsChecked_data();
+    void levelIsChecked();
     void firstFailureInBatchOrderIsKept();
     void checksGoOnAfterDenseSymbol();
     void noCheckWhenVerificationIsOff();
@@ -392,6 +396,44 @@ void TestLabelExport::otherTextIsMismatch()
     QVERIFY2(message.contains(path), qPrintable(message));
     QVERIFY2(message.contains(QStringLiteral("“%1”").arg(expected)), qPrintable(message));
     QVERIFY2(message.contains(QStringLiteral("“%1”").arg(drawn)), qPrintable(message));
+}
+
+void TestLabelExport::levelIsChecked_data()
+{
+    QTest::addColumn<QrLevel>("drawn");
+    QTest::addColumn<QrLevel>("batch");
+
+    QTest::newRow("L as L") << QrLevel::L << QrLevel::L;
+    QTest::newRow("M as M") << QrLevel::M << QrLevel::M;
+    QTest::newRow("Q as Q") << QrLevel::Q << QrLevel::Q;
+    QTest::newRow("H as H") << QrLevel::H << QrLevel::H;
+    QTest::newRow("L for a Q batch") << QrLevel::L << QrLevel::Q;
+    QTest::newRow("H for an M batch") << QrLevel::H << QrLevel::M;
+}
+
+// The symbol read back must carry the batch's level as well as its code: a picture made at
+// another level fails, naming both levels.
+void TestLabelExport::levelIsChecked()
+{
+    QFETCH(QrLevel, drawn);
+    QFETCH(QrLevel, batch);
+    const QString path = pathOf(QStringLiteral("13001465.jpg"));
+
+    LabelExportPool pool(1, true, batch);
+    QVERIFY(pool.submit(borderlessLabel(codeOf(1), QStringLiteral("13001465"), drawn), path, codeOf(1).toUtf8(), 3));
+    const LabelExportFailure failure = pool.finish();
+    if (drawn == batch) {
+        QCOMPARE(failure.kind, LabelExportFailure::None);
+        return;
+    }
+    QCOMPARE(failure.kind, LabelExportFailure::WrongLevel);
+    QCOMPARE(failure.path, path);
+    QCOMPARE(failure.expectedLevel, qrLevelLetter(batch));
+    QCOMPARE(failure.readLevel, qrLevelLetter(drawn));
+    const QString message = failure.message();
+    QVERIFY2(message.contains(path), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("应为 %1,读出的是 %2").arg(qrLevelLetter(batch), qrLevelLetter(drawn))),
+             qPrintable(message));
 }
 
 // Picture 2 is held back until picture 5 has failed on the other worker; the failure reported

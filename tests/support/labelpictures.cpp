@@ -18,7 +18,7 @@ QImage whiteImage(int width, int height)
 
 // The symbol as the QR widget renders itself at `area`: its white box, then the modules, painted
 // the same way without a widget, so that the picture tests need no Widgets.
-void drawSymbol(QPainter &painter, const QString &code, const QRect &area)
+void drawSymbol(QPainter &painter, const QString &code, const QRect &area, QrLevel level = QrLevel::L)
 {
     painter.save();
     painter.translate(area.topLeft());
@@ -26,17 +26,17 @@ void drawSymbol(QPainter &painter, const QString &code, const QRect &area)
     painter.setPen(Qt::NoPen);
     painter.setBrush(QBrush(Qt::white, Qt::SolidPattern));
     painter.drawRect(QRect(QPoint(0, 0), area.size()));
-    paintQrSymbol(&painter, QrSymbol::encode(code), area.width(), area.height());
+    paintQrSymbol(&painter, QrSymbol::encode(code, level), area.width(), area.height());
     painter.restore();
 }
 
 } // namespace
 
-QImage borderlessLabel(const QString &code, const QString &number)
+QImage borderlessLabel(const QString &code, const QString &number, QrLevel level)
 {
     QImage image = whiteImage(301, 351);
     QPainter painter(&image);
-    drawSymbol(painter, code, QRect(10, 10, 280, 280));
+    drawSymbol(painter, code, QRect(10, 10, 280, 280), level);
     painter.setPen(Qt::black);
     painter.setFont(QFont(QStringLiteral("Sans"), 20));
     painter.drawText(QRect(0, 295, 301, 50), Qt::AlignCenter, number);
