@@ -3,11 +3,15 @@
 #include "cli/batchcommand.h"
 #include "cli/clioutput.h"
 
+#include "registry/batchregistry.h"
+#include "registry/historyformat.h"
 #include "registry/registryinit.h"
 #include "registry/registrylocation.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -52,6 +56,65 @@ int initCommand(const QCommandLineParser &parser, const QString &setting)
     return ExitDone;
 }
 
+QString conflictText(const ImportConflict &conflict)
+{
+    const BatchRecord &r = conflict.record;
+    return cliText("  devices %1 of %2, started %3 on %4 by %5, are recorded already for:\n%6")
+        .arg(r.devicesText(), r.family.describe(), r.startedAt.toUTC().toString(Qt::ISODate), r.station, r.osUser,
+             historyTable(conflict.holders));
+}
+
+int importCommand(const QString &file, const QString &setting)
+{
+    const QFileInfo source(file);
+    // Opening a file that is not there would make an empty record of it.
+    if (!source.isFile()) {
+        cliSay(cliText("%1 is not a file: nothing was imported.").arg(file));
+        return ExitRefused;
+    }
+    BatchRegistry target;
+    if (!target.open(registrySettingInUse(setting))) {
+        cliSay(target.error());
+        return ExitRegistry;
+    }
+    if (target.location().engine == RegistryLocation::Engine::Sqlite
+        && QFileInfo(target.location().sqlitePath).canonicalFilePath() == source.canonicalFilePath()) {
+        cliSay(cliText("%1 is the record that it would be imported into: nothing was imported.").arg(source.absoluteFilePath()));
+        return ExitRefused;
+    }
+    BatchRegistry station;
+    if (!station.open(source.absoluteFilePath())) {
+        cliSay(station.error());
+        return ExitRegistry;
+    }
+    HistoryResult records = station.history();
+    if (!records.ok) {
+        cliSay(records.error);
+        return ExitRegistry;
+    }
+    // The history comes newest first; the record takes them in the order they were issued.
+    std::reverse(records.records.begin(), records.records.end());
+    const ImportResult result = target.importRecords(records.records);
+    if (!result.ok) {
+        cliSay(result.error);
+        return ExitRegistry;
+    }
+    QString out = cliText("%1 batches read from %2: %3 entered into %4, %5 there already, %6 not entered.\n")
+                      .arg(records.records.size())
+                      .arg(source.absoluteFilePath())
+                      .arg(result.entered)
+                      .arg(target.location().describe())
+                      .arg(result.already)
+                      .arg(result.conflicts.size());
+    if (!result.conflicts.isEmpty()) {
+        out += cliText("Not entered, as their numbers are recorded for other batches:\n");
+        for (const ImportConflict &conflict : result.conflicts)
+            out += conflictText(conflict);
+    }
+    cliPrint(stdout, out);
+    return result.conflicts.isEmpty() ? int(ExitDone) : int(ExitIssued);
+}
+
 } // namespace
 
 int registryAdminCommand(const QStringList &arguments)
@@ -79,6 +142,12 @@ int registryAdminCommand(const QStringList &arguments)
         if (words.size() > 1)
             return bad(cliText("unexpected argument \"%1\"").arg(words.at(1)));
         return initCommand(parser, parser.value(registry));
+    }
+    if (what == QLatin1String("import")) {
+        if (words.size() != 2)
+            return bad(words.size() < 2 ? cliText("registry import needs the SQLite file to import")
+                                        : cliText("unexpected argument \"%1\"").arg(words.at(2)));
+        return importCommand(words.at(1), parser.value(registry));
     }
     return bad(cliText("unknown registry command \"%1\" (the commands: init, import)").arg(what));
 }

@@ -100,3 +100,13 @@ QString BatchRegistry::thisUser()
 {
     return stationUser();
 }
+
+ImportResult BatchRegistry::importRecords(const QVector<BatchRecord> &records)
+{
+    if (!isOpen()) {
+        ImportResult result;
+        result.error = QStringLiteral("The batch registry is not open; nothing was imported.");
+        return result;
+    }
+    return ::importRecords(m_connection, records);
+}

@@ -5,6 +5,7 @@
 #include "registry/batchrecord.h"
 #include "registry/batchreservations.h"
 #include "registry/registryconnection.h"
+#include "registry/registryimport.h"
 #include "registry/registrylocation.h"
 #include "registry/registryschema.h"
 
@@ -61,6 +62,9 @@ public:
     NextFree nextFreeStart(const BatchFamily &family, qint64 from, qint64 deviceCount);
 
     HistoryResult history(const HistoryFilter &filter = HistoryFilter());
+
+    // Enters another registry's records (a station's SQLite file), each once; see importRecords().
+    ImportResult importRecords(const QVector<BatchRecord> &records);
 
     // This station's name and user as reserve() records them.
     static QString thisStation();

@@ -66,6 +66,7 @@ private slots:
     void initTestCase();
     void initOnceThenNothing();
     void stationsKeepToTheirOwn();
+    void importTwice();
 
 private:
     QString setting(const QString &user) const { return m_pg.setting(QStringLiteral("labels"), user); }
@@ -202,6 +203,86 @@ void TestRegistryAdmin::stationsKeepToTheirOwn()
     QVERIFY2(ok, qPrintable(out));
     QCOMPARE(sql(QStringLiteral("SELECT id || ' ' || outcome || ' ' || last_device FROM batches")),
              QStringLiteral("%1 cancelled 5049").arg(running.id));
+}
+
+void TestRegistryAdmin::importTwice()
+{
+    // A station's own record before the shared one: 1,000 batches in its SQLite file, of
+    // every outcome, one of them a re-issue.
+    const QString file = m_home.filePath(QStringLiteral("station-c.sqlite"));
+    {
+        BatchRegistry local;
+        QVERIFY2(local.open(file), qPrintable(local.error()));
+        for (int i = 0; i < 1000; ++i) {
+            NewBatch b;
+            b.family.urlPrefix = QStringLiteral("http://import.example/?c=");
+            b.family.separator = QStringLiteral("-");
+            b.firstDevice = 100000 + qint64(i) * 10;
+            b.deviceCount = 10;
+            b.portCount = 4;
+            b.station = QStringLiteral("station-c");
+            b.osUser = QStringLiteral("operator-c");
+            b.outputFolder = QStringLiteral("/srv/labels/batch-%1").arg(i);
+            if (i == 999) {
+                b.firstDevice = 100000;
+                b.reissue = true;
+                b.reissueReason = QStringLiteral("labels smudged");
+            }
+            const Reservation r = local.reserve(b);
+            QVERIFY2(r.status == Reservation::Status::Reserved, qPrintable(r.error));
+            const RecordOutcome outcome = i % 3 == 0 ? RecordOutcome::Done : i % 3 == 1 ? RecordOutcome::Cancelled : RecordOutcome::Failed;
+            if (i % 100 != 7)
+                QVERIFY2(local.finish(r.id, outcome, b.firstDevice + (outcome == RecordOutcome::Done ? 9 : 4)), qPrintable(local.error()));
+        }
+    }
+    // Another station recorded devices 105000-105004 in the shared record meanwhile: the
+    // station's batch 500 (105000-105004 written) cannot go in.
+    BatchRegistry other;
+    QVERIFY2(other.open(setting(QStringLiteral("station_b"))), qPrintable(other.error()));
+    NewBatch clash;
+    clash.family.urlPrefix = QStringLiteral("http://import.example/?c=");
+    clash.family.separator = QStringLiteral("-");
+    clash.firstDevice = 105000;
+    clash.deviceCount = 5;
+    clash.station = QStringLiteral("station-b");
+    clash.outputFolder = QStringLiteral("/srv/b");
+    QVERIFY(other.reserve(clash).status == Reservation::Status::Reserved);
+
+    const QStringList import{"registry", "import", file, "--registry", setting(QStringLiteral("station_a"))};
+    const Run first = zentavoBatch(import, m_home.path());
+    QVERIFY2(first.status == 5, qPrintable(first.out + first.err));
+    QVERIFY2(first.out.contains(QStringLiteral("1000 batches read from %1: 999 entered").arg(file)), qPrintable(first.out));
+    QVERIFY2(first.out.contains(QStringLiteral("0 there already, 1 not entered")), qPrintable(first.out));
+    QVERIFY2(first.out.contains(QStringLiteral("devices 105000-105004 of hex-ports http://import.example/?c=")), qPrintable(first.out));
+    QVERIFY2(first.out.contains(QStringLiteral("station-b")), qPrintable(first.out));
+
+    const auto imported = [this] {
+        return sql(QStringLiteral("SELECT count(*) || ' ' || count(DISTINCT (first_device, started_at)) || ' '"
+                                  " || sum(last_device - first_device + 1) || ' ' || count(*) FILTER (WHERE outcome = 'running')"
+                                  " || ' ' || count(*) FILTER (WHERE reissue = 1) || ' ' || min(db_role)"
+                                  " FROM batches WHERE station = 'station-c'"));
+    };
+    // 999 records once each; devices as written (334 done of 10, the rest 5, the re-issue done);
+    // ten left running, as the program that wrote them died.
+    const QString after = imported();
+    QVERIFY2(after.startsWith(QLatin1String("999 999 ")), qPrintable(after));
+    QVERIFY2(after.endsWith(QLatin1String(" 10 1 station_a")), qPrintable(after));
+    QCOMPARE(sql(QStringLiteral("SELECT outcome || ' ' || last_device || ' ' || output_folder || ' ' || os_user || ' '"
+                                " || (ended_at > started_at)::text FROM batches WHERE station = 'station-c' AND first_device = 100030")),
+             QStringLiteral("done 100039 /srv/labels/batch-3 operator-c true"));
+
+    const Run second = zentavoBatch(import, m_home.path());
+    QVERIFY2(second.status == 5, qPrintable(second.out + second.err));
+    QVERIFY2(second.out.contains(QStringLiteral("0 entered")) && second.out.contains(QStringLiteral("999 there already, 1 not entered")),
+             qPrintable(second.out));
+    QCOMPARE(imported(), after);
+
+    // Not a file: refused, and no empty record is made in its place.
+    const QString missing = m_home.filePath(QStringLiteral("missing.sqlite"));
+    const Run none = zentavoBatch({"registry", "import", missing, "--registry", setting(QStringLiteral("station_a"))}, m_home.path());
+    QCOMPARE(none.status, 3);
+    QVERIFY2(none.err.contains(missing), qPrintable(none.err));
+    QVERIFY(!QFileInfo::exists(missing));
 }
 
 QTEST_GUILESS_MAIN(TestRegistryAdmin)

@@ -1,0 +1,151 @@
+#include "registry/registryimport.h"
+
+#include "registry/batchqueries.h"
+#include "registry/recordrows.h"
+#include "registry/registryconnection.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+
+// PostgreSQL's SQLSTATE for a row that the exclusion constraint refused.
+const QString kExclusionViolation = QStringLiteral("23P01");
+
+void bindRecord(QSqlQuery *q, const BatchRecord &r)
+{
+    const bool tower = r.family.scheme == CodeFamily::Tower;
+    q->addBindValue(r.family.key());
+    q->addBindValue(r.family.schemeName());
+    q->addBindValue(r.family.urlPrefix);
+    q->addBindValue(tower ? QVariant(QVariant::Int) : QVariant(r.family.idByte));
+    q->addBindValue(tower ? QString(QLatin1String("")) : r.family.separator);
+    q->addBindValue(tower ? r.family.vendorCode : QString(QLatin1String("")));
+    q->addBindValue(r.firstDevice);
+    q->addBindValue(r.lastDevice);
+    q->addBindValue(r.portCount);
+    q->addBindValue(r.station);
+    q->addBindValue(r.osUser);
+    q->addBindValue(timeText(r.startedAt));
+    q->addBindValue(r.endedAt.isValid() ? QVariant(timeText(r.endedAt)) : QVariant(QVariant::String));
+    q->addBindValue(outcomeName(r.outcome));
+    q->addBindValue(r.outputFolder);
+    q->addBindValue(r.reissue ? 1 : 0);
+    q->addBindValue(r.reissue ? QVariant(r.reissueReason) : QVariant(QVariant::String));
+}
+
+enum class Entry { Entered, Already, Conflict, Failed };
+
+class Importer
+{
+public:
+    explicit Importer(RegistryConnection &connection) : m_connection(connection) {}
+
+    Entry enter(const BatchRecord &record, QVector<BatchRecord> *holders, QString *reason)
+    {
+        if (!alreadyThere(record, reason))
+            return reason->isEmpty() ? Entry::Already : Entry::Failed;
+        // Re-issues were the operator's choice to overlap; the rest must fit among the records.
+        if (!record.reissue && record.lastDevice >= record.firstDevice) {
+            if (!readOverlaps(m_connection, record.family.key(), record.firstDevice, record.lastDevice, holders, reason))
+                return Entry::Failed;
+            if (!holders->isEmpty())
+                return Entry::Conflict;
+        }
+        return insert(record, holders, reason);
+    }
+
+private:
+    // False with an empty reason when the record is there; false with a reason when that
+    // could not be read.
+    bool alreadyThere(const BatchRecord &r, QString *reason)
+    {
+        reason->clear();
+        QSqlQuery q(m_connection.database());
+        q.prepare(QStringLiteral("SELECT count(*) FROM batches WHERE family = ? AND first_device = ? AND station = ?"
+                                 " AND os_user = ? AND started_at = ?"));
+        q.addBindValue(r.family.key());
+        q.addBindValue(r.firstDevice);
+        q.addBindValue(r.station);
+        q.addBindValue(r.osUser);
+        q.addBindValue(timeText(r.startedAt));
+        if (!q.exec() || !q.next()) {
+            *reason = sqlReason(q.lastError());
+            return false;
+        }
+        return q.value(0).toInt() == 0;
+    }
+
+    Entry insert(const BatchRecord &record, QVector<BatchRecord> *holders, QString *reason)
+    {
+        // A savepoint, so that the constraint refusing one record (another station recorded
+        // the numbers a moment ago) does not undo the others.
+        const bool postgres = m_connection.isPostgres();
+        if (postgres && !m_connection.exec(QStringLiteral("SAVEPOINT import_one"), reason))
+            return Entry::Failed;
+        QSqlQuery q(m_connection.database());
+        q.prepare(QStringLiteral(
+            "INSERT INTO batches (family, scheme, url_prefix, id_byte, code_separator, vendor_code, first_device,"
+            " last_device, port_count, station, os_user, started_at, ended_at, outcome, output_folder, reissue,"
+            " reissue_reason) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        bindRecord(&q, record);
+        if (q.exec()) {
+            if (postgres && !m_connection.exec(QStringLiteral("RELEASE SAVEPOINT import_one"), reason))
+                return Entry::Failed;
+            return Entry::Entered;
+        }
+        const QSqlError error = q.lastError();
+        *reason = sqlReason(error);
+        if (!postgres || error.nativeErrorCode() != kExclusionViolation)
+            return Entry::Failed;
+        if (!m_connection.exec(QStringLiteral("ROLLBACK TO SAVEPOINT import_one"), reason))
+            return Entry::Failed;
+        return readOverlaps(m_connection, record.family.key(), record.firstDevice, record.lastDevice, holders, reason)
+                   ? Entry::Conflict
+                   : Entry::Failed;
+    }
+
+    RegistryConnection &m_connection;
+};
+
+} // namespace
+
+ImportResult importRecords(RegistryConnection &connection, const QVector<BatchRecord> &records)
+{
+    ImportResult result;
+    QString reason;
+    if (!connection.begin(&reason)) {
+        result.error = QStringLiteral("%1: no transaction could be started for the import (%2).").arg(connection.where(), reason);
+        return result;
+    }
+    Importer importer(connection);
+    for (const BatchRecord &record : records) {
+        QVector<BatchRecord> holders;
+        switch (importer.enter(record, &holders, &reason)) {
+        case Entry::Entered:
+            ++result.entered;
+            break;
+        case Entry::Already:
+            ++result.already;
+            break;
+        case Entry::Conflict:
+            result.conflicts.append({record, holders});
+            break;
+        case Entry::Failed:
+            connection.rollback();
+            result = ImportResult();
+            result.error = QStringLiteral("%1 could not enter the batch of devices %2 started %3 on %4 (%5); nothing was imported.")
+                               .arg(connection.where(), record.devicesText(), timeText(record.startedAt), record.station, reason);
+            return result;
+        }
+    }
+    if (!connection.exec(QStringLiteral("COMMIT"), &reason)) {
+        connection.rollback();
+        result = ImportResult();
+        result.error = QStringLiteral("%1: the import could not be committed (%2); nothing was imported.").arg(connection.where(), reason);
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
