@@ -261,7 +261,9 @@ void TestWindowDesktop::ordinaryUserFallsBack_data()
 }
 
 // The folder beside an installed executable, which the user cannot write, and their home. As
-// root the probe runs as nobody, for whom the permission bits hold.
+// root the probe runs as nobody, for whom the permission bits hold. The probe runs from a copy in
+// the test's own folder: the build tree may lie where nobody cannot enter (a clone in /root or in
+// a mktemp -d folder).
 void TestWindowDesktop::ordinaryUserFallsBack()
 {
     QFETCH(bool, homeWritable);
@@ -271,23 +273,27 @@ void TestWindowDesktop::ordinaryUserFallsBack()
     const bool root = geteuid() == 0;
     const QString bin = dir.filePath("prefix/bin");
     const QString home = dir.filePath("home");
-    QVERIFY(QDir().mkpath(bin) && QDir().mkpath(home));
+    const QString probeFolder = dir.filePath("probe");
+    const QString probePath = QDir(probeFolder).filePath(QStringLiteral("pictureroot_probe"));
+    QVERIFY(QDir().mkpath(bin) && QDir().mkpath(home) && QDir().mkpath(probeFolder));
+    QVERIFY(QFile::copy(QStringLiteral(PICTUREROOT_PROBE), probePath));
     const QFile::Permissions readable = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
                                         | QFile::ReadOther | QFile::ExeOther;
     const QFile::Permissions writable = readable | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
     // Root owns all of it: for nobody (or, not as root, for the user once the bits are off)
     // only a folder with every write bit on can be written.
-    for (const QString &folder : {dir.path(), dir.filePath("prefix"), bin})
+    for (const QString &folder : {dir.path(), dir.filePath("prefix"), bin, probeFolder})
         QVERIFY(QFile::setPermissions(folder, root ? readable | QFile::WriteOwner : readable));
+    QVERIFY(QFile::setPermissions(probePath, readable));
     QVERIFY(QFile::setPermissions(home, homeWritable ? writable : (root ? readable | QFile::WriteOwner : readable)));
 
     QProcess probe;
     const QStringList arguments = {bin, home};
     if (root)
         probe.start(QStringLiteral("runuser"),
-                    QStringList{"-u", "nobody", "--", QStringLiteral(PICTUREROOT_PROBE)} + arguments);
+                    QStringList{"-u", "nobody", "--", probePath} + arguments);
     else
-        probe.start(QStringLiteral(PICTUREROOT_PROBE), arguments);
+        probe.start(probePath, arguments);
     QVERIFY2(probe.waitForFinished(30000), qPrintable(probe.errorString()));
     QCOMPARE(probe.exitCode(), 0);
     const QString said = QString::fromUtf8(probe.readAllStandardOutput());
@@ -296,6 +302,7 @@ void TestWindowDesktop::ordinaryUserFallsBack()
     QFile::setPermissions(dir.filePath("prefix"), writable); // so that the folder can be removed
     QFile::setPermissions(bin, writable);
     QFile::setPermissions(home, writable);
+    QFile::setPermissions(probeFolder, writable);
     QFile::setPermissions(dir.path(), writable);
 
     QVERIFY2(!QFileInfo::exists(QDir(bin).filePath(QString::fromUtf8("二维码"))), qPrintable(said + error));
