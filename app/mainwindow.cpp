@@ -5,6 +5,8 @@
 #include "app/mainwindow.h"
 
 #include "app/mainwindowui.h"
+#include "app/summaryline.h"
+#include "app/windowsettings.h"
 
 #include "labels/labelcanvases.h"
 
@@ -19,8 +21,14 @@
 #include <QWidget>
 
 MainWindow::MainWindow(QWidget *parent)
+    : MainWindow(WindowSettings::userFile(), parent)
+{
+}
+
+MainWindow::MainWindow(const QString &settingsFile, QWidget *parent)
     : QMainWindow(parent)
     , ui(new MainWindowUi())
+    , m_settings(new WindowSettings(settingsFile))
 {
     ui->setupUi(this);
 
@@ -40,9 +48,9 @@ MainWindow::MainWindow(QWidget *parent)
     if (ui->check_auto_size->isChecked())
         setNumberScaling(ui->labelCanvases(), true);
 
-    // Printing has no button on the form: its shortcut carries it.
-    new QShortcut(QKeySequence::Print, this, [this] { printLastBatch(); });
     setUpDesktop();
+    setUpMenu();
+    loadSettings();
 }
 
 MainWindow::~MainWindow()
@@ -54,7 +62,7 @@ void MainWindow::on_btn_clean_clicked()
 {
     ui->textBrowser->clear();
     m_listNeedsRecord = false;
-    m_batchSummary->clear();
+    m_batchSummary->clearLine();
 }
 
 void MainWindow::on_edit_name_textChanged(const QString &arg1)
@@ -82,6 +90,7 @@ void MainWindow::on_btn_font_clicked()
     // Both layouts print the same number, so they share its font.
     ui->label_phyid->setFont(font);
     ui->label_phyid_2->setFont(font);
+    m_numberFont = font.toString();
 }
 
 void MainWindow::on_check_auto_size_toggled(bool checked)

@@ -4,20 +4,34 @@
 #include "labels/labelbatch.h"
 #include "labels/labeloptions.h"
 
+#include <QFont>
 #include <QMainWindow>
 #include <QString>
 
+#include <memory>
+
 struct MainWindowUi;
+struct FormValues;
+struct PictureRootChoice;
+class WindowSettings;
+struct LabelPrintResult;
 class BatchRun;
-class QLabel;
+class QPrinter;
+class SummaryLine;
 
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
 
 public:
+    // With the user's settings file (WindowSettings::userFile()).
     explicit MainWindow(QWidget *parent = nullptr);
+    // With the settings in that INI file instead: tests and the benchmark keep theirs apart.
+    explicit MainWindow(const QString &settingsFile, QWidget *parent = nullptr);
     ~MainWindow() override;
+
+    // The settings file the window reads at start and writes after a completed batch and on close.
+    QString settingsFile() const;
 
     // How batches are run: where their pictures go and how the pictures are made and checked.
     // The program runs with the defaults; tests and the benchmark change them.
@@ -43,11 +57,42 @@ private slots:
 private:
     // Ctrl+P: the print preview of the last completed batch's labels.
     void printLastBatch();
+    // The menu bar above the form, and its File, Settings and Help entries.
+    void setUpMenu();
+    void choosePictureFolder();
+    void openPictureFolder();
+    void restoreStartValues();
+    void showShortcuts();
+    void showAbout();
+    // Settings: the form's values and typed URL prefixes kept from the last start; saved after a
+    // completed batch (whose start number the form then moves past) and when the window closes.
+    void loadSettings();
+    void saveSettings();
+    void showRecentUrls();
+    void batchCompleted(const BatchSettings &settings);
+    // Where a batch's pictures go: the folder the operator chose, else beside the program or, where
+    // that cannot be written, the user's pictures folder.
+    PictureRootChoice choosePictureRootInUse() const;
+    // The preview's Print button: a printer, or a PDF where no printer is set up.
+    LabelPrintResult choosePrint(QWidget *preview, QPrinter &printer);
+    void showPrintSummary(const LabelPrintResult &printed);
+    // The folder the save dialogs open in (the list's last folder), and noting a file saved there.
+    QString outputFolder() const;
+    void rememberOutputFolder(const QString &savedFile);
     // Keyboard order and shortcuts, and the line that tells where the last batch's pictures went.
     void setUpDesktop();
     void showBatchSummary(const QString &pictureFolder, bool fallback);
 
     MainWindowUi *ui;
+    std::unique_ptr<WindowSettings> m_settings;
+    // The form as it was built: what 恢复默认值 goes back to, with both number labels' fonts.
+    std::unique_ptr<FormValues> m_startValues;
+    QFont m_startNumberFont, m_startNumberFont2;
+    // The number font the operator chose (QFont::toString()); empty: the labels' own.
+    QString m_numberFont;
+    // Where the last batch put its pictures ("…/二维码"); empty before one.
+    QString m_lastPictureFolder;
+    bool m_fallbackExplained = false;
     BatchTuning m_tuning;
     BatchOutcome m_lastOutcome;
     // The last batch's settings while its list, made without pictures, is not recorded yet.
@@ -56,7 +101,7 @@ private:
     // The batch in hand; null between batches.
     BatchRun *m_batch = nullptr;
     // One line beside 保存: how many pictures the last batch wrote and where; empty after 清空.
-    QLabel *m_batchSummary = nullptr;
+    SummaryLine *m_batchSummary = nullptr;
     bool m_closeAfterBatch = false;
     // What the last completed batch was made from, for printing its labels.
     bool m_hasPrintableBatch = false;

@@ -5,6 +5,7 @@
 #include "app/formsettings.h"
 
 #include "app/mainwindowui.h"
+#include "app/summaryline.h"
 #include "labels/batchrefusals.h"
 #include "labels/pictureroot.h"
 #include "labels/labeltextrefusal.h"
@@ -41,7 +42,7 @@ void MainWindow::on_btn_start_clicked()
     BatchTuning tuning = m_tuning;
     PictureRootChoice root;
     if (tuning.pictureRoot.isEmpty() && options.savePictures) {
-        root = choosePictureRoot();
+        root = choosePictureRootInUse();
         if (root.root.isEmpty()) {
             QMessageBox::warning(this, UiText::tr("无法开始生成"), root.message);
             return;
@@ -60,7 +61,7 @@ void MainWindow::on_btn_start_clicked()
         ui->spin_start_value->setValue(settings.startNumber);
     }
 
-    m_batchSummary->clear();
+    m_batchSummary->clearLine();
     BatchRun run(*this, *ui->textBrowser, ui->labelCanvases(), settings, options, tuning);
     m_batch = &run;
     m_lastOutcome = run.run();
@@ -72,6 +73,7 @@ void MainWindow::on_btn_start_clicked()
         m_hasPrintableBatch = true;
         m_printSettings = settings;
         m_printOptions = options;
+        batchCompleted(settings);
     }
     m_unrecordedList = recorded ? BatchSettings() : settings;
     m_listNeedsRecord = !recorded && settings.deviceCount > 0;
@@ -98,31 +100,6 @@ void MainWindow::on_btn_start_clicked()
         QMessageBox::warning(this, UiText::tr("登记册无法使用"), recordError);
 }
 
-void MainWindow::showBatchSummary(const QString &pictureFolder, bool fallback)
-{
-    const BatchOutcome &o = m_lastOutcome;
-    QString text;
-    if (pictureFolder.isEmpty()) {
-        if (o.end == BatchOutcome::Completed)
-            text = UiText::tr("已生成 %1 台设备的二维码，未保存图片。").arg(o.devicesDone);
-    } else if (o.end == BatchOutcome::Completed || o.picturesWritten > 0) {
-        text = UiText::tr("已写入 %1 张图片到 %2").arg(o.picturesWritten).arg(QDir::toNativeSeparators(pictureFolder));
-        if (fallback)
-            text += UiText::tr("（程序所在的文件夹不能写入）");
-        if (o.end != BatchOutcome::Completed)
-            text = UiText::tr("未完成：") + text;
-    }
-    // A folder path has no spaces to wrap at: let it wrap after each separator.
-    QString shown = text;
-    for (const QChar separator : {QLatin1Char('/'), QLatin1Char('\\'), QLatin1Char('-'), QLatin1Char('_'), QLatin1Char('.')})
-        shown.replace(separator, QString(separator) + QChar(0x200B));
-    m_batchSummary->setText(shown);
-    // The form has no print button: the line's tip names the key that prints the batch.
-    m_batchSummary->setToolTip(o.end == BatchOutcome::Completed && !text.isEmpty()
-                                   ? text + QLatin1Char('\n') + UiText::tr("按 Ctrl+P 打印这批标签。")
-                                   : text);
-}
-
 void MainWindow::setBatchTuning(BatchTuning tuning)
 {
     m_tuning = std::move(tuning);
@@ -141,5 +118,6 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    saveSettings();
     QMainWindow::closeEvent(event);
 }

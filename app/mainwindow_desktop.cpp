@@ -5,8 +5,11 @@
 #include "app/mainwindow.h"
 
 #include "app/mainwindowui.h"
+#include "app/summaryline.h"
+#include "generation/uitext.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeySequence>
@@ -37,20 +40,41 @@ void MainWindow::setUpDesktop()
     for (int i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order.at(i - 1), order.at(i));
 
-    auto *save = new QShortcut(QKeySequence::Save, this);
-    connect(save, &QShortcut::activated, this, &MainWindow::on_btn_save_clicked);
+    // Ctrl+S and Ctrl+P are the menu's (mainwindow_menu.cpp).
     for (const QKeySequence &keys : {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
         auto *start = new QShortcut(keys, this);
         connect(start, &QShortcut::activated, this, &MainWindow::on_btn_start_clicked);
     }
 
-    // In the free space beside 保存, to the box's right edge.
-    m_batchSummary = new QLabel(ui->group_gen);
+    // In the free space beside 保存, to the box's right and bottom edges.
+    m_batchSummary = new SummaryLine(ui->group_gen, 210, 76);
     m_batchSummary->setObjectName(QStringLiteral("label_batch_summary"));
-    m_batchSummary->setGeometry(QRect(210, 76, 165, 46));
-    m_batchSummary->setWordWrap(true);
-    m_batchSummary->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    QFont small = m_batchSummary->font();
-    small.setPointSize(8);
-    m_batchSummary->setFont(small);
+}
+
+void MainWindow::showBatchSummary(const QString &pictureFolder, bool fallback)
+{
+    const BatchOutcome &o = m_lastOutcome;
+    // The form has no print button: the line's tip names the key that prints the batch.
+    const QString hint = o.end == BatchOutcome::Completed ? UiText::tr("按 Ctrl+P 打印这批标签。") : QString();
+    const QString unfinished = o.end == BatchOutcome::Completed ? QString() : UiText::tr("未完成：");
+    if (pictureFolder.isEmpty()) {
+        m_batchSummary->sayPlain(o.end == BatchOutcome::Completed
+                                     ? UiText::tr("已生成 %1 台设备的二维码，未保存图片。").arg(o.devicesDone)
+                                     : QString(),
+                                 hint);
+        return;
+    }
+    if (o.end != BatchOutcome::Completed && o.picturesWritten == 0) {
+        m_batchSummary->clearLine();
+        return;
+    }
+    m_lastPictureFolder = pictureFolder;
+    // An installed copy cannot write beside itself: that is normal, and said once, in plain words.
+    QString after;
+    if (fallback && !m_fallbackExplained) {
+        after = UiText::tr("（程序所在的文件夹不能写入，所以图片放在你的用户文件夹里）");
+        m_fallbackExplained = true;
+    }
+    m_batchSummary->say(unfinished + UiText::tr("已写入 %1 张图片到 ").arg(o.picturesWritten), pictureFolder, after,
+                        pictureFolder, hint);
 }

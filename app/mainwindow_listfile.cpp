@@ -3,24 +3,32 @@
 #include "app/batchregistration.h"
 
 #include "app/mainwindowui.h"
+#include "app/summaryline.h"
+#include "app/windowsettings.h"
 #include "generation/codelistfile.h"
 #include "generation/uitext.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QDebug>
 #include <QFileInfo>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 
 void MainWindow::on_btn_save_clicked()
 {
     const QString text = ui->textBrowser->toPlainText();
     if (text.isEmpty())
         return;
-    const QString path = QFileDialog::getSaveFileName(this, UiText::tr("Save"),
-                                                      suggestedCodeListPath(QDateTime::currentDateTime()),
-                                                      UiText::tr("所有文件 (*.*)"));
+    // In the folder of the last saved list, once there is one; a text file, or any.
+    QString suggested = suggestedCodeListPath(QDateTime::currentDateTime());
+    if (!m_settings->listFolder().isEmpty())
+        suggested = QDir(outputFolder()).filePath(QFileInfo(suggested).fileName());
+    const QString path = QFileDialog::getSaveFileName(this, UiText::tr("Save"), suggested,
+                                                      UiText::tr("文本文件 (*.txt)") + QStringLiteral(";;")
+                                                          + UiText::tr("所有文件 (*.*)"));
     if (path.isEmpty())
         return;
     qDebug() << path;
@@ -40,7 +48,12 @@ void MainWindow::on_btn_save_clicked()
     if (!result.ok) {
         qDebug() << result.message;
         QMessageBox::warning(this, UiText::tr("保存失败"), result.message);
-    } else if (!recordError.isEmpty()) {
-        QMessageBox::warning(this, UiText::tr("登记册无法使用"), recordError);
+        return;
     }
+    rememberOutputFolder(path);
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    m_batchSummary->say(UiText::tr("已把列表（%1 行）保存到 ").arg(ui->textBrowser->document()->blockCount()), absolute,
+                        QString(), QFileInfo(absolute).absolutePath());
+    if (!recordError.isEmpty())
+        QMessageBox::warning(this, UiText::tr("登记册无法使用"), recordError);
 }

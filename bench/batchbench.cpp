@@ -315,7 +315,9 @@ void report(const char *name, qint64 labels, int lines, const Timing &t, const L
 
 MainWindow *shownWindow()
 {
-    auto *window = new MainWindow;
+    // Settings of its own: a benchmark run leaves the user's form as it was.
+    static QTemporaryDir settings;
+    auto *window = new MainWindow(settings.filePath(QStringLiteral("zentavo.ini")));
     window->show();
     if (!QTest::qWaitForWindowExposed(window))
         fail(QStringLiteral("the main window was not exposed"));

@@ -1,16 +1,20 @@
 #include "print/labelprint.h"
 
 #include "print/labeldocument.h"
+#include "print/printjob.h"
 
 #include "generation/uitext.h"
 
+#include <QAction>
 #include <QDir>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPaintEngine>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 namespace {
 
@@ -23,12 +27,79 @@ QString documentTitle(const BatchSettings &settings)
     return QStringLiteral("Zentavo labels %1 +%2").arg(settings.startNumber).arg(settings.deviceCount);
 }
 
+// Draws the document's pages into out as a vector PDF; empty, or why not. shown names the file.
+QString drawPdf(QIODevice &out, LabelDocument &document, const BatchSettings &settings, const QString &shown)
+{
+    QPdfWriter writer(&out);
+    writer.setResolution(pdfResolution);
+    writer.setCreator(QStringLiteral("Zentavo"));
+    writer.setTitle(documentTitle(settings));
+    writer.setPageLayout(document.pageLayout());
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return UiText::tr("无法写入 PDF 文件 %1：无法开始绘制页面。").arg(shown);
+    const bool drawn = document.paint(painter, writer);
+    painter.end();
+    if (!drawn)
+        return UiText::tr("PDF 文件 %1 没有写入：%2").arg(shown, document.failure());
+    return QString();
+}
+
+void countPages(LabelPrintResult &result, const LabelDocument &document)
+{
+    result.labels = document.labelsDrawn();
+    result.pages = document.pagesDrawn();
+}
+
+// The printer's job of the document: its pages drawn into a temporary PDF that the print system
+// gets whole, once the last page is drawn.
+LabelPrintResult printDocument(LabelDocument &document, PrintJob job, const BatchSettings &settings,
+                               const LabelPrintOptions &print)
+{
+    LabelPrintResult result;
+    result.printer = job.printer;
+    const QPrinterInfo info = QPrinterInfo::printerInfo(job.printer);
+    if (job.printer.isEmpty() || info.isNull()) {
+        QStringList known = QPrinterInfo::availablePrinterNames();
+        result.message = UiText::tr("找不到打印机“%1”。可用的打印机：%2")
+                             .arg(job.printer, known.isEmpty() ? UiText::tr("（无）") : known.join(QStringLiteral(", ")));
+        return result;
+    }
+    if (info.state() == QPrinter::Error) {
+        result.message = UiText::tr("打印机“%1”已停止，不接收打印任务：请先在系统的打印机设置中恢复它。").arg(job.printer);
+        return result;
+    }
+    QTemporaryFile pdf(QDir(QDir::tempPath()).filePath(QStringLiteral("zentavo-labels-XXXXXX.pdf")));
+    if (!pdf.open()) {
+        result.message = UiText::tr("无法为打印机“%1”准备页面：临时文件 %2 无法写入：%3")
+                             .arg(job.printer, QDir::toNativeSeparators(pdf.fileTemplate()), pdf.errorString());
+        return result;
+    }
+    const QString failure = drawPdf(pdf, document, settings, QDir::toNativeSeparators(pdf.fileName()));
+    if (!failure.isEmpty() || !pdf.flush()) {
+        result.message = UiText::tr("打印到“%1”失败：%2").arg(job.printer, failure.isEmpty() ? pdf.errorString() : failure);
+        return result;
+    }
+    job.title = documentTitle(settings);
+    job.pageMm = document.pageSizeMm();
+    if (print.media == LabelPrintOptions::Media::A4)
+        job.paper = QStringLiteral("A4");
+    else if (print.media == LabelPrintOptions::Media::Letter)
+        job.paper = QStringLiteral("Letter");
+    result.message = submitPdfJob(pdf.fileName(), job);
+    result.ok = result.message.isEmpty();
+    if (result.ok)
+        countPages(result, document);
+    return result;
+}
+
 } // namespace
 
 LabelPrintResult writeLabelPdf(const QString &path, const BatchSettings &settings, const LabelOptions &options,
                                const LabelPrintOptions &print, const LabelCanvases &canvases)
 {
     LabelPrintResult result;
+    result.pdfPath = path;
     LabelDocument document(settings, options, print, canvases);
     if (!document.refusal().isEmpty()) {
         result.message = document.refusal();
@@ -40,91 +111,79 @@ LabelPrintResult writeLabelPdf(const QString &path, const BatchSettings &setting
         result.message = UiText::tr("无法写入 PDF 文件 %1：%2").arg(shown, file.errorString());
         return result;
     }
-    {
-        QPdfWriter writer(&file);
-        writer.setResolution(pdfResolution);
-        writer.setCreator(QStringLiteral("Zentavo"));
-        writer.setTitle(documentTitle(settings));
-        writer.setPageLayout(document.pageLayout());
-        QPainter painter;
-        if (!painter.begin(&writer)) {
-            file.cancelWriting();
-            result.message = UiText::tr("无法写入 PDF 文件 %1：无法开始绘制页面。").arg(shown);
-            return result;
-        }
-        const bool drawn = document.paint(painter, writer);
-        painter.end();
-        if (!drawn) {
-            file.cancelWriting();
-            result.message = UiText::tr("PDF 文件 %1 没有写入：%2").arg(shown, document.failure());
-            return result;
-        }
+    result.message = drawPdf(file, document, settings, shown);
+    if (!result.message.isEmpty()) {
+        file.cancelWriting();
+        return result;
     }
     if (!file.commit()) {
         result.message = UiText::tr("写入 PDF 文件 %1 失败：%2。原有的同名文件保持不变。").arg(shown, file.errorString());
         return result;
     }
     result.ok = true;
-    result.labels = document.labelsDrawn();
-    result.pages = document.pagesDrawn();
+    countPages(result, document);
     return result;
 }
 
 LabelPrintResult printLabels(const QString &printerName, const BatchSettings &settings, const LabelOptions &options,
                              const LabelPrintOptions &print, const LabelCanvases &canvases)
 {
-    LabelPrintResult result;
     LabelDocument document(settings, options, print, canvases);
     if (!document.refusal().isEmpty()) {
+        LabelPrintResult result;
+        result.printer = printerName;
         result.message = document.refusal();
         return result;
     }
-    const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
-    if (printerName.isEmpty() || info.isNull()) {
-        QStringList known = QPrinterInfo::availablePrinterNames();
-        result.message = UiText::tr("找不到打印机“%1”。可用的打印机：%2")
-                             .arg(printerName, known.isEmpty() ? UiText::tr("（无）") : known.join(QStringLiteral(", ")));
-        return result;
-    }
-    if (info.state() == QPrinter::Error) {
-        result.message = UiText::tr("打印机“%1”已停止，不接收打印任务：请先在系统的打印机设置中恢复它。").arg(printerName);
-        return result;
-    }
-    QPrinter printer(info, QPrinter::HighResolution);
-    printer.setDocName(documentTitle(settings));
-    printer.setFullPage(true);
-    if (!printer.setPageLayout(document.pageLayout()) || !printer.isValid()) {
-        result.message = UiText::tr("打印机“%1”不接受 %2x%3 毫米的页面。")
-                             .arg(printerName)
-                             .arg(document.pageSizeMm().width(), 0, 'f', 1)
-                             .arg(document.pageSizeMm().height(), 0, 'f', 1);
-        return result;
-    }
-    // Qt's print engine spools the pages into a file of its own and hands that file to the print
-    // system when the painter ends: a job exists only once every page is drawn.
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        result.message = UiText::tr("无法在打印机“%1”上开始打印。").arg(printerName);
-        return result;
-    }
-    const bool drawn = document.paint(painter, printer);
-    painter.end();
-    if (!drawn) {
-        result.message = UiText::tr("打印到“%1”失败：%2").arg(printerName, document.failure());
-        return result;
-    }
-    result.ok = true;
-    result.labels = document.labelsDrawn();
-    result.pages = document.pagesDrawn();
-    return result;
+    PrintJob job;
+    job.printer = printerName;
+    return printDocument(document, job, settings, print);
 }
 
-QString previewLabelPrint(QWidget *parent, const BatchSettings &settings, const LabelOptions &options,
-                          const LabelPrintOptions &print, const LabelCanvases &canvases)
+LabelPrintResult printLabels(const QPrinter &printer, const BatchSettings &settings, const LabelOptions &options,
+                             const LabelPrintOptions &print, const LabelCanvases &canvases)
 {
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        return writeLabelPdf(printer.outputFileName(), settings, options, print, canvases);
     LabelDocument document(settings, options, print, canvases);
-    if (!document.refusal().isEmpty())
-        return document.refusal();
+    if (!document.refusal().isEmpty()) {
+        LabelPrintResult result;
+        result.printer = printer.printerName();
+        result.message = document.refusal();
+        return result;
+    }
+    PrintJob job;
+    job.printer = printer.printerName();
+    job.copies = printer.copyCount();
+    job.collate = printer.collateCopies();
+    switch (printer.duplex()) {
+    case QPrinter::DuplexLongSide:
+        job.sides = PrintJob::Sides::LongEdge;
+        break;
+    case QPrinter::DuplexShortSide:
+        job.sides = PrintJob::Sides::ShortEdge;
+        break;
+    default:
+        job.sides = PrintJob::Sides::OneSided;
+        break;
+    }
+    if (printer.printRange() == QPrinter::PageRange) {
+        job.firstPage = printer.fromPage();
+        job.lastPage = printer.toPage();
+    }
+    return printDocument(document, job, settings, print);
+}
+
+LabelPrintResult previewLabelPrint(QWidget *parent, const BatchSettings &settings, const LabelOptions &options,
+                                   const LabelPrintOptions &print, const LabelCanvases &canvases,
+                                   const LabelPrintChoice &choosePrint)
+{
+    LabelPrintResult printed;
+    LabelDocument document(settings, options, print, canvases);
+    if (!document.refusal().isEmpty()) {
+        printed.message = document.refusal();
+        return printed;
+    }
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(documentTitle(settings));
     printer.setFullPage(true);
@@ -132,12 +191,36 @@ QString previewLabelPrint(QWidget *parent, const BatchSettings &settings, const 
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle(UiText::tr("打印标签"));
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter *target) {
+        // The preview records its pages as pictures (a paint engine of the Picture type); any other
+        // engine is a real printer or file, which gets the vector pages of the PDF instead of Qt's
+        // pictures of the canvases.
+        if (target->paintEngine() && target->paintEngine()->type() != QPaintEngine::Picture) {
+            printed = printLabels(*target, settings, options, print, canvases);
+            return;
+        }
         // The labels set the page: each is drawn at its size in millimetres.
         target->setFullPage(true);
         target->setPageLayout(document.pageLayout());
         QPainter painter(target);
         document.paint(painter, *target);
     });
+    // The preview's Print button: the caller's choice of printer or file instead of Qt's dialog.
+    if (choosePrint) {
+        // Qt's own text for the button, in the language Qt's texts are shown in (not ours to translate).
+        static const char qtContext[] = "QPrintPreviewDialog";
+        static const char qtPrint[] = "Print";
+        const QString printText = QCoreApplication::translate(qtContext, qtPrint);
+        for (QAction *action : dialog.findChildren<QAction *>()) {
+            if (action->text() != printText)
+                continue;
+            QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+            QObject::connect(action, &QAction::triggered, &dialog, [&] {
+                printed = choosePrint(&dialog, printer);
+                if (printed.ok)
+                    dialog.accept();
+            });
+        }
+    }
     dialog.exec();
-    return QString();
+    return printed;
 }

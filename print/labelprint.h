@@ -8,6 +8,9 @@
 
 #include <QString>
 
+#include <functional>
+
+class QPrinter;
 class QWidget;
 
 // How writing or printing a batch's labels ended.
@@ -17,6 +20,9 @@ struct LabelPrintResult
     QString message; // for the operator when not ok: the refusal or the failure, naming the file or printer
     qint64 labels = 0;
     qint64 pages = 0;
+    // Where the labels went: the PDF file, or the printer the job went to.
+    QString pdfPath;
+    QString printer;
 };
 
 // Writes the batch's labels (LabelDocument) as one PDF at path, whole or not at all: the pages go
@@ -27,14 +33,27 @@ struct LabelPrintResult
 LabelPrintResult writeLabelPdf(const QString &path, const BatchSettings &settings, const LabelOptions &options,
                                const LabelPrintOptions &print, const LabelCanvases &canvases);
 
-// Prints the batch's labels on the system printer of that name (CUPS on Linux) through QPrinter.
-// Every refusal is decided before the job is opened, and the print system gets the job only when
-// the last page is drawn: a refused batch sends nothing.
+// Prints the batch's labels on the system printer of that name (CUPS on Linux): the same vector
+// pages as writeLabelPdf, drawn into a temporary PDF that the print system gets as one job once
+// the last page is drawn. Every refusal is decided before that: a refused batch sends nothing.
 LabelPrintResult printLabels(const QString &printerName, const BatchSettings &settings, const LabelOptions &options,
                              const LabelPrintOptions &print, const LabelCanvases &canvases);
 
+// The same on a printer as a print dialog set it up: its PDF file when it prints to a file, else a
+// job for its printer with its copies, collation, sides and page range.
+LabelPrintResult printLabels(const QPrinter &printer, const BatchSettings &settings, const LabelOptions &options,
+                             const LabelPrintOptions &print, const LabelCanvases &canvases);
+
+// What the preview's Print button does in place of Qt's print dialog: given the preview (as the
+// parent of its own dialogs) and the preview's printer, it prints or writes the labels and says
+// how that ended; a result that is not ok and has no message: the operator cancelled.
+using LabelPrintChoice = std::function<LabelPrintResult(QWidget *preview, QPrinter &printer)>;
+
 // Shows Qt's print preview of the batch's labels as a modal dialog over parent; the operator
-// prints from there. Returns the refusal without showing anything when the labels cannot be
-// printed so, else an empty string once the dialog is closed.
-QString previewLabelPrint(QWidget *parent, const BatchSettings &settings, const LabelOptions &options,
-                          const LabelPrintOptions &print, const LabelCanvases &canvases);
+// prints from there, through choosePrint when given, else through Qt's print dialog; either way
+// the printer or file gets the vector pages. Gives the refusal (not ok, with a message) without
+// showing anything when the labels cannot be printed so; else, once the dialog is closed, how the
+// last print from it ended (not ok, without a message: nothing was printed).
+LabelPrintResult previewLabelPrint(QWidget *parent, const BatchSettings &settings, const LabelOptions &options,
+                                   const LabelPrintOptions &print, const LabelCanvases &canvases,
+                                   const LabelPrintChoice &choosePrint = LabelPrintChoice());

@@ -10,6 +10,8 @@ set -euo pipefail
 packages=(
     cmake g++ make pkg-config
     qtbase5-dev libqrencode-dev libzxing-dev libjpeg-dev
+    # The label PDF goes to the printer as its job through the print system's library.
+    libcups2-dev
     # Label fonts: the metric twin of Arial, narrow digits for the printed number and a CJK face
     # for the Chinese texts.
     fonts-liberation2 fonts-liberation fonts-noto-cjk

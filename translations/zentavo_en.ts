@@ -371,8 +371,8 @@ The batch has stopped; this label was not saved.</translation>
     </message>
     <message>
         <location line="+6"/>
-        <location filename="../app/mainwindow_batch.cpp" line="+98"/>
-        <location filename="../app/mainwindow_listfile.cpp" line="+44"/>
+        <location filename="../app/mainwindow_batch.cpp" line="+100"/>
+        <location filename="../app/mainwindow_listfile.cpp" line="+58"/>
         <source>登记册无法使用</source>
         <translation>Record of issued numbers not available</translation>
     </message>
@@ -406,6 +406,7 @@ Cancel, start at the next number that was not issued, or give a reason and write
     <message>
         <location line="+6"/>
         <location filename="../app/batchrun.cpp" line="+1"/>
+        <location filename="../app/mainwindow_print.cpp" line="+63"/>
         <source>取消</source>
         <translation>Cancel</translation>
     </message>
@@ -440,14 +441,14 @@ Devices: %1 / %2
 Pictures written: %3</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_batch.cpp" line="-62"/>
+        <location filename="../app/mainwindow_batch.cpp" line="-63"/>
         <location line="+10"/>
         <source>无法开始生成</source>
         <translation>Cannot start</translation>
     </message>
     <message>
         <location filename="../app/batchregistration.cpp" line="-106"/>
-        <location filename="../app/mainwindow_batch.cpp" line="+45"/>
+        <location filename="../app/mainwindow_batch.cpp" line="+46"/>
         <source>已取消</source>
         <translation>Cancelled</translation>
     </message>
@@ -457,37 +458,42 @@ Pictures written: %3</translation>
         <translation>Batch failed</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location filename="../app/mainwindow_desktop.cpp" line="+62"/>
         <source>已生成 %1 台设备的二维码，未保存图片。</source>
         <translation>Codes of %1 devices made; no pictures saved.</translation>
     </message>
     <message>
-        <location line="+2"/>
-        <source>已写入 %1 张图片到 %2</source>
-        <translation>Pictures written: %1, to %2</translation>
+        <location line="+13"/>
+        <source>（程序所在的文件夹不能写入，所以图片放在你的用户文件夹里）</source>
+        <translation> (the program&apos;s own folder cannot be written, so the pictures are in your user folder)</translation>
     </message>
     <message>
-        <location line="+2"/>
-        <source>（程序所在的文件夹不能写入）</source>
-        <translation> (the program&apos;s folder cannot be written)</translation>
+        <location line="+3"/>
+        <source>已写入 %1 张图片到 </source>
+        <translation>Wrote %1 pictures to </translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="-19"/>
         <source>未完成：</source>
         <translation>Not finished: </translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="-1"/>
         <source>按 Ctrl+P 打印这批标签。</source>
         <translation>Press Ctrl+P to print this batch&apos;s labels.</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_listfile.cpp" line="-23"/>
+        <location filename="../app/mainwindow_listfile.cpp" line="-29"/>
         <source>Save</source>
         <translation>Save</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
+        <source>文本文件 (*.txt)</source>
+        <translation>Text files (*.txt)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>所有文件 (*.*)</source>
         <translation>All files (*.*)</translation>
     </message>
@@ -495,6 +501,11 @@ Pictures written: %3</translation>
         <location line="+19"/>
         <source>保存失败</source>
         <translation>Saving failed</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>已把列表（%1 行）保存到 </source>
+        <translation>Saved the list (%1 lines) to </translation>
     </message>
     <message>
         <location filename="../pictures/labelexportfailure.cpp" line="+20"/>
@@ -651,20 +662,66 @@ This code text has %3 bytes; </translation>
         <translation>The picture folder “%1” could not be locked (the lock file “%2” could not be made). The batch has stopped; no picture was written.</translation>
     </message>
     <message>
-        <location filename="../print/labelprint.cpp" line="+133"/>
-        <location filename="../app/mainwindow_print.cpp" line="+14"/>
+        <location filename="../app/mainwindow_print.cpp" line="-35"/>
+        <source>标签 %1-%2.pdf</source>
+        <translation>Labels %1-%2.pdf</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <location line="+39"/>
+        <location filename="../print/labelprint.cpp" line="+192"/>
         <source>打印标签</source>
         <translation>Print labels</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_print.cpp" line="+1"/>
+        <location line="-38"/>
         <source>还没有生成完成的批次：请先按“开始生成”生成标签，再按 Ctrl+P 打印。</source>
         <translation>No batch has been completed yet: make the labels with “Generate” first, then press Ctrl+P to print them.</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+11"/>
+        <location line="+34"/>
         <source>无法打印</source>
         <translation>Cannot print</translation>
+    </message>
+    <message>
+        <location line="-27"/>
+        <source>没有打印机</source>
+        <translation>No printer</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>这台电脑上没有设置打印机，标签无法直接打印。
+
+可以把这批标签保存为 PDF 文件（与命令行 --pdf 相同的矢量页面），再用设置了打印机的电脑打印。</source>
+        <translation>No printer is set up on this computer, so the labels cannot be printed directly.
+
+You can save this batch&apos;s labels as a PDF file (the same vector pages as the command line&apos;s --pdf) and print it from a computer with a printer.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>保存为 PDF…</source>
+        <translation>Save as PDF…</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>保存为 PDF</source>
+        <translation>Save as PDF</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>PDF 文件 (*.pdf)</source>
+        <translation>PDF files (*.pdf)</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>已把 %1 张标签（%2 页）写入 PDF 文件 </source>
+        <translation>Wrote %1 labels (%2 pages) to the PDF file </translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>已把 %1 张标签（%2 页）发送到打印机“%3”。</source>
+        <translation>Sent %1 labels (%2 pages) to the printer &quot;%3&quot;.</translation>
     </message>
     <message>
         <location filename="../print/labeldocument.cpp" line="+97"/>
@@ -704,27 +761,32 @@ This code text has %3 bytes; </translation>
         <translation>Page %1 could not be started.</translation>
     </message>
     <message>
-        <location filename="../print/labelprint.cpp" line="-93"/>
+        <location filename="../print/labelprint.cpp" line="-81"/>
         <source>无法写入 PDF 文件 %1：%2</source>
         <translation>The PDF file %1 could not be written: %2</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="-71"/>
         <source>无法写入 PDF 文件 %1：无法开始绘制页面。</source>
         <translation>The PDF file %1 could not be written: its pages could not be started.</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+4"/>
         <source>PDF 文件 %1 没有写入：%2</source>
         <translation>The PDF file %1 was not written: %2</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+30"/>
+        <source>无法为打印机“%1”准备页面：临时文件 %2 无法写入：%3</source>
+        <translation>Could not prepare the pages for the printer &quot;%1&quot;: the temporary file %2 cannot be written: %3</translation>
+    </message>
+    <message>
+        <location line="+46"/>
         <source>写入 PDF 文件 %1 失败：%2。原有的同名文件保持不变。</source>
         <translation>Writing the PDF file %1 failed: %2. An older file of that name is kept as it was.</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="-56"/>
         <source>找不到打印机“%1”。可用的打印机：%2</source>
         <translation>There is no printer “%1”. The printers: %2</translation>
     </message>
@@ -739,17 +801,7 @@ This code text has %3 bytes; </translation>
         <translation>The printer “%1” is stopped and takes no jobs: resume it in the system’s printer settings first.</translation>
     </message>
     <message>
-        <location line="+7"/>
-        <source>打印机“%1”不接受 %2x%3 毫米的页面。</source>
-        <translation>The printer “%1” does not take pages of %2x%3 mm.</translation>
-    </message>
-    <message>
-        <location line="+10"/>
-        <source>无法在打印机“%1”上开始打印。</source>
-        <translation>Printing could not start on the printer “%1”.</translation>
-    </message>
-    <message>
-        <location line="+6"/>
+        <location line="+11"/>
         <source>打印到“%1”失败：%2</source>
         <translation>Printing to “%1” failed: %2</translation>
     </message>
@@ -814,6 +866,122 @@ This code text has %3 bytes; </translation>
 请减少设备数量或端口数量，或用命令行程序逐行写出列表文件：zentavo-batch --list 文件名</source>
         <translation>The list is too big for the list box: this batch would have %1 lines, about %2 MB of text, needing about %3 MB of memory; the list box is limited to %4 GB of memory, which holds at most %5 lines this long.
 Use fewer devices or ports, or let the command line write the list file line by line: zentavo-batch --list FILE</translation>
+    </message>
+    <message>
+        <location filename="../app/mainwindow_menu.cpp" line="+57"/>
+        <source>文件(&amp;F)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>选择图片文件夹…</source>
+        <translation>Choose Pictures Folder…</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+46"/>
+        <location line="+6"/>
+        <source>打开图片文件夹</source>
+        <translation>Open Pictures Folder</translation>
+    </message>
+    <message>
+        <location line="-49"/>
+        <source>保存列表</source>
+        <translation>Save List</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>打印…</source>
+        <translation>Print…</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>退出</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>设置(&amp;S)</source>
+        <translation>&amp;Settings</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>恢复默认值</source>
+        <translation>Restore Start Values</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>帮助(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+40"/>
+        <source>快捷键</source>
+        <translation>Keyboard Shortcuts</translation>
+    </message>
+    <message>
+        <location line="-38"/>
+        <location line="+54"/>
+        <source>关于 Zentavo</source>
+        <translation>About Zentavo</translation>
+    </message>
+    <message>
+        <location line="-43"/>
+        <source>选择图片文件夹（图片放在其中的“二维码”文件夹里）</source>
+        <translation>Choose the pictures folder (the pictures go into its &quot;二维码&quot; folder)</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>以后的图片写入 </source>
+        <translation>From now on the pictures go to </translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>无法打开文件夹 %1：这台电脑没有可用的文件管理器。</source>
+        <translation>Could not open the folder %1: this computer has no file manager to open it with.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Ctrl+Enter	开始生成
+Esc	取消正在生成的批次
+Ctrl+S	保存列表
+Ctrl+P	打印上一批标签（或保存为 PDF）
+Tab	按行移到下一个设置
+F1	本说明
+Ctrl+Q	退出</source>
+        <translation>Ctrl+Enter	Generate
+Esc	Cancel the batch being generated
+Ctrl+S	Save the list
+Ctrl+P	Print the last batch&apos;s labels (or save them as a PDF)
+Tab	Move to the next setting, row by row
+F1	This help
+Ctrl+Q	Quit</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Zentavo %1
+为成批的充电设备生成二维码标签。
+
+许可证：MIT%2
+已发放编号的登记册：%3
+设置文件：%4</source>
+        <translation>Zentavo %1
+Makes the QR code labels of batches of charging devices.
+
+Licence: MIT%2
+Record of issued numbers: %3
+Settings file: %4</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>（%1）</source>
+        <translation> (%1)</translation>
+    </message>
+    <message>
+        <location filename="../print/printjob.cpp" line="+63"/>
+        <source>打印机“%1”没有接受打印任务：%2</source>
+        <translation>The printer &quot;%1&quot; did not accept the print job: %2</translation>
     </message>
 </context>
 </TS>

@@ -4,7 +4,7 @@
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../app/mainwindowui.cpp" line="+212"/>
+        <location filename="../app/mainwindowui.cpp" line="+215"/>
         <source>ZentavoV0.38</source>
         <translation type="unfinished"></translation>
     </message>
@@ -160,12 +160,32 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../generation/batchcheck.cpp" line="+36"/>
+        <location filename="../generation/batchcheck.cpp" line="+71"/>
         <source>设备编号最大为 %1，超过 16777215，十六进制设备码会重复。</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+8"/>
+        <source>最后一个设备编号是 %1，超过了设备编号的最大值 %2。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>设备 %1（整机）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>设备 %1 的端口序号 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>本批次中%1与%2的二维码内容相同（“%3”），两者无法区分。请缩小设备范围或减少端口数。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+23"/>
         <source>编号“%1”不能用作图片的文件夹和文件名，请修改厂商代码“%2”。</source>
         <translation type="unfinished"></translation>
     </message>
@@ -175,13 +195,86 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../generation/codelistfile.cpp" line="+27"/>
+        <location line="+11"/>
+        <source>名称“%1”太长（%2 字节，文件夹和文件名最多 %3 字节），请缩短厂商代码。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>名称“%1”太长（%2 字节，文件夹和文件名最多 %3 字节）。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>域名</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>隔离符号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>厂商代码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>%1的第 %2 个字符是控制字符 %3（看不见，多为粘贴带入），请删除后再生成。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../generation/codelistfile.cpp" line="+44"/>
+        <source>文件夹</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>设备</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>命名管道</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>套接字</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>特殊文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>磁盘已满，文件 %1 未能写入（列表有 %2 字节）。原有文件保持不变。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>%1 是%2，不是普通文件：列表不能保存到这里，请另选一个文件名。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <location filename="../cli/listoutput.cpp" line="+32"/>
+        <location line="+8"/>
+        <location filename="../cli/manifest.cpp" line="+65"/>
+        <location line="+43"/>
         <source>The file %1 could not be opened: %2</source>
         <translation>无法打开文件 %1：%2</translation>
     </message>
     <message>
-        <location line="+4"/>
-        <location line="+8"/>
+        <location line="-12"/>
+        <location filename="../cli/listoutput.cpp" line="+114"/>
+        <location line="+5"/>
+        <location line="+7"/>
+        <location filename="../cli/manifest.cpp" line="+25"/>
+        <location line="+2"/>
         <source>The file %1 could not be written: %2</source>
         <translation>无法写入文件 %1：%2</translation>
     </message>
@@ -191,26 +284,29 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../labels/batchrefusals.cpp" line="+37"/>
-        <source>代码文本太长，二维码无法容纳（%1 字节，二维码最多 2953 字节）：
-%2
-请缩短域名。</source>
+        <location filename="../labels/labelbatch.cpp" line="+134"/>
+        <source>图片已写入，但没能确认它们已保存到磁盘上（文件夹“%1”：%2）。断电或拔出存储设备可能使这批图片丢失，请检查磁盘后重新生成。</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../labels/labelbatch.cpp" line="+103"/>
+        <location line="+12"/>
         <source>批量生成已取消：停在设备 %1（已完成 %2 / %3 台设备，已写入 %4 张图片）。</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+57"/>
+        <location line="+24"/>
+        <source>列表只保留设备 %1 之前的 %2 行：从这台设备起，标签没有全部写入。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+53"/>
         <source>代码文本太长，二维码无法容纳（%1 字节）：
 %2
 批量生成已停止，此标签未保存。</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+32"/>
+        <location line="+44"/>
         <source>%1图片“%2”未能保存。批量生成已停止。</source>
         <translation type="unfinished"></translation>
     </message>
@@ -241,75 +337,167 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/batchrun.cpp" line="+85"/>
+        <location filename="../app/batchrun.cpp" line="+115"/>
         <source>正在生成</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location filename="../app/batchregistration.cpp" line="+17"/>
+        <source>进行中或中途退出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>已完成</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>设备 %1 至 %2（%3，%4，%5，%6）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>另有 %1 个批次</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <location filename="../app/mainwindow_batch.cpp" line="+100"/>
+        <location filename="../app/mainwindow_listfile.cpp" line="+58"/>
+        <source>登记册无法使用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <location line="+1"/>
+        <source>%1
+
+不登记本批次，继续生成吗？</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+35"/>
+        <source>编号已发放</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>设备 %1 至 %2 中有编号已登记发放：
+
+%3
+
+可以取消、从下一个未发放的编号开始，或者填写原因后再次生成。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <location filename="../app/batchrun.cpp" line="+1"/>
+        <location filename="../app/mainwindow_print.cpp" line="+63"/>
         <source>取消</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+1"/>
+        <source>从 %1 开始</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <location line="+11"/>
+        <source>再次生成</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>这些编号已经发放过。再次生成的原因：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>登记册未能记下本批次的结果：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../app/batchrun.cpp" line="+10"/>
         <source>正在生成二维码标签……
 设备：%1 / %2
 已写入图片：%3</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_batch.cpp" line="+28"/>
+        <location filename="../app/mainwindow_batch.cpp" line="-63"/>
         <location line="+10"/>
         <source>无法开始生成</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location filename="../app/batchregistration.cpp" line="-106"/>
+        <location filename="../app/mainwindow_batch.cpp" line="+46"/>
         <source>已取消</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location filename="../app/mainwindow_batch.cpp" line="+3"/>
         <source>生成失败</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location filename="../app/mainwindow_desktop.cpp" line="+58"/>
+        <source>按 Ctrl+P 打印这批标签。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>已生成 %1 台设备的二维码，未保存图片。</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
-        <source>已写入 %1 张图片到 %2</source>
+        <location line="+13"/>
+        <source>（程序所在的文件夹不能写入，所以图片放在你的用户文件夹里）</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
-        <source>（程序所在的文件夹不能写入）</source>
+        <location line="+3"/>
+        <source>已写入 %1 张图片到 </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="-19"/>
         <source>未完成：</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_listfile.cpp" line="+18"/>
+        <location filename="../app/mainwindow_listfile.cpp" line="-29"/>
         <source>Save</source>
         <translation>保存</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
+        <source>文本文件 (*.txt)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>所有文件 (*.*)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+19"/>
         <source>保存失败</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pictures/labelexport.cpp" line="+33"/>
+        <location line="+5"/>
+        <source>已把列表（%1 行）保存到 </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pictures/labelexportfailure.cpp" line="+20"/>
         <source>“%1”是一个文件夹,不是文件</source>
         <translation type="unfinished"></translation>
     </message>
@@ -344,13 +532,18 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+17"/>
+        <source>图片文件“%1”中的二维码纠错等级不对:应为 %2,读出的是 %3。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pictures/picturewrite.cpp" line="+27"/>
         <source>没有可用的 JPG 图片编码器</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
-        <source>图片是空的</source>
+        <location line="+4"/>
+        <source>代码文本太长，二维码无法容纳，这张标签没有图片</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -359,17 +552,17 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+77"/>
+        <location filename="../pictures/picturereadback.cpp" line="+72"/>
         <source>文件无法作为图片打开</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+34"/>
         <source>读不出其中的二维码</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location filename="../pictures/labelexportfailure.cpp" line="-7"/>
         <source>无法保存图片文件“%1”:%2。</source>
         <translation type="unfinished"></translation>
     </message>
@@ -381,6 +574,378 @@
     <message>
         <location line="+2"/>
         <source>图片文件“%1”中的二维码内容不对:应为“%2”,读出的是“%3”。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../app/mainwindow_menu.cpp" line="+57"/>
+        <source>文件(&amp;F)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>选择图片文件夹…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+46"/>
+        <location line="+6"/>
+        <source>打开图片文件夹</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-49"/>
+        <source>保存列表</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>打印…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>退出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>设置(&amp;S)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>恢复默认值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>帮助(&amp;H)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+40"/>
+        <source>快捷键</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-38"/>
+        <location line="+54"/>
+        <source>关于 Zentavo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-43"/>
+        <source>选择图片文件夹（图片放在其中的“二维码”文件夹里）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>以后的图片写入 </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>无法打开文件夹 %1：这台电脑没有可用的文件管理器。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Ctrl+Enter	开始生成
+Esc	取消正在生成的批次
+Ctrl+S	保存列表
+Ctrl+P	打印上一批标签（或保存为 PDF）
+Tab	按行移到下一个设置
+F1	本说明
+Ctrl+Q	退出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Zentavo %1
+为成批的充电设备生成二维码标签。
+
+许可证：MIT%2
+已发放编号的登记册：%3
+设置文件：%4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>（%1）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../app/mainwindow_print.cpp" line="-35"/>
+        <source>标签 %1-%2.pdf</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <location line="+39"/>
+        <location filename="../print/labelprint.cpp" line="+192"/>
+        <source>打印标签</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-38"/>
+        <source>还没有生成完成的批次：请先按“开始生成”生成标签，再按 Ctrl+P 打印。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <location line="+34"/>
+        <source>无法打印</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-27"/>
+        <source>没有打印机</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>这台电脑上没有设置打印机，标签无法直接打印。
+
+可以把这批标签保存为 PDF 文件（与命令行 --pdf 相同的矢量页面），再用设置了打印机的电脑打印。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>保存为 PDF…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>保存为 PDF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>PDF 文件 (*.pdf)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>已把 %1 张标签（%2 页）写入 PDF 文件 </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>已把 %1 张标签（%2 页）发送到打印机“%3”。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../generation/listsize.cpp" line="+71"/>
+        <source>列表太大，列表框容纳不下：这批将有 %1 行、约 %2 MB 文本，需要约 %3 MB 内存；列表框以 %4 GB 内存为限，这样长的行最多 %5 行。
+请减少设备数量或端口数量，或用命令行程序逐行写出列表文件：zentavo-batch --list 文件名</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../print/labeldocument.cpp" line="+97"/>
+        <source>这个批次没有标签，没有可打印的内容。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>标签尺寸 %1x%2 毫米太小：二维码的模块只有 %3 毫米，打印至少要 %4 毫米。请把标签尺寸设为至少 %5x%6 毫米。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>%1 纸（%2x%3 毫米）放不下 %4x%5 毫米的标签（页边距 上 %6、左 %7 毫米）：请缩小标签或页边距。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>标签间距 %1 毫米小于二维码的静区（4 个模块，%2 毫米），相邻标签会妨碍扫码：请把间距设为至少 %2 毫米。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>%1 纸（%2x%3 毫米）放不下 %4 行 x %5 列 %6x%7 毫米的标签：需要 %8x%9 毫米（含页边距和间距）。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+52"/>
+        <source>代码文本无法编码为二维码：
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>无法开始第 %1 页。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../print/labelprint.cpp" line="-152"/>
+        <source>无法写入 PDF 文件 %1：无法开始绘制页面。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>PDF 文件 %1 没有写入：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>找不到打印机“%1”。可用的打印机：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>（无）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>打印机“%1”已停止，不接收打印任务：请先在系统的打印机设置中恢复它。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>无法为打印机“%1”准备页面：临时文件 %2 无法写入：%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>打印到“%1”失败：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>无法写入 PDF 文件 %1：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>写入 PDF 文件 %1 失败：%2。原有的同名文件保持不变。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../print/labelprintoptions.cpp" line="+59"/>
+        <source>标签尺寸“%1”无效：请写成 宽x高（毫米，大于 0，至多 %2），例如 53.4x34。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>纸张“%1”无效：只能是 A4 或 Letter。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>%1“%2”无效：请写 1 到 1000 的整数。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>行数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>列数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>页边距“%1”无效：请写成 毫米 或 上,左（毫米，0 到 %2）。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>标签间距“%1”无效：请写成 毫米 或 横向,纵向（毫米，0 到 %2）。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>未知的打印选项“%1”。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>  --label-size WxH       标签宽x高，毫米（默认：图片像素按 300 dpi，带框 53.4x34.0，无框 25.5x29.7）
+  --sheet A4|Letter      整张纸排多个标签（默认：卷纸，每页一个标签，页面即标签大小）
+  --rows N, --columns N  每张纸的行数、列数（默认：放得下的最多）
+  --margins MM|上,左     纸边到第一个标签的距离，毫米（默认 10）
+  --gap MM|横向,纵向     标签之间的白边，毫米（默认且至少：二维码静区，4 个模块）
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../print/printjob.cpp" line="+63"/>
+        <source>打印机“%1”没有接受打印任务：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../labels/batchrefusals.cpp" line="+288"/>
+        <source>或者把纠错等级降为 %1（约 %2% 的二维码损坏仍可读出），URL 前缀就不必缩短。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>代码文本太长，纠错等级 %1 的二维码无法容纳：
+%2
+这段代码文本有 %3 字节，</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>即使不用 URL 前缀也放不下。请缩短分隔符。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>这批标签的这种代码文本最多 %1 字节才能放进二维码。请把 URL 前缀缩短至少 %2 个字符（现在是 %3 个字符，最多 %4 个字符）。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>二维码的模块太小，标签无法清楚地打印和扫描：这批标签中最长的代码文本需要纠错等级 %7、版本 %1 的二维码（%2 × %2 个模块），在 %3 × %3 像素的二维码区域里每个模块只有 %4 × %4 像素，至少要 %5 × %5 像素：
+%6
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>即使不用 URL 前缀也不行。请缩短分隔符。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>要让模块至少有 %1 × %1 像素，这批标签的 URL 前缀最长 %2 个字符（现在是 %3 个字符）。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../labels/labeltextrefusal.cpp" line="+28"/>
+        <source>%1……（共 %2 个字符）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>“%1”比标签上的位置宽，打印出来会被截掉（字体 %2 磅）。请勾选“编号大小自适应”，或换小一点的字体、更短的文字。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>“%1”太长，缩小到 %2 磅仍放不下标签上的位置。请缩短文字。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../labels/picturefolderlock.cpp" line="+26"/>
+        <source>另一个批次正在向图片文件夹“%1”写入图片（进程 %2，主机 %3，程序 %4）。两个批次不能同时写入同一个文件夹：请等它结束后再生成。批量生成已停止，未写入任何图片。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location line="+1"/>
+        <source>未知</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>无法锁定图片文件夹“%1”（锁文件“%2”无法创建）。批量生成已停止，未写入任何图片。</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -10,6 +10,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QPlainTextEdit>
 #include <QtTest>
@@ -152,6 +153,8 @@ void TestMainWindow::heightChangesGoToListAndOperations()
     const int listHeight = list->height();
     const int operationsHeight = operations->height();
 
+    // The rows give the form's height: the menu bar above it comes on top.
+    height += w.window.menuBar()->height();
     const int change = height - w.window.height();
     w.window.resize(w.window.width(), height);
     QTRY_COMPARE(w.window.height(), height);

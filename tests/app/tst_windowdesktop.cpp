@@ -3,6 +3,7 @@
 // picture folder when the one beside the executable cannot be written.
 
 #include "app/appicon.h"
+#include "app/summaryline.h"
 #include "labels/pictureroot.h"
 #include "tests/support/windowdriver.h"
 
@@ -47,10 +48,12 @@ QLabel *summary(const WindowDriver &d)
     return d.label("label_batch_summary");
 }
 
-// The summary's text as the operator reads it (it may wrap after a path separator).
+// The summary's statement as the operator reads it, with the whole path (which the line shows
+// whole where it fits, else with its middle left out; the tip always holds it whole).
 QString summaryText(const WindowDriver &d)
 {
-    return summary(d)->text().remove(QChar(0x200B));
+    auto *line = qobject_cast<SummaryLine *>(summary(d));
+    return line ? line->statement() : QStringLiteral("<not a summary line>");
 }
 
 // A regular file where the "二维码" folder of `root` must go: no batch can write below it.
@@ -132,6 +135,7 @@ void TestWindowDesktop::ctrlReturnStartsTheBatch()
         // codes again.
         const QString prefix = key == Qt::Key_Return ? QStringLiteral("P") : QStringLiteral("Q");
         d.setText("combo_url", prefix);
+        d.spin("spin_start_value")->setValue(123); // the first key's batch moved the form past 123
         // From a field, as the operator ends typing the device count.
         QTest::keyClick(d.spin("spin_devs"), Qt::Key(key), Qt::ControlModifier);
         QCOMPARE(d.listLines(), (QStringList{prefix + "7b000011:ff,00000123ff", prefix + "7b000011:00,0000012301",

@@ -107,13 +107,15 @@ void TestBatchRecord::overlapAsksOnce()
     QVERIFY(!firstPicture.isEmpty());
 
     // The first device of the same family again.
+    d.spin("spin_start_value")->setValue(123); // the form moved past the first batch: the same numbers again
     d.spin("spin_devs")->setValue(1);
     OverlapAnswer answer(answerer, button, reason);
     d.clickStart();
 
     QCOMPARE(answer.texts.size(), 1);
     QVERIFY2(answer.texts.first().contains(QStringLiteral("123")), qPrintable(answer.texts.first()));
-    QCOMPARE(d.spin("spin_start_value")->value(), secondStart);
+    // The start the batch ran with, and once it is written the form moves past its one device.
+    QCOMPARE(d.spin("spin_start_value")->value(), written ? secondStart + 1 : secondStart);
     const QVector<BatchRecord> recorded = records(d);
     QCOMPARE(recorded.size(), written ? 2 : 1);
     if (written) {
@@ -195,6 +197,7 @@ void TestBatchRecord::listWithoutPicturesIsRecordedWhenSaved()
     QCOMPARE(records(d).size(), 1);
 
     // The same numbers as a new list: saving it asks, and a cancel saves nothing.
+    d.spin("spin_start_value")->setValue(123); // the form moved past the first batch: the same numbers again
     d.clickStart();
     QVERIFY(QFile::remove(path));
     answerer.on<QMessageBox>([&](QMessageBox *box) {

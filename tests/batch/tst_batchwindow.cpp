@@ -194,6 +194,7 @@ void TestBatchWindow::secondBatchReplacesPictures()
     spoiled.close();
 
     d.setText("combo_url", QStringLiteral("Q"));
+    d.spin("spin_start_value")->setValue(123); // the form moved past the first batch: the same numbers again
     DebugCapture debug;
     d.clickStart();
     QVERIFY(messages.messageTexts.isEmpty());

@@ -91,11 +91,12 @@ void TestBigList::bigListScrollsToItsLastLine()
 {
     WindowDriver d;
     setListBatch(d, 13000001, 30000, 10);
+    // The batch the form holds (the start number moves past it once it is done).
+    const QStringList expected = composedLines(d.formSettings());
     ModalAnswerer messages;
     d.clickStart();
     QCOMPARE(messages.messageTexts, QStringList());
 
-    const QStringList expected = composedLines(d.formSettings());
     QCOMPARE(expected.size(), 330000);
     QCOMPARE(d.listLines(), expected);
 

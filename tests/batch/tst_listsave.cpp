@@ -113,7 +113,7 @@ void TestListSave::savesTheLinesAsUtf8()
 
     QCOMPARE(dialog.opened, 1);
     QCOMPARE(dialog.caption, QStringLiteral("Save"));
-    QCOMPARE(dialog.filters, QStringList{QStringLiteral("所有文件 (*.*)")});
+    QCOMPARE(dialog.filters, (QStringList{QStringLiteral("文本文件 (*.txt)"), QStringLiteral("所有文件 (*.*)")}));
     QCOMPARE(dialog.directory, QDir::currentPath());
     QVERIFY2(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d\\.txt$").match(dialog.suggested).hasMatch(),
              qPrintable(dialog.suggested));

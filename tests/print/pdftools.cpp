@@ -98,6 +98,27 @@ int pdfImageCount(const QString &pdf, QString *error)
     return std::max(0, int(lines.size()) - 2);
 }
 
+QVector<PdfFont> pdfFonts(const QString &pdf, QString *error)
+{
+    QVector<PdfFont> fonts;
+    const QByteArray list = runTool(QStringLiteral("pdffonts"), {pdf}, error);
+    if (list.isNull())
+        return fonts;
+    // Two heading lines, then per font: name, type (one or two words), encoding, emb, sub, uni,
+    // object number and generation: the embedding flag is the fifth word from the end.
+    const QList<QByteArray> lines = list.trimmed().split('\n');
+    for (int i = 2; i < lines.size(); ++i) {
+        const QList<QByteArray> words = lines.at(i).simplified().split(' ');
+        if (words.size() < 7)
+            continue;
+        PdfFont font;
+        font.name = QString::fromUtf8(words.first());
+        font.embedded = words.at(words.size() - 5) == "yes";
+        fonts << font;
+    }
+    return fonts;
+}
+
 QVector<PdfWord> pdfWords(const QString &pdf, QString *error)
 {
     QVector<PdfWord> words;

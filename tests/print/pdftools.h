@@ -23,6 +23,15 @@ QSizeF pdfPageSizeMm(const QString &pdf, QString *error);
 // Number of images in the PDF (pdfimages -list); -1 on failure.
 int pdfImageCount(const QString &pdf, QString *error);
 
+// The fonts of the PDF (pdffonts): each font's name and whether the file embeds it; empty on
+// failure (then *error says why) or when it has none.
+struct PdfFont
+{
+    QString name;
+    bool embedded = false;
+};
+QVector<PdfFont> pdfFonts(const QString &pdf, QString *error);
+
 // One word of pdftotext -bbox: its text and box in millimetres from the page's top left corner.
 struct PdfWord
 {

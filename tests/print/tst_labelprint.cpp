@@ -1,4 +1,4 @@
-// Printing the batch's labels through QPrinter to a real CUPS server that the test starts, with
+// Printing the batch's labels as their vector PDF to a real CUPS server that the test starts, with
 // the cups-pdf printer: the printed file exists and every label in it reads back, in batch order;
 // a refused batch, an unknown printer and a stopped one send no job.
 
@@ -72,6 +72,8 @@ void TestLabelPrint::printedLabelsDecode_data()
     QTest::addColumn<LabelPrintOptions>("print");
     QTest::addColumn<int>("perPage");
     QTest::newRow("borderless roll") << true << LabelPrintOptions() << 1;
+    // A page wider than high.
+    QTest::newRow("framed roll") << false << LabelPrintOptions() << 1;
     LabelPrintOptions sheet;
     sheet.media = LabelPrintOptions::Media::A4;
     sheet.rows = 2;
@@ -95,6 +97,17 @@ void TestLabelPrint::printedLabelsDecode()
     const int pageCount = (codes.size() + perPage - 1) / perPage;
     QString error;
     QCOMPARE(pdfPageCount(printed, &error), pageCount);
+    // The printer got the vector pages of the label PDF: no pictures, the label fonts embedded, and
+    // pages of the label's (or the sheet's) size.
+    QCOMPARE(pdfImageCount(printed, &error), 0);
+    const QVector<PdfFont> fonts = pdfFonts(printed, &error);
+    QVERIFY2(!fonts.isEmpty(), qPrintable(error));
+    for (const PdfFont &font : fonts)
+        QVERIFY2(font.embedded, qPrintable(font.name));
+    const QSizeF pageMm = pdfPageSizeMm(printed, &error);
+    const QSizeF expectedMm = print.media == LabelPrintOptions::Media::A4 ? QSizeF(210, 297) : defaultLabelSizeMm(borderless);
+    QVERIFY2(qAbs(pageMm.width() - expectedMm.width()) < 0.5 && qAbs(pageMm.height() - expectedMm.height()) < 0.5,
+             qPrintable(QStringLiteral("%1 x %2 mm").arg(pageMm.width()).arg(pageMm.height())));
     const QVector<QImage> pages = renderPdf(printed, 300, &error);
     QVERIFY2(pages.size() == pageCount, qPrintable(error));
     for (int p = 0; p < pageCount; ++p) {

@@ -1,14 +1,22 @@
 // The window's Ctrl+P: before a batch it says there is nothing to print; after one it shows Qt's
 // print preview of that batch's labels, one page per label, and what it prints from there reads
-// back label by label as the batch's codes. The form gains no widget for it.
+// back label by label as the batch's codes. The form gains no widget for it. This program sees no
+// printer (its print clients ask a CUPS server that is not there): the preview's Print button
+// says so and offers a PDF, whose vector pages are those of the command line's --pdf.
 
 #include "tests/print/pdftools.h"
 
 #include "generation/batchcomposer.h"
 #include "pictures/qrdecode.h"
+#include "app/summaryline.h"
 #include "tests/support/windowdriver.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrinterInfo>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -22,6 +30,7 @@ class TestPrintWindow : public QObject
 private slots:
     void printsTheLastBatch_data();
     void printsTheLastBatch();
+    void noPrinterOffersAPdf();
 };
 
 void TestPrintWindow::printsTheLastBatch_data()
@@ -94,6 +103,71 @@ void TestPrintWindow::printsTheLastBatch()
     for (int i = 0; i < pages.size(); ++i)
         QCOMPARE(QString::fromUtf8(decodeQr(pages.at(i)).bytes), codes.at(i));
     QCOMPARE(w.window.findChildren<QPushButton *>().size(), buttons);
+    // Vector pages, not Qt's pictures of the canvases.
+    QCOMPARE(pdfImageCount(pdf, &error), 0);
+}
+
+void TestPrintWindow::noPrinterOffersAPdf()
+{
+    QVERIFY2(QPrinterInfo::availablePrinterNames().isEmpty(), "this test needs a machine without printers");
+    WindowDriver w;
+    w.setWorkedExample();
+    w.spin("spin_devs")->setValue(3); // 123 to 125, 9 labels
+    const BatchSettings settings = w.formSettings();
+    ModalAnswerer answerer;
+    w.clickStart();
+    QCOMPARE(w.window.lastBatchOutcome().end, BatchOutcome::Completed);
+
+    const QString folder = w.root.filePath(QStringLiteral("chosen"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString pdf = QDir(folder).filePath(QStringLiteral("the labels.pdf"));
+    QString said, suggested;
+    answerer.on<QPrintPreviewDialog>([&](QPrintPreviewDialog *dialog) {
+        for (QAction *action : dialog->findChildren<QAction *>()) {
+            if (action->text() == QStringLiteral("Print"))
+                QTimer::singleShot(0, action, &QAction::trigger);
+        }
+    });
+    answerer.on<QMessageBox>([&](QMessageBox *box) {
+        said = box->text();
+        for (QAbstractButton *button : box->buttons()) {
+            if (button->text() == QString::fromUtf8("保存为 PDF…"))
+                button->click();
+        }
+    });
+    answerer.on<QFileDialog>([&](QFileDialog *dialog) {
+        suggested = dialog->selectedFiles().value(0);
+        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(pdf);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QApplication::setActiveWindow(&w.window);
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    QTest::keyClick(&w.window, Qt::Key_P, Qt::ControlModifier);
+
+    QVERIFY2(said.contains(QString::fromUtf8("没有设置打印机")), qPrintable(said));
+    // The batch's number range names the file.
+    QVERIFY2(suggested.endsWith(QString::fromUtf8("标签 123-125.pdf")), qPrintable(suggested));
+    QVERIFY(QFile::exists(pdf));
+    QString error;
+    QCOMPARE(pdfImageCount(pdf, &error), 0);
+    const QVector<PdfFont> fonts = pdfFonts(pdf, &error);
+    QVERIFY2(!fonts.isEmpty(), qPrintable(error));
+    for (const PdfFont &font : fonts)
+        QVERIFY2(font.embedded, qPrintable(font.name));
+    QStringList codes;
+    for (const BatchStep &step : composeBatch(settings))
+        if (step.type == BatchStep::Label)
+            codes << step.call.code;
+    const QVector<QImage> pages = renderPdf(pdf, 600, &error);
+    QVERIFY2(pages.size() == codes.size(), qPrintable(error));
+    for (int i = 0; i < pages.size(); ++i)
+        QCOMPARE(QString::fromUtf8(decodeQr(pages.at(i)).bytes), codes.at(i));
+
+    // The summary line says where it went, and its link opens that folder.
+    auto *line = w.window.findChild<SummaryLine *>(QStringLiteral("label_batch_summary"));
+    QVERIFY(line);
+    QCOMPARE(line->statement(), QString::fromUtf8("已把 9 张标签（9 页）写入 PDF 文件 %1").arg(pdf));
+    QCOMPARE(line->linkedFolder(), folder);
 }
 
 QTEST_MAIN(TestPrintWindow)

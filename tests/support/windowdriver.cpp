@@ -53,7 +53,8 @@ void DebugCapture::clear()
     captured.clear();
 }
 
-WindowDriver::WindowDriver()
+WindowDriver::WindowDriver(const QString &settingsFile)
+    : window(settingsFile.isEmpty() ? settingsFolder.filePath(QStringLiteral("zentavo.ini")) : settingsFile)
 {
     BatchTuning tuning;
     tuning.pictureRoot = root.path();

@@ -35,8 +35,12 @@ public:
 class WindowDriver
 {
 public:
-    WindowDriver();
+    // With a settings file of the driver's own (a first start), or with the one given, which a
+    // later driver may read again.
+    explicit WindowDriver(const QString &settingsFile = QString());
 
+    // The window's own settings file, apart from the user's, unless one is given.
+    QTemporaryDir settingsFolder;
     MainWindow window;
     QTemporaryDir root;
     // The window's own record of issued numbers, apart from the pictures.

@@ -1,0 +1,101 @@
+// What the window keeps from one start to the next (WindowSettings): the form's values, the typed
+// URL prefixes, the number font and the folders; and 恢复默认值, which goes back to the values the
+// form is built with.
+
+#include "app/mainwindow.h"
+
+#include "app/mainwindowui.h"
+#include "app/windowsettings.h"
+#include "generation/uitext.h"
+#include "generation/urlpresets.h"
+#include "labels/fittinglabel.h"
+#include "labels/pictureroot.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QSpinBox>
+
+void MainWindow::loadSettings()
+{
+    m_startValues.reset(new FormValues(FormValues::read(*ui, QString())));
+    m_startNumberFont = ui->label_phyid->font();
+    m_startNumberFont2 = ui->label_phyid_2->font();
+    showRecentUrls();
+    FormValues stored = *m_startValues;
+    if (m_settings->loadForm(stored)) {
+        stored.apply(*ui);
+        m_numberFont = stored.numberFont;
+    }
+}
+
+void MainWindow::saveSettings()
+{
+    const FormValues values = FormValues::read(*ui, m_numberFont);
+    m_settings->saveForm(values);
+    m_settings->addRecentUrl(values.urlPrefix, urlpresets::presetTexts());
+    m_settings->sync();
+}
+
+void MainWindow::showRecentUrls()
+{
+    // The presets first, as the form lists them, then the prefixes typed lately; the text in the
+    // box stays as it is.
+    const QString current = ui->combo_url->currentText();
+    const QStringList presets = urlpresets::presetTexts();
+    while (ui->combo_url->count() > presets.size())
+        ui->combo_url->removeItem(ui->combo_url->count() - 1);
+    for (const QString &url : m_settings->recentUrls())
+        ui->combo_url->addItem(url);
+    const int index = ui->combo_url->findText(current, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index >= 0)
+        ui->combo_url->setCurrentIndex(index);
+    else
+        ui->combo_url->setEditText(current);
+}
+
+void MainWindow::batchCompleted(const BatchSettings &settings)
+{
+    // The next batch starts after this one, so that 开始生成 does not ask about numbers just issued.
+    const qint64 next = qint64(settings.startNumber) + settings.deviceCount;
+    if (settings.deviceCount > 0 && next <= ui->spin_start_value->maximum())
+        ui->spin_start_value->setValue(int(next));
+    saveSettings();
+    showRecentUrls();
+}
+
+void MainWindow::restoreStartValues()
+{
+    m_startValues->apply(*ui);
+    ui->label_phyid->setFont(m_startNumberFont);
+    ui->label_phyid_2->setFont(m_startNumberFont2);
+    m_numberFont.clear();
+    m_settings->forgetForm();
+    m_settings->sync();
+}
+
+QString MainWindow::settingsFile() const
+{
+    return m_settings->fileName();
+}
+
+PictureRootChoice MainWindow::choosePictureRootInUse() const
+{
+    const QString chosen = m_settings->pictureFolder();
+    if (chosen.isEmpty())
+        return choosePictureRoot();
+    // The operator's folder or nothing: a batch does not go elsewhere unasked.
+    return choosePictureRoot({chosen});
+}
+
+QString MainWindow::outputFolder() const
+{
+    const QString folder = m_settings->listFolder();
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
+}
+
+void MainWindow::rememberOutputFolder(const QString &savedFile)
+{
+    m_settings->setListFolder(QFileInfo(savedFile).absolutePath());
+    m_settings->sync();
+}
