@@ -3,6 +3,7 @@
 #include "cli/batchcommand.h"
 #include "cli/clioutput.h"
 #include "cli/registryadmin.h"
+#include "cli/historycommand.h"
 #include "cli/registrycommands.h"
 #include "cli/runcommand.h"
 
@@ -43,7 +44,38 @@ struct Command
 {
     const char *name;
     std::function<int(const QStringList &)> run; // gets the program name and the command's own arguments
+    // The first argument that the command's options leave over, from the same arguments.
+    std::function<QString(const QStringList &)> firstPositional;
 };
+
+QString runFirstPositional(const QStringList &arguments)
+{
+    const ParsedRun parsed = parseRunOptions(arguments);
+    const QString lead = cliText("unexpected argument \"");
+    if (parsed.what != ParsedRun::Error || !parsed.error.startsWith(lead) || !parsed.error.endsWith(QLatin1Char('"')))
+        return QString();
+    return parsed.error.mid(lead.size(), parsed.error.size() - lead.size() - 1);
+}
+
+// Where the command word stands among the arguments after the program's name: the first
+// command name that the command's own options leave over (so that in `--registry X history`
+// it is "history", while in `--company history` it is the company's name); -1 for none.
+int commandWordAt(const QStringList &rest, const Command *commands, int count)
+{
+    // A stand-in no option value or file name is, put where the word was.
+    const QString marker = QStringLiteral("\x01command-word");
+    for (int i = 0; i < rest.size(); ++i) {
+        for (int c = 0; c < count; ++c) {
+            if (rest[i] != QLatin1String(commands[c].name))
+                continue;
+            QStringList marked = rest;
+            marked[i] = marker;
+            if (commands[c].firstPositional(QStringList{QStringLiteral("zentavo-batch")} + marked) == marker)
+                return i;
+        }
+    }
+    return -1;
+}
 
 } // namespace
 
@@ -65,26 +97,28 @@ QString exitStatusHelp()
 
 int batchCommandLine(const QStringList &arguments)
 {
-    // Further commands join this table; a first word that is not an option names one.
+    // Further commands join this table. The command word may stand anywhere among the options
+    // (`zentavo-batch --registry X history`); without one, the batch runs.
     const Command commands[] = {
-        {"run", runCommand},
-        {"history", historyCommand},
-        {"check", checkCommand},
-        {"registry", registryAdminCommand},
+        {"run", runCommand, runFirstPositional},
+        {"history", historyCommand, historyFirstPositional},
+        {"check", checkCommand, runFirstPositional},
+        {"registry", registryAdminCommand, registryAdminFirstPositional},
     };
+    const int count = int(sizeof commands / sizeof commands[0]);
 
     QStringList rest = arguments;
     const QString program = rest.isEmpty() ? QStringLiteral("zentavo-batch") : rest.takeFirst();
     const Command *chosen = &commands[0];
-    if (!rest.isEmpty() && !rest.constFirst().startsWith(QLatin1Char('-'))) {
-        const QString word = rest.takeFirst();
-        chosen = nullptr;
+    const int at = commandWordAt(rest, commands, count);
+    if (at >= 0) {
         for (const Command &command : commands) {
-            if (word == QLatin1String(command.name))
+            if (rest[at] == QLatin1String(command.name))
                 chosen = &command;
         }
-        if (!chosen)
-            return badOptions(cliText("unknown command \"%1\" (the commands: run, history, check, registry)").arg(word));
+        rest.removeAt(at);
+    } else if (!rest.isEmpty() && !rest.constFirst().startsWith(QLatin1Char('-'))) {
+        return badOptions(cliText("unknown command \"%1\" (the commands: run, history, check, registry)").arg(rest.constFirst()));
     }
     return chosen->run(QStringList{program} + rest);
 }

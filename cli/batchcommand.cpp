@@ -117,9 +117,13 @@ ParsedRun parseRunOptions(const QStringList &arguments)
     const QCommandLineOption reissue(QStringLiteral("reissue"),
                                      cliText("Write numbers that were issued already; the reason is recorded with the batch."),
                                      cliText("reason"));
+    const QCommandLineOption station(QStringLiteral("station"),
+                                     cliText("The station's name in the record of issued numbers (default: the settings "
+                                             "file's station key, or the host name)."),
+                                     cliText("name"));
     parser.addOptions({url, start, devices, ports, idByte, separator, tower, vendor, noDecimal, noPortCodes, noFfLine,
                        noFfTail, framed, noPictures, company, numberFont, noAutoSize, out, list, manifest, quiet,
-                       registry, noRegistry, reissue, pdf, printTo});
+                       registry, noRegistry, reissue, station, pdf, printTo});
     parser.addOptions(printOptions);
 
     ParsedRun parsed;
@@ -199,6 +203,12 @@ ParsedRun parseRunOptions(const QStringList &arguments)
     c.registry = parser.value(registry);
     c.noRegistry = parser.isSet(noRegistry);
     c.reissueReason = parser.value(reissue).trimmed();
+    c.station = parser.value(station).trimmed();
+    if (parser.isSet(station) && c.station.isEmpty()) {
+        parsed.what = ParsedRun::Error;
+        parsed.error = cliText("--station needs the station's name");
+        return parsed;
+    }
     const auto refuse = [&parsed](const QString &why) {
         parsed.what = ParsedRun::Error;
         parsed.error = why;

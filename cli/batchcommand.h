@@ -38,6 +38,9 @@ struct BatchCommand
     bool startNext = false;
     // --reissue: write numbers that were issued already, for this reason.
     QString reissueReason;
+    // --station: the station's name in the record (empty: the settings file's station key,
+    // else the host name).
+    QString station;
     // The labels for the printer, made once the batch is complete: a PDF file, a printer, and
     // their size and placement.
     QString pdfPath;

@@ -115,19 +115,40 @@ int importCommand(const QString &file, const QString &setting)
     return result.conflicts.isEmpty() ? int(ExitDone) : int(ExitIssued);
 }
 
+// The registry command's options, for the command and for telling where its word stands.
+struct RegistryOptions
+{
+    QCommandLineParser parser;
+    const QCommandLineOption registry{QStringLiteral("registry"), cliText("The record of issued numbers (as for run)."),
+                                      cliText("setting")};
+    const QCommandLineOption stations{QStringLiteral("stations"),
+                                      cliText("init: the stations' group role (default %1).").arg(defaultStationRole()),
+                                      cliText("role")};
+
+    RegistryOptions()
+    {
+        parser.setApplicationDescription(helpText());
+        parser.addHelpOption();
+        parser.addPositionalArgument(QStringLiteral("init|import"), cliText("What to do."));
+        parser.addOptions({registry, stations});
+    }
+};
+
 } // namespace
+
+QString registryAdminFirstPositional(const QStringList &arguments)
+{
+    RegistryOptions o;
+    if (!o.parser.parse(arguments) || o.parser.positionalArguments().isEmpty())
+        return QString();
+    return o.parser.positionalArguments().constFirst();
+}
 
 int registryAdminCommand(const QStringList &arguments)
 {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(helpText());
-    parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("init|import"), cliText("What to do."));
-    const QCommandLineOption registry(QStringLiteral("registry"), cliText("The record of issued numbers (as for run)."),
-                                      cliText("setting"));
-    const QCommandLineOption stations(QStringLiteral("stations"), cliText("init: the stations' group role (default %1).").arg(defaultStationRole()),
-                                      cliText("role"));
-    parser.addOptions({registry, stations});
+    RegistryOptions o;
+    QCommandLineParser &parser = o.parser;
+    const QCommandLineOption &registry = o.registry;
     if (!parser.parse(arguments))
         return bad(parser.errorText());
     if (parser.isSet(QStringLiteral("help"))) {

@@ -66,6 +66,7 @@ int CommandRegistration::reserve(BatchCommand &command, QString &message)
         settings.startNumber = int(next.start);
         batch = NewBatch::of(settings, command.outDir);
     }
+    batch.station = stationNameInUse(command.station);
     batch.reissue = !command.reissueReason.isEmpty();
     batch.reissueReason = command.reissueReason;
     const Reservation reservation = m_registry->reserve(batch);
@@ -100,77 +101,6 @@ QString CommandRegistration::finish(const BatchSettings &settings, const BatchOu
     m_registry.reset();
     m_id = 0;
     return error.isEmpty() ? QString() : cliText("the batch's end could not be recorded: %1").arg(error);
-}
-
-int historyCommand(const QStringList &arguments)
-{
-    QCommandLineParser parser;
-    parser.setApplicationDescription(cliText("Lists the batches of the record of issued numbers, newest first."));
-    parser.addHelpOption();
-    const QCommandLineOption registry(QStringLiteral("registry"), cliText("The record of issued numbers (as for run)."),
-                                      cliText("setting"));
-    const QCommandLineOption csv(QStringLiteral("csv"), cliText("CSV (RFC 4180) instead of a table."));
-    const QCommandLineOption prefix(QStringLiteral("prefix"), cliText("Only batches whose URL prefix holds this text."),
-                                    cliText("text"));
-    const QCommandLineOption device(QStringLiteral("device"), cliText("Only batches that hold this device number."),
-                                    cliText("number"));
-    const QCommandLineOption from(QStringLiteral("from"), cliText("Only batches started on or after this day (YYYY-MM-DD)."),
-                                  cliText("day"));
-    const QCommandLineOption to(QStringLiteral("to"), cliText("Only batches started on or before this day (YYYY-MM-DD)."),
-                                cliText("day"));
-    const QCommandLineOption limit(QStringLiteral("limit"), cliText("At most this many batches."), cliText("count"));
-    parser.addOptions({registry, csv, prefix, device, from, to, limit});
-    const auto bad = [](const QString &why) {
-        cliSay(why + cliText("\nTry 'zentavo-batch history --help' for the options."));
-        return int(ExitBadOptions);
-    };
-    if (!parser.parse(arguments))
-        return bad(parser.errorText());
-    if (parser.isSet(QStringLiteral("help"))) {
-        cliPrint(stdout, parser.helpText());
-        return ExitDone;
-    }
-    if (!parser.positionalArguments().isEmpty())
-        return bad(cliText("unexpected argument \"%1\"").arg(parser.positionalArguments().constFirst()));
-
-    HistoryFilter filter;
-    filter.prefixContains = parser.value(prefix);
-    bool ok = true;
-    if (parser.isSet(device)) {
-        filter.device = parser.value(device).toLongLong(&ok);
-        if (!ok || filter.device < 0)
-            return bad(cliText("--device must be a device number, not \"%1\"").arg(parser.value(device)));
-    }
-    for (const QCommandLineOption *day : {&from, &to}) {
-        if (!parser.isSet(*day))
-            continue;
-        const QDate date = QDate::fromString(parser.value(*day), Qt::ISODate);
-        if (!date.isValid())
-            return bad(cliText("--%1 must be a day as YYYY-MM-DD, not \"%2\"").arg(day->names().constFirst(), parser.value(*day)));
-        if (day == &from)
-            filter.startedFrom = QDateTime(date, QTime(0, 0)).toUTC();
-        else
-            filter.startedBefore = QDateTime(date.addDays(1), QTime(0, 0)).toUTC();
-    }
-    if (parser.isSet(limit)) {
-        filter.limit = parser.value(limit).toInt(&ok);
-        if (!ok || filter.limit < 1)
-            return bad(cliText("--limit must be a whole number from 1 on, not \"%1\"").arg(parser.value(limit)));
-    }
-
-    BatchRegistry registryDb;
-    QString message;
-    if (!openRegistry(registryDb, parser.value(registry), message)) {
-        cliSay(message);
-        return ExitRegistry;
-    }
-    const HistoryResult result = registryDb.history(filter);
-    if (!result.ok) {
-        cliSay(result.error);
-        return ExitRegistry;
-    }
-    cliPrint(stdout, parser.isSet(csv) ? historyCsv(result.records) : historyTable(result.records));
-    return ExitDone;
 }
 
 int checkCommand(const QStringList &arguments)

@@ -32,7 +32,5 @@ private:
     qint64 m_id = 0;
 };
 
-// zentavo-batch history [OPTIONS]: the recorded batches, newest first, as a table or CSV.
-int historyCommand(const QStringList &arguments);
 // zentavo-batch check [RUN OPTIONS]: whether the batch's devices are free in the record.
 int checkCommand(const QStringList &arguments);

@@ -184,6 +184,14 @@ HistoryResult readHistory(RegistryConnection &connection, const HistoryFilter &f
         conditions << QStringLiteral("first_device <= ? AND last_device >= ?");
         values << QVariant(filter.device) << QVariant(filter.device);
     }
+    if (!filter.station.isEmpty()) {
+        conditions << QStringLiteral("station = ?");
+        values << QVariant(filter.station);
+    }
+    if (!filter.osUser.isEmpty()) {
+        conditions << QStringLiteral("os_user = ?");
+        values << QVariant(filter.osUser);
+    }
     if (filter.startedFrom.isValid()) {
         conditions << QStringLiteral("started_at >= ?");
         values << QVariant(timeText(filter.startedFrom));

@@ -30,6 +30,8 @@ struct HistoryFilter
     qint64 device = -1;           // only records whose devices include this number, when >= 0
     QDateTime startedFrom;        // only records started at or after this, when valid
     QDateTime startedBefore;      // only records started before this, when valid
+    QString station;              // only records of this station, when not empty
+    QString osUser;               // only records of this operating-system user, when not empty
     int limit = 0;                // at most this many records, when > 0
 };
 

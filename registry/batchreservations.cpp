@@ -3,11 +3,12 @@
 #include "registry/batchqueries.h"
 #include "registry/recordrows.h"
 #include "registry/registryconnection.h"
+#include "registry/registrylocation.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSysInfo>
 #include <QVariant>
 
 #ifdef Q_OS_UNIX
@@ -31,13 +32,15 @@ NewBatch NewBatch::of(const BatchSettings &settings, const QString &outputFolder
     batch.firstDevice = composer.firstDevice();
     batch.deviceCount = qMax(0, composer.endDevice() - composer.firstDevice());
     batch.portCount = settings.portCount;
-    batch.outputFolder = outputFolder;
+    // Absolute, whatever folder the program was started in: the record is read on other
+    // stations and long after.
+    batch.outputFolder = outputFolder.isEmpty() ? outputFolder : QDir::cleanPath(QDir(outputFolder).absolutePath());
     return batch;
 }
 
 QString stationHostName()
 {
-    return QSysInfo::machineHostName();
+    return stationNameInUse(QString());
 }
 
 QString stationUser()

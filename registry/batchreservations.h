@@ -20,10 +20,12 @@ struct NewBatch
     // the record and is required.
     bool reissue = false;
     QString reissueReason;
-    // Filled in by reserve() when left empty: this station's host name and user.
+    // Filled in by reserve() when left empty: this station's name (the settings file's
+    // "station", else the host name; see stationNameInUse()) and user.
     QString station;
     QString osUser;
 
+    // The output folder is recorded as an absolute path, resolved against the current folder.
     static NewBatch of(const BatchSettings &settings, const QString &outputFolder);
 };
 

@@ -56,6 +56,29 @@ const char kCatalogue[] =
     " UNION ALL SELECT 'version ' || v.version || ' ' || v.xmin::text FROM schema_version v"
     ") s";
 
+// The fields of one CSV line after RFC 4180 (quoted fields, doubled quotes).
+QStringList csvFields(const QString &line)
+{
+    QStringList fields;
+    QString field;
+    bool quoted = false;
+    for (int i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (quoted && c == QLatin1Char('"') && i + 1 < line.size() && line[i + 1] == QLatin1Char('"')) {
+            field += c;
+            ++i;
+        } else if (c == QLatin1Char('"')) {
+            quoted = !quoted;
+        } else if (c == QLatin1Char(',') && !quoted) {
+            fields << field;
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    return fields << field;
+}
+
 } // namespace
 
 class TestRegistryAdmin : public QObject
@@ -67,6 +90,7 @@ private slots:
     void initOnceThenNothing();
     void stationsKeepToTheirOwn();
     void importTwice();
+    void historyOfOneStation();
 
 private:
     QString setting(const QString &user) const { return m_pg.setting(QStringLiteral("labels"), user); }
@@ -283,6 +307,63 @@ void TestRegistryAdmin::importTwice()
     QCOMPARE(none.status, 3);
     QVERIFY2(none.err.contains(missing), qPrintable(none.err));
     QVERIFY(!QFileInfo::exists(missing));
+}
+
+void TestRegistryAdmin::historyOfOneStation()
+{
+    // Three stations on machines of one name: A and B named on the command line, C in its
+    // settings file. Each writes into "labels" below the folder it was started in.
+    QTemporaryDir homeC;
+    QVERIFY(homeC.isValid());
+    QVERIFY(QDir().mkpath(homeC.filePath(QStringLiteral(".config/zentavo"))));
+    QFile ini(homeC.filePath(QStringLiteral(".config/zentavo/zentavo.ini")));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[General]\nstation=C\n");
+    ini.close();
+    const QString registry = setting(QStringLiteral("station_a"));
+    const QStringList batch{"--devices", "1", "--ports", "1", "--quiet", "--out", "labels", "--url", "http://who.example/?c="};
+    const QList<QPair<QStringList, QString>> runs = {
+        {{"--station", "A", "--start", "10"}, m_home.path()},
+        {{"--station", "B", "--start", "20"}, m_home.path()},
+        {{"--start", "30"}, homeC.path()},
+        {{"--station", "B", "--start", "40"}, homeC.path()},
+    };
+    for (const auto &run : runs) {
+        const Run r = zentavoBatch(QStringList{"--registry", registry} + batch + run.first, run.second);
+        QVERIFY2(r.status == 0, qPrintable(run.first.join(QLatin1Char(' ')) + QStringLiteral(": ") + r.err));
+    }
+
+    // The command word after the options, as an administrator types it.
+    const Run b = zentavoBatch({"--registry", registry, "history", "--station", "B", "--csv", "--prefix", "who.example"}, m_home.path());
+    QVERIFY2(b.status == 0, qPrintable(b.err));
+    QStringList lines = b.out.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(csvFields(lines[0]).at(3), QStringLiteral("station"));
+    QCOMPARE(csvFields(lines[0]).at(9), QStringLiteral("folder"));
+    const QStringList newest = csvFields(lines[1]);
+    const QStringList oldest = csvFields(lines[2]);
+    QCOMPARE(newest.at(3) + newest.at(6) + QLatin1Char(' ') + newest.at(9), QStringLiteral("B40 ") + homeC.filePath(QStringLiteral("labels")));
+    QCOMPARE(oldest.at(3) + oldest.at(6) + QLatin1Char(' ') + oldest.at(9), QStringLiteral("B20 ") + m_home.filePath(QStringLiteral("labels")));
+
+    const Run c = zentavoBatch({"history", "--registry", registry, "--station", "C", "--csv"}, m_home.path());
+    lines = c.out.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(csvFields(lines[1]).at(6), QStringLiteral("30"));
+    const QString me = csvFields(lines[1]).at(4);
+    QVERIFY(!me.isEmpty());
+
+    // The user filter, and the word anywhere for the other commands too.
+    const Run mine = zentavoBatch({"--csv", "--user", me, "--prefix", "who.example", "history", "--registry", registry}, m_home.path());
+    QCOMPARE(mine.out.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).size(), 5);
+    const Run nobodyElse = zentavoBatch({"history", "--csv", "--user", "someone-else", "--registry", registry}, m_home.path());
+    QCOMPARE(nobodyElse.out.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).size(), 1);
+    const Run check = zentavoBatch({"--registry", registry, "--url", "http://who.example/?c=", "--start", "20", "--devices", "1", "check"}, m_home.path());
+    QVERIFY2(check.status == 5 && check.out.contains(QStringLiteral("were issued already")), qPrintable(check.out + check.err));
+    // A value that is a command's name stays a value.
+    const Run company = zentavoBatch({"--registry", registry, "--framed", "--company", "history", "--devices", "1", "--ports", "1",
+                                      "--start", "50", "--quiet", "--out", "labels", "--url", "http://who.example/?c="},
+                                     m_home.path());
+    QVERIFY2(company.status == 0, qPrintable(company.err));
 }
 
 QTEST_GUILESS_MAIN(TestRegistryAdmin)
