@@ -32,6 +32,8 @@ void MainWindowUi::setupUi(QMainWindow *window)
     QFont windowFont;
     windowFont.setPointSize(12);
     windowFont.setFamily(formFontFamily());
+    if (formFontSpacing(window->logicalDpiX()) < 100.0)
+        windowFont.setLetterSpacing(QFont::PercentageSpacing, formFontSpacing(window->logicalDpiX()));
     window->setFont(windowFont);
 
     centralWidget = new QWidget(window);

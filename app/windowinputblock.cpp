@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QMetaObject>
+#include <QTimer>
 #include <QWidget>
 
 WindowInputBlock::WindowInputBlock(QWidget *open)
@@ -27,6 +30,19 @@ bool WindowInputBlock::isOpen(const QWidget *widget) const
 
 bool WindowInputBlock::eventFilter(QObject *watched, QEvent *event)
 {
+    // The open window takes the focus as it appears, as a modal dialog would: its keys (Escape,
+    // Space on Cancel) work at once, with no click first.
+    if (watched == m_open && event->type() == QEvent::Show) {
+        QPointer<QWidget> open = m_open;
+        QTimer::singleShot(0, open, [open] {
+            if (open && open->isVisible()) {
+                open->raise();
+                open->activateWindow();
+                open->setFocus(Qt::ActiveWindowFocusReason);
+            }
+        });
+        return false;
+    }
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
@@ -51,5 +67,17 @@ bool WindowInputBlock::eventFilter(QObject *watched, QEvent *event)
     }
     if (!watched->isWidgetType() || !m_open)
         return false;
-    return !isOpen(static_cast<QWidget *>(watched));
+    if (isOpen(static_cast<QWidget *>(watched)))
+        return false;
+    // Escape is the open window's wherever the focus is: it cancels a progress dialog (its cancel
+    // slot), or reaches the open window as its own key.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        if (m_open->metaObject()->indexOfSlot("cancel()") >= 0) {
+            QMetaObject::invokeMethod(m_open, "cancel");
+        } else {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(m_open, &escape);
+        }
+    }
+    return true;
 }

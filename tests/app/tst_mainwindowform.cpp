@@ -786,9 +786,10 @@ void TestMainWindowForm::formTextsFitTheirBoxes_data()
 void TestMainWindowForm::formTextsFitTheirBoxes()
 {
     QFETCH(QString, translation);
-    // The form was drawn for a desktop at 100 % scale, 96 DPI, where 12 points are 16 pixels.
-    QVERIFY2(qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchY()) == 96,
-             "run with QT_FONT_DPI=96, as CTest does");
+    // The form was drawn for a desktop at 100 % scale, 96 DPI, where 12 points are 16 pixels; its
+    // texts must also read in full at 100 DPI (an X server's usual default, and Qt's offscreen one).
+    const int dpi = qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchY());
+    QVERIFY2(dpi == 96 || dpi == 100, qPrintable(QStringLiteral("run with QT_FONT_DPI=96 or 100, as CTest does, not %1").arg(dpi)));
     QTranslator translator;
     if (!translation.isEmpty()) {
         QVERIFY(translator.load(translation, QStringLiteral(ZENTAVO_QM_DIR)));

@@ -31,6 +31,8 @@ private slots:
     void closingTheWindowCancelsTheBatch_data();
     void closingTheWindowCancelsTheBatch();
     void formTakesNoInputWhileTheProgressShows();
+    void progressTakesTheFocusAndEscapeCancels_data();
+    void progressTakesTheFocusAndEscapeCancels();
 };
 
 namespace {
@@ -270,6 +272,57 @@ void TestBatchProgress::formTakesNoInputWhileTheProgressShows()
     // Input after the batch reaches the form again.
     QTest::mouseClick(tower, Qt::LeftButton);
     QVERIFY(!tower->isChecked());
+}
+
+void TestBatchProgress::progressTakesTheFocusAndEscapeCancels_data()
+{
+    QTest::addColumn<bool>("focusOnForm");
+    QTest::newRow("focus on the progress dialog") << false;
+    QTest::newRow("focus put back on the form") << true;
+}
+
+// Ctrl+Return from a field starts the batch; the progress dialog takes the focus as it appears, and
+// Escape cancels the batch wherever the focus is.
+void TestBatchProgress::progressTakesTheFocusAndEscapeCancels()
+{
+    QFETCH(bool, focusOnForm);
+    WindowDriver d;
+    setTowerBatch(d, 100);
+    QApplication::setActiveWindow(&d.window);
+    QVERIFY(QTest::qWaitForWindowActive(&d.window));
+    QSpinBox *devices = d.spin("spin_devs");
+    devices->setFocus();
+    bool pressed = false;
+    bool progressActive = false;
+    QTimer escaper;
+    QObject::connect(&escaper, &QTimer::timeout, [&] {
+        QProgressDialog *progress = progressDialog();
+        if (pressed || !progress || d.pictureFiles().size() < 15)
+            return;
+        pressed = true;
+        progressActive = QApplication::activeWindow() == progress;
+        if (focusOnForm) {
+            QApplication::setActiveWindow(&d.window);
+            devices->setFocus();
+        }
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : progress, Qt::Key_Escape);
+    });
+    escaper.start(5);
+    ModalAnswerer messages;
+    QTest::keyClick(devices, Qt::Key_Return, Qt::ControlModifier);
+
+    QVERIFY(pressed);
+    QVERIFY(progressActive);
+    QCOMPARE(d.window.lastBatchOutcome().end, BatchOutcome::Cancelled);
+    const QStringList lines = d.listLines();
+    QVERIFY(lines.size() >= 15);
+    QVERIFY(lines.size() < 1000);
+    QCOMPARE(lines, towerLines(100).mid(0, lines.size()));
+    QCOMPARE(messages.messageTexts.size(), 1);
+    QVERIFY2(messages.messageTexts.first().contains(QStringLiteral("取消")), qPrintable(messages.messageTexts.first()));
+    // The form is as it was: Escape reached no field.
+    QCOMPARE(devices->value(), 100);
 }
 
 QTEST_MAIN(TestBatchProgress)
