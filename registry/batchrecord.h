@@ -2,6 +2,8 @@
 
 #include "registry/batchfamily.h"
 
+#include "generation/errorcorrection.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -29,6 +31,7 @@ struct BatchRecord
     QString outputFolder;
     bool reissue = false;
     QString reissueReason;
+    ErrorCorrection errorCorrection = ErrorCorrection::L; // of the batch's symbols
 
     qint64 deviceCount() const { return lastDevice - firstDevice + 1; }
 

@@ -35,6 +35,7 @@ NewBatch NewBatch::of(const BatchSettings &settings, const QString &outputFolder
     // Absolute, whatever folder the program was started in: the record is read on other
     // stations and long after.
     batch.outputFolder = outputFolder.isEmpty() ? outputFolder : QDir::cleanPath(QDir(outputFolder).absolutePath());
+    batch.errorCorrection = settings.errorCorrection;
     return batch;
 }
 
@@ -76,8 +77,8 @@ void prepareRunningRecord(QSqlQuery *q, const NewBatch &batch, const QString &ke
 {
     q->prepare(QStringLiteral(
         "INSERT INTO batches (family, scheme, url_prefix, id_byte, code_separator, vendor_code, first_device,"
-        " last_device, port_count, station, os_user, started_at, outcome, output_folder, reissue, reissue_reason)"
-        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'running', ?, ?, ?) RETURNING id"));
+        " last_device, port_count, station, os_user, started_at, outcome, output_folder, reissue, reissue_reason,"
+        " error_correction) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'running', ?, ?, ?, ?) RETURNING id"));
     const bool tower = batch.family.scheme == CodeFamily::Tower;
     q->addBindValue(key);
     q->addBindValue(batch.family.schemeName());
@@ -94,6 +95,7 @@ void prepareRunningRecord(QSqlQuery *q, const NewBatch &batch, const QString &ke
     q->addBindValue(batch.outputFolder);
     q->addBindValue(reissued ? 1 : 0);
     q->addBindValue(reissued ? QVariant(batch.reissueReason) : QVariant(QVariant::String));
+    q->addBindValue(errorCorrectionLetter(batch.errorCorrection));
 }
 
 } // namespace

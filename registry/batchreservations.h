@@ -20,6 +20,7 @@ struct NewBatch
     // the record and is required.
     bool reissue = false;
     QString reissueReason;
+    ErrorCorrection errorCorrection = ErrorCorrection::L;
     // Filled in by reserve() when left empty: this station's name (the settings file's
     // "station", else the host name; see stationNameInUse()) and user.
     QString station;

@@ -41,7 +41,7 @@ QStringList historyColumns()
     return {QStringLiteral("id"),      QStringLiteral("started"), QStringLiteral("ended"),
             QStringLiteral("station"), QStringLiteral("user"),    QStringLiteral("family"),
             QStringLiteral("devices"), QStringLiteral("ports"),   QStringLiteral("outcome"),
-            QStringLiteral("folder"),  QStringLiteral("reissue")};
+            QStringLiteral("folder"),  QStringLiteral("reissue"), QStringLiteral("ecc")};
 }
 
 QStringList historyRow(const BatchRecord &r)
@@ -56,7 +56,9 @@ QStringList historyRow(const BatchRecord &r)
             QString::number(r.portCount),
             r.outcomeText(),
             r.outputFolder,
-            r.reissue ? r.reissueReason : QString()};
+            r.reissue ? r.reissueReason : QString(),
+            // Last, so that the columns before it keep their places for the scripts that read them.
+            errorCorrectionLetter(r.errorCorrection)};
 }
 
 QString historyTable(const QVector<BatchRecord> &records)

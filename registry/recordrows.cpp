@@ -5,7 +5,7 @@
 
 const char kRecordColumns[] =
     "id, scheme, url_prefix, id_byte, code_separator, vendor_code, first_device, last_device, port_count, "
-    "station, os_user, started_at, ended_at, outcome, output_folder, reissue, reissue_reason";
+    "station, os_user, started_at, ended_at, outcome, output_folder, reissue, reissue_reason, error_correction";
 
 QString timeText(const QDateTime &time)
 {
@@ -41,5 +41,6 @@ BatchRecord recordFrom(const QSqlQuery &q)
     r.outputFolder = q.value(14).toString();
     r.reissue = q.value(15).toInt() != 0;
     r.reissueReason = q.value(16).toString();
+    errorCorrectionFromLetter(q.value(17).toString(), &r.errorCorrection);
     return r;
 }

@@ -33,6 +33,7 @@ void bindRecord(QSqlQuery *q, const BatchRecord &r)
     q->addBindValue(r.outputFolder);
     q->addBindValue(r.reissue ? 1 : 0);
     q->addBindValue(r.reissue ? QVariant(r.reissueReason) : QVariant(QVariant::String));
+    q->addBindValue(errorCorrectionLetter(r.errorCorrection));
 }
 
 enum class Entry { Entered, Already, Conflict, Failed };
@@ -88,7 +89,7 @@ private:
         q.prepare(QStringLiteral(
             "INSERT INTO batches (family, scheme, url_prefix, id_byte, code_separator, vendor_code, first_device,"
             " last_device, port_count, station, os_user, started_at, ended_at, outcome, output_folder, reissue,"
-            " reissue_reason) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            " reissue_reason, error_correction) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         bindRecord(&q, record);
         if (q.exec()) {
             if (postgres && !m_connection.exec(QStringLiteral("RELEASE SAVEPOINT import_one"), reason))

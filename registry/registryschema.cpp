@@ -100,6 +100,12 @@ QStringList migrationTo(int version, bool postgres)
                                     " FOR EACH ROW EXECUTE FUNCTION batches_guard()");
         }
     }
+    if (version == 3) {
+        // The error-correction level of the batch's symbols; records made before there was a
+        // choice were all level L.
+        steps << QStringLiteral("ALTER TABLE batches ADD COLUMN error_correction TEXT NOT NULL DEFAULT 'L'"
+                                " CHECK (error_correction IN ('L', 'M', 'Q', 'H'))");
+    }
     return steps;
 }
 

@@ -5,7 +5,7 @@
 class RegistryConnection;
 
 // The layout of the registry's tables this program creates and understands.
-constexpr int kRegistrySchemaVersion = 2;
+constexpr int kRegistrySchemaVersion = 3;
 
 // Creates the tables on first use and brings older ones to kRegistrySchemaVersion, in one
 // transaction that two stations opening a new registry at once cannot both run. Returns false

@@ -83,6 +83,7 @@ private slots:
 
     void recordHoldsTheBatch_data() { engines(); }
     void recordHoldsTheBatch();
+    void olderFileGetsLevelL();
 
     void history_data() { engines(); }
     void history();
@@ -352,6 +353,7 @@ void TestBatchRegistry::recordHoldsTheBatch()
     settings.startNumber = 4200;
     settings.deviceCount = 30;
     settings.portCount = 12;
+    settings.errorCorrection = ErrorCorrection::H;
     NewBatch batch = NewBatch::of(settings, QStringLiteral("/srv/out/it's \"here\""));
     batch.osUser = QStringLiteral("operator");
     const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
@@ -372,6 +374,7 @@ void TestBatchRegistry::recordHoldsTheBatch()
     QCOMPARE(rec.station, QSysInfo::machineHostName());
     QCOMPARE(rec.osUser, QStringLiteral("operator"));
     QCOMPARE(rec.outputFolder, QStringLiteral("/srv/out/it's \"here\""));
+    QCOMPARE(rec.errorCorrection, ErrorCorrection::H);
     QCOMPARE(rec.outcome, RecordOutcome::Running);
     QVERIFY(rec.startedAt >= before && rec.startedAt <= QDateTime::currentDateTimeUtc());
     QVERIFY(!rec.endedAt.isValid());
@@ -402,6 +405,35 @@ void TestBatchRegistry::recordHoldsTheBatch()
     QCOMPARE(rec.family.idByte, 5);
     QCOMPARE(rec.family.separator, QStringLiteral("-"));
     QCOMPARE(rec.family.scheme, CodeFamily::HexPorts);
+    QCOMPARE(rec.errorCorrection, ErrorCorrection::L);
+}
+
+// A station's file of the layout before the levels: opening it adds the column, and every batch
+// it recorded was made at level L, the only level there was.
+void TestBatchRegistry::olderFileGetsLevelL()
+{
+    const QString setting = freshSetting(kSqlite);
+    {
+        BatchRegistry registry;
+        QVERIFY2(registry.open(setting), qPrintable(registry.error()));
+        QVERIFY(registry.reserve(batchOf(QStringLiteral("hexA"), 1, 5)).status == Reservation::Status::Reserved);
+    }
+    QString error;
+    QVERIFY2(rawSql(setting, {QStringLiteral("ALTER TABLE batches DROP COLUMN error_correction"),
+                              QStringLiteral("UPDATE schema_version SET version = 2")}, &error),
+             qPrintable(error));
+    BatchRegistry registry;
+    QVERIFY2(registry.open(setting), qPrintable(registry.error()));
+    NewBatch q = batchOf(QStringLiteral("hexA"), 100, 5);
+    q.errorCorrection = ErrorCorrection::Q;
+    QVERIFY(registry.reserve(q).status == Reservation::Status::Reserved);
+    const HistoryResult h = registry.history();
+    QVERIFY2(h.ok, qPrintable(h.error));
+    QCOMPARE(h.records.size(), 2);
+    QCOMPARE(h.records.at(0).errorCorrection, ErrorCorrection::Q);
+    QCOMPARE(h.records.at(1).errorCorrection, ErrorCorrection::L);
+    // The column takes the four levels only.
+    QVERIFY(!rawSql(setting, {QStringLiteral("UPDATE batches SET error_correction = 'X'")}, &error));
 }
 
 void TestBatchRegistry::history()

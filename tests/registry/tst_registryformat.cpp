@@ -224,6 +224,7 @@ void TestRegistryFormat::csvAndTable()
     a.startedAt = QDateTime(QDate(2026, 12, 31), QTime(8, 0, 1, 250), Qt::UTC);
     a.endedAt = QDateTime(QDate(2026, 12, 31), QTime(8, 5), Qt::UTC);
     a.outcome = RecordOutcome::Cancelled;
+    a.errorCorrection = ErrorCorrection::Q;
     a.outputFolder = QStringLiteral("/out/二维码");
     BatchRecord b = a;
     b.id = 8;
@@ -232,15 +233,16 @@ void TestRegistryFormat::csvAndTable()
     b.reissue = true;
     b.reissueReason = QStringLiteral("jam, \"again\"\nsecond line");
     b.outputFolder = QStringLiteral("/o");
+    b.errorCorrection = ErrorCorrection::H;
 
     const QString csv = historyCsv({a, b});
     const QStringList lines = csv.split(QStringLiteral("\r\n"));
     QCOMPARE(lines.size(), 4); // header, two records, and the empty rest after the last CRLF
-    QCOMPARE(lines[0], QStringLiteral("id,started,ended,station,user,family,devices,ports,outcome,folder,reissue"));
+    QCOMPARE(lines[0], QStringLiteral("id,started,ended,station,user,family,devices,ports,outcome,folder,reissue,ecc"));
     QCOMPARE(lines[1], QStringLiteral("7,2026-12-31T08:00:01.250Z,2026-12-31T08:05:00.000Z,st1,op,"
                                       "\"hex-ports http://x/?c= id 05 sep \"\"-\"\"\",100-149,10,"
-                                      "cancelled after device 149,/out/二维码,"));
-    QVERIFY2(lines[2].endsWith(QStringLiteral("failed before any device,/o,\"jam, \"\"again\"\"\nsecond line\"")),
+                                      "cancelled after device 149,/out/二维码,,Q"));
+    QVERIFY2(lines[2].endsWith(QStringLiteral("failed before any device,/o,\"jam, \"\"again\"\"\nsecond line\",H")),
              qPrintable(lines[2]));
     QVERIFY(lines[2].contains(QStringLiteral(",none (from 100),")));
     QVERIFY(lines[3].isEmpty());
@@ -251,9 +253,12 @@ void TestRegistryFormat::csvAndTable()
     // Every column starts at the same terminal column on every line, the wide folder name
     // counting twice.
     const int reissueColumn = displayWidth(table[0].left(table[0].indexOf(QLatin1String("reissue"))));
-    QVERIFY2(displayWidth(table[2]) == reissueColumn - 2, qPrintable(table[2])); // no reason: trailing spaces cut
+    const int eccColumn = displayWidth(table[0].left(table[0].indexOf(QLatin1String("ecc"))));
+    // No reason: the empty cell padded to the level, which ends the line.
+    QVERIFY2(displayWidth(table[2]) == eccColumn + 1 && table[2].endsWith(QLatin1String("  Q")), qPrintable(table[2]));
     QCOMPARE(displayWidth(table[3].left(table[3].indexOf(QLatin1String("jam")))), reissueColumn);
-    QVERIFY(table[3].endsWith(QLatin1String("jam, \"again\" second line")));
+    QVERIFY2(table[3].contains(QLatin1String("jam, \"again\" second line  ")), qPrintable(table[3]));
+    QVERIFY2(displayWidth(table[3]) == eccColumn + 1 && table[3].endsWith(QLatin1String("  H")), qPrintable(table[3]));
     const int folderColumn = displayWidth(table[0].left(table[0].indexOf(QLatin1String("folder"))));
     QCOMPARE(displayWidth(table[2].left(table[2].indexOf(QLatin1String("/out")))), folderColumn);
     QCOMPARE(displayWidth(QStringLiteral("/out/二维码")), 11);
