@@ -303,13 +303,31 @@ private:
 
 // peak_kib is the peak memory of the whole process, scrolling and resizing the list included;
 // end_s, back_s and resize_s what those took (zero for the picture cases, which leave them out).
-void report(const char *name, qint64 labels, int lines, const Timing &t, const ListUse &use)
+// For the picture cases, what the workers' JPEG codec did as well: how many files its own coding
+// and decoding made (of all the encoded and decoded ones) and how many of the luminance blocks
+// were found in its caches (encoder: blocks of one value or remembered; decoder: AC strings
+// remembered).
+void report(const char *name, qint64 labels, int lines, const Timing &t, const ListUse &use,
+            const BatchOutcome *outcome = nullptr)
 {
     std::printf("case=%s labels=%lld labels_per_s=%.1f lines=%d lines_per_s=%.1f wall_s=%.3f cpu_s=%.3f "
-                "gui_cpu_s=%.3f peak_call_kib=%ld end_s=%.3f back_s=%.3f resize_s=%.3f peak_kib=%ld\n",
+                "gui_cpu_s=%.3f peak_call_kib=%ld end_s=%.3f back_s=%.3f resize_s=%.3f peak_kib=%ld",
                 name, static_cast<long long>(labels), t.wall > 0 ? labels / t.wall : 0.0, lines,
                 t.wall > 0 ? lines / t.wall : 0.0, t.wall, t.cpu, t.guiCpu, t.peakKib, use.endSeconds,
                 use.backSeconds, use.resizeSeconds, peakMemoryKib());
+    if (outcome) {
+        const LabelJpegEncoder::Statistics &e = outcome->encoded;
+        const LabelJpegDecoder::Statistics &d = outcome->decoded;
+        auto share = [](qint64 part, qint64 whole) { return whole > 0 ? double(part) / double(whole) : 0.0; };
+        std::printf(" encoded=%lld encoded_fast=%lld block_hit=%.4f blocks_new=%lld decoded=%lld decoded_fast=%lld "
+                    "string_hit=%.4f strings_new=%lld",
+                    static_cast<long long>(e.pictures), static_cast<long long>(e.fastPictures),
+                    share(e.uniformBlocks + e.cachedBlocks, e.blocks),
+                    static_cast<long long>(e.blocks - e.uniformBlocks - e.cachedBlocks),
+                    static_cast<long long>(d.files), static_cast<long long>(d.fastFiles),
+                    share(d.cachedStrings, d.blocks), static_cast<long long>(d.blocks - d.cachedStrings));
+    }
+    std::printf("\n");
     std::fflush(stdout);
 }
 
@@ -377,7 +395,7 @@ int runBatch(const BenchCase &c, const QString &keepIn)
 
     if (!pictures && use.bottomLine != lastListLine(list))
         fail(QStringLiteral("the end of the list shows \"%1\", not its last line").arg(use.bottomLine));
-    report(c.name, labels, lines, timing, use);
+    report(c.name, labels, lines, timing, use, pictures ? &window->lastBatchOutcome() : nullptr);
     delete window;
     return 0;
 }

@@ -26,12 +26,19 @@ BEFORE = [
 # From the innermost frame outwards, the first that matches names the step.
 STEPS = [
     ("read-back: ZXing read of the symbol", re.compile(r"^ZXing::|decodeQrAlone|decodeQr\b")),
-    ("read-back: JPEG luminance decode", re.compile(r"readJpegLuminance|decodeLuminance|decodeGrey|^jpeg_(read|start_decompress|finish_decompress|destroy_decompress|CreateDecompress|mem_src|read_header|crop|skip)")),
+    # The label codec's own steps, before the wider ones that hold them.
+    ("JPEG encoding: the picture's grey samples (codec)", re.compile(r"LabelJpegEncoder::greyPlane")),
+    ("JPEG encoding: new blocks' DCT and codes (codec)", re.compile(r"jpegForwardDct|packAc|BitPacker|JpegBlockCache::insert")),
+    ("JPEG encoding: the scan from cached blocks (codec)", re.compile(r"LabelJpegEncoder::codeScan|JpegBlockCache|JpegBitWriter")),
+    ("read-back: un-stuffing the scan (codec)", re.compile(r"unstuffJpegScan")),
+    ("read-back: new AC strings parsed (codec)", re.compile(r"decodeAc|jpegQuarterAcTerms|JpegAcStringCache::insert")),
+    ("read-back: decode from cached strings (codec)", re.compile(r"LabelJpegDecoder|JpegAcStringCache|JpegHuffmanDecoder|decodeDc|jpegQuarterPixels|jpegRangeLimit")),
+    ("read-back: JPEG luminance decode (libjpeg)", re.compile(r"readJpegLuminance|decodeLuminance|decodeGrey|^jpeg_(read|start_decompress|finish_decompress|destroy_decompress|CreateDecompress|mem_src|read_header|crop|skip)")),
     ("read-back: reading the file, comparing", re.compile(r"checkPicture|QFile|QIODevice::readAll")),
-    ("JPEG encoding", re.compile(r"encodeJpeg|^jpeg_(write|start_compress|finish_compress|set_|CreateCompress|destroy_compress|std_error)|growDestination|throughQtsWriter")),
+    ("JPEG encoding (libjpeg: first pictures and their check)", re.compile(r"encodeJpeg|^jpeg_(write|start_compress|finish_compress|set_|CreateCompress|destroy_compress|std_error)|growDestination|throughQtsWriter")),
     ("file write (whole-file write, link)", re.compile(r"writeWholeFile|throughNamelessFile|WholeFile")),
     ("QR encoding", re.compile(r"^QRcode_|QrSymbol::encode|^Mask_|^QRinput|^QRspec|^MQRspec|^BitStream|^RSECC|^Split_")),
-    ("painting the label", re.compile(r"paintBorderlessLabel|^QPainter|^QRasterPaintEngine|qt_blend|qt_memfill|^QTextLayout|^QFont|^QRWidget::paint|paintSymbol|drawSymbol|^QImage::fill")),
+    ("painting the label", re.compile(r"paintBorderlessLabel|paintFramedLabel|paintLabelText|^QPainter|^QRasterPaintEngine|qt_blend|qt_memfill|^QTextLayout|^QFont|^QRWidget::paint|paintSymbol|drawSymbol|^QImage::fill")),
     ("framed: composing the picture", re.compile(r"FramedLabel|framedlabel|compose", re.I)),
     ("grabbing the canvas", re.compile(r"QWidget::grab|QWidget::render|QWidgetPrivate::render")),
     ("the window's batch loop (composer, preview, queue)", re.compile(r"^LabelBatch::|^BatchComposer|^BatchRun|^LabelPreview|^BatchPictures|WorkerPaintedPictures|ComposedPictures|GrabbedPictures|LabelExportPool::submit|LabelExportPool::enqueue")),
@@ -79,7 +86,7 @@ def classify(frames):
     if frames and "libjpeg" in frames[0][1]:
         offset = int(frames[0][2], 16)
         if LIBJPEG_SIMD[0] <= offset < LIBJPEG_SIMD[1] and all("libjpeg" in f[1] or f[0] == "[unknown]" for f in frames):
-            return "JPEG encoding" if simd_routine(frames[0][1], offset) in LIBJPEG_ENCODER_SIMD else "read-back: JPEG luminance decode"
+            return "JPEG encoding (libjpeg: first pictures and their check)" if simd_routine(frames[0][1], offset) in LIBJPEG_ENCODER_SIMD else "read-back: JPEG luminance decode (libjpeg)"
     for name, pattern in LEAF:
         for sym, dso, _ in frames:
             if "libc.so" not in dso and "[kernel" not in dso and not sym.startswith("operator"):

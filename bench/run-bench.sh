@@ -309,7 +309,7 @@ fi
 # apart carry into their ratio.
 pairs=$work/pairs.txt
 : >"$pairs"
-pair_block=(zint borderless zint borderless-noprogress borderless borderless-noprogress)
+pair_block=(zint borderless zint borderless-noprogress borderless borderless-noprogress zint framed zint)
 for round in $(seq 1 "$rounds"); do
     echo "-- round $round"
     n=${#cases[@]}
@@ -414,8 +414,18 @@ echo "(wall_s: the click, or the one setPlainText; peak_call: peak memory when i
 echo " end_s, back_s, resize_s: scrolling to the list's end, back, and resizing the window, each until"
 echo " the list box has painted; peak: the whole process's peak)"
 
+echo
+echo "the label JPEG codec (medians): files its own coding made of those encoded, blocks found in its cache"
+echo "(of one value or remembered), files its own decoding read back, AC strings found in its cache:"
+for c in borderless borderless-noverify framed framed-noverify; do
+    printf '  %-22s encoded %s of %s, block hits %s, new blocks %s; decoded %s of %s, string hits %s, new strings %s\n' "$c" \
+        "$(median "$c" encoded_fast)" "$(median "$c" encoded)" "$(median "$c" block_hit)" "$(median "$c" blocks_new)" \
+        "$(median "$c" decoded_fast)" "$(median "$c" decoded)" "$(median "$c" string_hit)" "$(median "$c" strings_new)"
+done
+
 bl=$(median borderless labels_per_s)
 bl_nv=$(median borderless-noverify labels_per_s)
+fr=$(median framed labels_per_s)
 progress_cost=$(paired_cost borderless borderless-noprogress wall_s)
 echo
 echo "costs, as the median of each round's own ratio (wall time; processor time; window thread's time):"
@@ -439,15 +449,21 @@ verdict() {
 }
 adjacent_ratio=$(adjacent 0 1 2 labels_per_s ratio)
 adjacent_progress=$(adjacent 3 4 5 wall_s cost)
+adjacent_progress_cpu=$(adjacent 3 4 5 cpu_s cost)
+adjacent_framed=$(adjacent 6 7 8 labels_per_s ratio)
 echo
 echo "adjacent runs at the end of each round, median over the rounds:"
 echo "  borderless with read-back between two zint runs, x zint:       $adjacent_ratio"
-echo "  borderless between two runs without progress, progress cost:  ${adjacent_progress}% (wall time)"
+echo "  framed with read-back between two zint runs, x zint:           $adjacent_framed"
+echo "  borderless between two runs without progress, progress cost:  ${adjacent_progress}% (wall time);" \
+    "${adjacent_progress_cpu}% (processor time)"
 
 echo
 echo "targets (medians of the rotated runs; then of the adjacent runs):"
-verdict "borderless with read-back, x zint" "$(calc %.2f "$bl / $zint_rate")" ">=" 1.0
-verdict "  the same, adjacent runs" "$adjacent_ratio" ">=" 1.0
+verdict "borderless with read-back, x zint" "$(calc %.2f "$bl / $zint_rate")" ">=" 1.6
+verdict "  the same, adjacent runs" "$adjacent_ratio" ">=" 1.6
+verdict "framed with read-back, x zint" "$(calc %.2f "$fr / $zint_rate")" ">=" 1.1
+verdict "  the same, adjacent runs" "$adjacent_framed" ">=" 1.1
 verdict "borderless without read-back, x zint" "$(calc %.2f "$bl_nv / $zint_rate")" ">=" 1.2
 verdict "command line, x the window's borderless" "$(calc %.2f "$cli_rate / $bl")" ">=" 1.0
 verdict "list time, x settext" "$(calc %.2f "$list_wall / $set_wall")" "<=" 1.2
@@ -458,3 +474,28 @@ verdict "list: scroll back, s" "$(median list back_s)" "<=" 1
 verdict "list: resize, s" "$(median list resize_s)" "<=" 1
 verdict "progress reporting cost, %" "$progress_cost" "<" 3
 verdict "  the same, adjacent runs" "$adjacent_progress" "<" 3
+
+# Where a label's processor time goes: one perf profile of the timed click of each layout with the
+# read-back on, every sample given to a named step (bench/perf-steps.py), against the processor
+# time the run measured itself. BENCH_PROFILE=0 leaves it out; it needs perf (linux-perf).
+if [ "${BENCH_PROFILE:-1}" != 0 ] && command -v perf >/dev/null; then
+    echo
+    echo "profile of one run of each layout (ms of processor time per label):"
+    for c in borderless framed; do
+        rm -f "$work/ctl" "$work/ack"
+        mkfifo "$work/ctl" "$work/ack"
+        line=$(ZENTAVO_BENCH_PERF_CTL=$work/ctl ZENTAVO_BENCH_PERF_ACK=$work/ack \
+            pinned perf record -D -1 --control="fifo:$work/ctl,$work/ack" -e cpu-clock -F 4000 \
+            --call-graph dwarf,16384 -o "$work/$c.perf" -q "$bench" "$c" 2>"$work/$c-perf.log") ||
+            die "the profiled $c run failed: $(tail -3 "$work/$c-perf.log")"
+        n=$(echo "$line" | tr ' ' '\n' | sed -n 's/^labels=//p')
+        measured=$(echo "$line" | tr ' ' '\n' | sed -n 's/^cpu_s=//p')
+        echo "-- $c: $line"
+        perf script -i "$work/$c.perf" -F comm,tid,period,ip,sym,dso --no-inline 2>/dev/null |
+            python3 "$here/perf-steps.py" "$n" | tee "$work/$c-steps.txt"
+        sampled=$(sed -n 's/^total (sampled processor time) *//p' "$work/$c-steps.txt")
+        echo "   measured processor time of the click: $(calc %.3f "$measured * 1000 / $n") ms/label;" \
+            "profile's sum $(calc %+.1f "($sampled / ($measured * 1000 / $n) - 1) * 100")%"
+        rm -f "$work/$c.perf"
+    done
+fi

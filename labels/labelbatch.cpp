@@ -111,6 +111,8 @@ BatchOutcome LabelBatch::run()
         const bool stoppedHere = m_outcome.end == BatchOutcome::Failed;
         const LabelExportFailure failure = m_pool->finish();
         m_outcome.picturesWritten = m_pool->writtenCount();
+        m_outcome.encoded = m_pool->encoderStatistics();
+        m_outcome.decoded = m_pool->decoderStatistics();
         if (failure.isFailure() || stoppedHere)
             cutListAtFailure(failure, stoppedHere);
         if (failure.isFailure()) {

@@ -8,6 +8,8 @@
 #include "generation/batchcomposer.h"
 #include "generation/batchsettings.h"
 #include "generation/labelnaming.h"
+#include "pictures/labeljpegdecoder.h"
+#include "pictures/labeljpegencoder.h"
 #include "pictures/wholefile.h"
 
 #include <QElapsedTimer>
@@ -31,6 +33,8 @@ struct BatchOutcome
     qint64 picturesWritten = 0;
     bool paintedInWorkers = false; // the workers painted the borderless pictures
     bool composedFramed = false;   // the framed pictures after the first two were composed
+    LabelJpegEncoder::Statistics encoded; // what the export workers' JPEG codec did
+    LabelJpegDecoder::Statistics decoded;
     QString message;        // for the operator when the batch did not complete
     QString stopFile;       // the picture the batch failed at, when it failed at one
 };

@@ -224,6 +224,8 @@ bool LabelJpegDecoder::decodeScan(const uint8_t *file, size_t size, const LabelJ
     // An MCU row gives four rows of the quarter-size picture.
     const int mcusHigh = fullRows < 0 ? (tables.height + 15) / 16 : (height + 3) / 4;
 
+    uchar *const pixelsAt = image->bits(); // once: scanLine() checks for sharing at every call
+    const size_t lineBytes = size_t(image->bytesPerLine());
     Statistics counted;
     int dc = 0;
     std::array<int32_t, 64> coefficients;
@@ -266,7 +268,7 @@ bool LabelJpegDecoder::decodeScan(const uint8_t *file, size_t size, const LabelJ
                     const int y = blockY * 2 + row;
                     if (y >= height)
                         break;
-                    uchar *line = image->scanLine(y);
+                    uchar *line = pixelsAt + size_t(y) * lineBytes;
                     line[x] = pixels[row * 2];
                     if (x + 1 < width)
                         line[x + 1] = pixels[row * 2 + 1];

@@ -183,6 +183,30 @@ std::shared_ptr<LabelJpegCoding> codingOf(const QByteArray &file)
     return coding;
 }
 
+// One row's samples; non-zero when a pixel is not grey. The pointers do not overlap, which lets
+// the compiler vectorise the loops.
+unsigned greyRow32(const quint32 *__restrict in, uint8_t *__restrict out, int width)
+{
+    // 0xAARRGGBB in the machine's order; alpha is ignored, as libjpeg is given none.
+    unsigned notGrey = 0;
+    for (int x = 0; x < width; ++x) {
+        const quint32 pixel = in[x];
+        notGrey |= (pixel ^ (pixel >> 8)) & 0xFFFFu;
+        out[x] = uint8_t(pixel);
+    }
+    return notGrey;
+}
+
+unsigned greyRow888(const uchar *__restrict in, uint8_t *__restrict out, int width)
+{
+    unsigned notGrey = 0;
+    for (int x = 0; x < width; ++x, in += 3) {
+        notGrey |= unsigned(in[0] ^ in[1]) | unsigned(in[1] ^ in[2]);
+        out[x] = in[0];
+    }
+    return notGrey;
+}
+
 } // namespace
 
 LabelJpegEncoder::Statistics &LabelJpegEncoder::Statistics::operator+=(const Statistics &other)
@@ -269,21 +293,10 @@ bool LabelJpegEncoder::greyPlane(const QImage &image)
     for (int y = 0; y < height; ++y) {
         uint8_t *out = m_plane.data() + size_t(y) * size_t(m_planeStride);
         unsigned notGrey = 0;
-        if (packed) {
-            const uchar *in = image.constScanLine(y);
-            for (int x = 0; x < width; ++x, in += 3) {
-                notGrey |= unsigned(in[0] ^ in[1]) | unsigned(in[1] ^ in[2]);
-                out[x] = in[0];
-            }
-        } else {
-            // 0xAARRGGBB in the machine's order; alpha is ignored, as libjpeg is given none.
-            const auto *in = reinterpret_cast<const quint32 *>(image.constScanLine(y));
-            for (int x = 0; x < width; ++x) {
-                const quint32 pixel = in[x];
-                notGrey |= (pixel ^ (pixel >> 8)) & 0xFFFFu;
-                out[x] = uint8_t(pixel);
-            }
-        }
+        if (packed)
+            notGrey = greyRow888(image.constScanLine(y), out, width);
+        else
+            notGrey = greyRow32(reinterpret_cast<const quint32 *>(image.constScanLine(y)), out, width);
         if (notGrey)
             return false;
         std::memset(out + width, out[width - 1], size_t(m_planeStride - width));
