@@ -3,8 +3,11 @@
 #include "app/mainwindowui.h"
 #include "labels/fittinglabel.h"
 
+#include "generation/settingsfile.h"
+
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDebug>
 #include <QLineEdit>
 #include <QSettings>
 #include <QSpinBox>
@@ -77,11 +80,15 @@ void FormValues::apply(MainWindowUi &ui) const
 }
 
 WindowSettings::WindowSettings(const QString &file)
-    : m_settings(new QSettings(file, QSettings::IniFormat))
+    : m_file(new SettingsFile(file))
 {
 }
 
-WindowSettings::~WindowSettings() = default;
+WindowSettings::~WindowSettings()
+{
+    // What was set and not yet written goes to the file now, as QSettings would do.
+    sync();
+}
 
 QString WindowSettings::userFile()
 {
@@ -91,12 +98,12 @@ QString WindowSettings::userFile()
 
 QString WindowSettings::fileName() const
 {
-    return m_settings->fileName();
+    return m_file->path();
 }
 
 bool WindowSettings::loadForm(FormValues &v) const
 {
-    QSettings &s = *m_settings;
+    QSettings &s = m_file->values();
     if (!s.childGroups().contains(formGroup))
         return false;
     s.beginGroup(formGroup);
@@ -131,7 +138,7 @@ bool WindowSettings::loadForm(FormValues &v) const
 
 void WindowSettings::saveForm(const FormValues &v)
 {
-    QSettings &s = *m_settings;
+    QSettings &s = m_file->values();
     s.beginGroup(formGroup);
     s.setValue(QStringLiteral("url"), v.urlPrefix);
     s.setValue(QStringLiteral("start"), v.startNumber);
@@ -155,13 +162,13 @@ void WindowSettings::saveForm(const FormValues &v)
 
 void WindowSettings::forgetForm()
 {
-    m_settings->remove(formGroup);
+    m_file->values().remove(formGroup);
     setPictureFolder(QString());
 }
 
 QStringList WindowSettings::recentUrls() const
 {
-    return m_settings->value(QStringLiteral("recent/urls")).toStringList().mid(0, kRecentUrls);
+    return m_file->values().value(QStringLiteral("recent/urls")).toStringList().mid(0, kRecentUrls);
 }
 
 void WindowSettings::addRecentUrl(const QString &url, const QStringList &presets)
@@ -171,34 +178,36 @@ void WindowSettings::addRecentUrl(const QString &url, const QStringList &presets
     QStringList urls = recentUrls();
     urls.removeAll(url);
     urls.prepend(url);
-    m_settings->setValue(QStringLiteral("recent/urls"), QVariant(urls.mid(0, kRecentUrls)));
+    m_file->values().setValue(QStringLiteral("recent/urls"), QVariant(urls.mid(0, kRecentUrls)));
 }
 
 QString WindowSettings::pictureFolder() const
 {
-    return m_settings->value(QStringLiteral("folders/pictures")).toString();
+    return m_file->values().value(QStringLiteral("folders/pictures")).toString();
 }
 
 void WindowSettings::setPictureFolder(const QString &folder)
 {
     if (folder.isEmpty())
-        m_settings->remove(QStringLiteral("folders/pictures"));
+        m_file->values().remove(QStringLiteral("folders/pictures"));
     else
-        m_settings->setValue(QStringLiteral("folders/pictures"), folder);
+        m_file->values().setValue(QStringLiteral("folders/pictures"), folder);
 }
 
 QString WindowSettings::listFolder() const
 {
-    return m_settings->value(QStringLiteral("folders/list")).toString();
+    return m_file->values().value(QStringLiteral("folders/list")).toString();
 }
 
 void WindowSettings::setListFolder(const QString &folder)
 {
-    m_settings->setValue(QStringLiteral("folders/list"), folder);
+    m_file->values().setValue(QStringLiteral("folders/list"), folder);
 }
 
 bool WindowSettings::sync()
 {
-    m_settings->sync();
-    return m_settings->status() == QSettings::NoError;
+    const QString failure = m_file->save();
+    if (!failure.isEmpty())
+        qDebug().noquote() << failure;
+    return failure.isEmpty();
 }

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-class QSettings;
+class SettingsFile;
 struct MainWindowUi;
 
 // The form's values that the window keeps from one start to the next: every field of the settings
@@ -70,9 +70,11 @@ public:
     QString listFolder() const;
     void setListFolder(const QString &folder);
 
-    // Writes what is set to the file now; false when it could not be written.
+    // Writes what is set to the file now, by the program's rule for its files (a device or a pipe
+    // there is left alone, a full disk is said as such on the debug channel); false when it could
+    // not be written.
     bool sync();
 
 private:
-    std::unique_ptr<QSettings> m_settings;
+    std::unique_ptr<SettingsFile> m_file;
 };

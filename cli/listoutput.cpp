@@ -35,12 +35,9 @@ bool ListOutput::open(QString &error)
         return true;
     }
     // Opened now, so that a list that cannot be written stops the batch before it starts; the
-    // save file's copy stays out of the file's place until commit().
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        error = UiText::tr("The file %1 could not be opened: %2").arg(m_file.fileName(), m_file.errorString());
-        return false;
-    }
-    return true;
+    // copy stays out of the file's place until the end.
+    error = m_file.open(QIODevice::Text);
+    return error.isEmpty();
 }
 
 void ListOutput::add(const QString &line)
@@ -73,7 +70,6 @@ void ListOutput::add(const QString &line)
 void ListOutput::startStreaming()
 {
     m_streaming = true;
-    m_device = m_toStdout ? static_cast<QIODevice *>(&m_stdout) : static_cast<QIODevice *>(&m_file);
     m_chunk = m_kept.toUtf8();
     m_streamBytes = m_chunk.size();
     m_kept.clear();
@@ -108,7 +104,7 @@ void ListOutput::dropLinesFrom(qint64 keptLines)
         m_chunk.truncate(int(offset - written));
     } else if (offset >= 0 && !m_toStdout) {
         m_chunk.clear();
-        if (!m_file.flush() || !m_file.resize(offset) || !m_file.seek(offset))
+        if (!m_file.truncate(offset))
             m_writeFailed = true;
     } else {
         m_cutError = cliText("the list's lines past line %1 were written already and could not be taken back")
@@ -124,8 +120,12 @@ void ListOutput::dropLinesFrom(qint64 keptLines)
 
 void ListOutput::writeOut(const QByteArray &bytes)
 {
-    if (!m_writeFailed && m_device->write(bytes) != bytes.size())
-        m_writeFailed = true;
+    if (!m_writeFailed) {
+        if (m_toStdout)
+            m_writeFailed = m_stdout.write(bytes) != bytes.size();
+        else
+            m_writeFailed = !m_file.write(bytes);
+    }
     m_chunk.clear();
 }
 
@@ -133,14 +133,12 @@ CodeListWriteResult ListOutput::finish()
 {
     if (!m_streaming) {
         if (m_toStdout) {
-            m_device = &m_stdout;
             m_chunk = m_kept.toUtf8();
             writeOut(m_chunk);
         } else {
             // The kept list goes through the window's own writer; the copy opened to try the
             // place is dropped.
-            m_file.cancelWriting();
-            m_file.commit();
+            m_file.cancel();
             return writeCodeList(m_path, m_kept);
         }
     } else if (!m_chunk.isEmpty()) {
@@ -155,15 +153,7 @@ CodeListWriteResult ListOutput::finish()
                                                   .arg(stdoutName(), m_stdout.errorString())};
         return CodeListWriteResult{true, QString()};
     }
-    if (m_writeFailed || !m_file.flush()) {
-        const CodeListWriteResult result{false, UiText::tr("The file %1 could not be written: %2")
-                                                    .arg(m_file.fileName(), m_file.errorString())};
-        m_file.cancelWriting();
-        m_file.commit();
-        return result;
-    }
-    if (!m_file.commit())
-        return CodeListWriteResult{false, UiText::tr("The file %1 could not be written: %2")
-                                              .arg(m_file.fileName(), m_file.errorString())};
-    return CodeListWriteResult{true, QString()};
+    // A failed write is told by the commit, which drops the copy: the file is as it was.
+    const QString failure = m_file.commit();
+    return CodeListWriteResult{failure.isEmpty(), failure};
 }

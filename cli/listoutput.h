@@ -1,10 +1,10 @@
 #pragma once
 
 #include "generation/codelistfile.h"
+#include "generation/outputfile.h"
 
 #include <QByteArray>
 #include <QFile>
-#include <QSaveFile>
 #include <QString>
 
 #include <deque>
@@ -42,9 +42,8 @@ private:
 
     const QString m_path;
     const bool m_toStdout;
-    QSaveFile m_file;
+    OutputFile m_file;
     QFile m_stdout;
-    QIODevice *m_device = nullptr;
     QString m_kept;
     QByteArray m_chunk;
     bool m_any = false;

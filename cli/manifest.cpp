@@ -61,29 +61,17 @@ ManifestOutput::ManifestOutput(const QString &path)
 
 bool ManifestOutput::open(QString &error)
 {
-    if (!m_file.open(QIODevice::WriteOnly)) {
-        error = UiText::tr("The file %1 could not be opened: %2").arg(m_file.fileName(), m_file.errorString());
-        return false;
-    }
-    return true;
+    error = m_file.open();
+    return error.isEmpty();
 }
 
-bool ManifestOutput::put(const QByteArray &bytes)
+void ManifestOutput::put(const QByteArray &bytes)
 {
     m_chunk += bytes;
     if (m_chunk.size() >= kChunkBytes) {
-        if (!m_writeFailed && m_file.write(m_chunk) != m_chunk.size())
-            m_writeFailed = true;
+        m_file.write(m_chunk);
         m_chunk.clear();
     }
-    return !m_writeFailed;
-}
-
-CodeListWriteResult ManifestOutput::failed(const QString &why)
-{
-    m_file.cancelWriting();
-    m_file.commit();
-    return CodeListWriteResult{false, why};
 }
 
 CodeListWriteResult ManifestOutput::write(const BatchSettings &settings, const LabelOptions &options,
@@ -124,15 +112,13 @@ CodeListWriteResult ManifestOutput::write(const BatchSettings &settings, const L
     for (int n = composer.firstDevice(); n < composer.endDevice() && walk.sequence() < end; ++n)
         composer.composeDevice(n, walk);
 
-    if (!unreadable.isEmpty())
-        return failed(unreadable);
-    if (!m_writeFailed && !m_chunk.isEmpty() && m_file.write(m_chunk) != m_chunk.size())
-        m_writeFailed = true;
+    if (!unreadable.isEmpty()) {
+        m_file.cancel();
+        return CodeListWriteResult{false, unreadable};
+    }
+    m_file.write(m_chunk);
     m_chunk.clear();
-    if (m_writeFailed || !m_file.flush())
-        return failed(UiText::tr("The file %1 could not be written: %2").arg(m_file.fileName(), m_file.errorString()));
-    if (!m_file.commit())
-        return CodeListWriteResult{false, UiText::tr("The file %1 could not be written: %2")
-                                              .arg(m_file.fileName(), m_file.errorString())};
-    return CodeListWriteResult{true, QString()};
+    // A failed write is told by the commit, which drops the copy: the file is as it was.
+    const QString failure = m_file.commit();
+    return CodeListWriteResult{failure.isEmpty(), failure};
 }

@@ -2,10 +2,10 @@
 
 #include "generation/batchsettings.h"
 #include "generation/codelistfile.h"
+#include "generation/outputfile.h"
 #include "labels/labeloptions.h"
 
 #include <QByteArray>
-#include <QSaveFile>
 #include <QString>
 
 #include <mutex>
@@ -45,11 +45,9 @@ public:
                               const WrittenPictures &written, const QString &stopFile);
 
 private:
-    bool put(const QByteArray &bytes);
-    CodeListWriteResult failed(const QString &why);
+    void put(const QByteArray &bytes);
 
-    QSaveFile m_file;
+    OutputFile m_file;
     QByteArray m_chunk;
-    bool m_writeFailed = false;
 };
 

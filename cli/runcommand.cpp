@@ -8,6 +8,7 @@
 #include "cli/registrycommands.h"
 
 #include "generation/batchcomposer.h"
+#include "generation/outputfile.h"
 #include "labels/batchrefusals.h"
 #include "labels/labelbatch.h"
 #include "labels/labelcanvases.h"
@@ -169,6 +170,16 @@ int runBatchCommand(const BatchCommand &command)
         manifest.reset(new ManifestOutput(command.manifestPath));
         if (!manifest->open(error)) {
             cliSay(error);
+            return ExitRefused;
+        }
+    }
+
+    // The PDF is written once the batch is complete, but a place that takes no file (a device, a
+    // pipe, a folder) is refused now, before anything is written.
+    if (!command.pdfPath.isEmpty()) {
+        const QString place = outputPlaceRefusal(command.pdfPath, findOutputPlace(command.pdfPath));
+        if (!place.isEmpty()) {
+            cliSay(place);
             return ExitRefused;
         }
     }

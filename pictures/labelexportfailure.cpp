@@ -1,5 +1,6 @@
 #include "pictures/labelexportfailure.h"
 
+#include "generation/outputfile.h"
 #include "generation/uitext.h"
 
 #include <QFileInfo>
@@ -18,6 +19,10 @@ QString writeFailureReason(const QString &path, WholeFileWrite::Step failedAt)
     const QFileInfo target(path);
     if (target.isDir())
         return UiText::tr("“%1”是一个文件夹,不是文件").arg(path);
+    // A device, a pipe or a socket at the picture's path is left alone.
+    const OutputPlace place = findOutputPlace(path);
+    if (!place.takesAFile())
+        return UiText::tr("“%1”是%2,不是普通文件,它保持原样").arg(path, outputPlaceKindName(place.kind));
 
     const QString folder = target.absolutePath();
     QFileInfo existing(folder);

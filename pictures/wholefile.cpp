@@ -1,5 +1,7 @@
 #include "pictures/wholefile.h"
 
+#include "generation/outputfile.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -31,6 +33,18 @@ WholeFileWrite failure(WholeFileWrite::Step step, const QString &systemError)
 WholeFileWrite failure(WholeFileWrite::Step step, int error)
 {
     return failure(step, qt_error_string(error));
+}
+
+// The file a write to `path` puts its content in: `path`, or where its symbolic links lead; empty,
+// with *refused set, when a folder, device, pipe or socket is there (it is left alone).
+QString fileBehind(const QString &path, WholeFileWrite *refused)
+{
+    const OutputPlace place = findOutputPlace(path);
+    if (place.takesAFile())
+        return place.file;
+    *refused = failure(WholeFileWrite::Replace, place.kind == OutputPlace::Folder ? qt_error_string(EISDIR)
+                                                                                 : QStringLiteral("not a regular file"));
+    return QString();
 }
 
 // A name beside `path` that no other file has: hidden, and unique per process and write.
@@ -85,8 +99,12 @@ WholeFileWrite moveIntoPlace(const QString &temporary, const QString &path)
 
 } // namespace
 
-WholeFileWrite writeWholeFileThroughTemporaryName(const QString &path, const QByteArray &bytes)
+WholeFileWrite writeWholeFileThroughTemporaryName(const QString &given, const QByteArray &bytes)
 {
+    WholeFileWrite refused;
+    const QString path = fileBehind(given, &refused);
+    if (path.isEmpty())
+        return refused;
     const QString temporary = temporaryNameBeside(path);
     // Unbuffered: the whole file goes to the system in one write.
     QFile file(temporary);
@@ -169,16 +187,28 @@ Nameless throughNamelessFile(const QString &path, const QByteArray &bytes, Whole
         return Nameless::Unavailable;
     }
 
-    // A file of that name is there (an earlier batch's picture): the finished file gets a
-    // temporary name, then replaces it in one step.
-    const QString temporary = temporaryNameBeside(path);
+    // Something of that name is there: an earlier batch's picture, which the finished file
+    // replaces in one step through a temporary name; a symbolic link, whose file gets it; or
+    // something else, which is left alone.
+    const QString file = fileBehind(path, result);
+    if (file.isEmpty()) {
+        ::close(fd);
+        return Nameless::Failed;
+    }
+    // A nameless file can be linked only into its own folder's file system: a link elsewhere
+    // takes the temporary name's way, beside the file it leads to.
+    if (QFileInfo(file).absolutePath() != QFileInfo(path).absolutePath()) {
+        ::close(fd);
+        return Nameless::Unavailable;
+    }
+    const QString temporary = temporaryNameBeside(file);
     if (!linkNameless(fd, QFile::encodeName(temporary))) {
         *result = failure(WholeFileWrite::Replace, errno);
         ::close(fd);
         return Nameless::Failed;
     }
     ::close(fd);
-    *result = moveIntoPlace(temporary, path);
+    *result = moveIntoPlace(temporary, file);
     return result->isDone() ? Nameless::Written : Nameless::Failed;
 }
 

@@ -3,6 +3,7 @@
 #include "print/labeldocument.h"
 #include "print/printjob.h"
 
+#include "generation/outputfile.h"
 #include "generation/uitext.h"
 
 #include <QAction>
@@ -13,7 +14,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPaintEngine>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 namespace {
@@ -106,20 +106,18 @@ LabelPrintResult writeLabelPdf(const QString &path, const BatchSettings &setting
         return result;
     }
     const QString shown = QDir::toNativeSeparators(path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        result.message = UiText::tr("无法写入 PDF 文件 %1：%2").arg(shown, file.errorString());
+    OutputFile file(path);
+    result.message = file.open();
+    if (!result.message.isEmpty())
         return result;
-    }
-    result.message = drawPdf(file, document, settings, shown);
+    result.message = drawPdf(*file.device(), document, settings, shown);
     if (!result.message.isEmpty()) {
-        file.cancelWriting();
+        file.cancel();
         return result;
     }
-    if (!file.commit()) {
-        result.message = UiText::tr("写入 PDF 文件 %1 失败：%2。原有的同名文件保持不变。").arg(shown, file.errorString());
+    result.message = file.commit();
+    if (!result.message.isEmpty())
         return result;
-    }
     result.ok = true;
     countPages(result, document);
     return result;

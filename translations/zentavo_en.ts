@@ -4,7 +4,7 @@
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../app/mainwindowui.cpp" line="+215"/>
+        <location filename="../app/mainwindowui.cpp" line="+217"/>
         <source>ZentavoV0.38</source>
         <translation>ZentavoV0.38</translation>
     </message>
@@ -225,12 +225,12 @@
         <translation>%1 has the control character %3 at position %2 (invisible, usually pasted in): remove it and start again.</translation>
     </message>
     <message>
-        <location filename="../generation/codelistfile.cpp" line="+44"/>
+        <location filename="../generation/outputfile.cpp" line="+57"/>
         <source>文件夹</source>
         <translation>a folder</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+2"/>
         <source>设备</source>
         <translation>a device</translation>
     </message>
@@ -245,36 +245,31 @@
         <translation>a socket</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+2"/>
         <source>特殊文件</source>
         <translation>a special file</translation>
     </message>
     <message>
-        <location line="+14"/>
-        <source>磁盘已满，文件 %1 未能写入（列表有 %2 字节）。原有文件保持不变。</source>
-        <translation>The disk is full: the file %1 could not be written (the list has %2 bytes). The file as it was is kept.</translation>
+        <location line="+40"/>
+        <source>%1 是%2，不是普通文件：不能写到这里，它保持原样。请另选一个文件名。</source>
+        <translation>%1 is %2, not an ordinary file: nothing can be written there, and it is left as it is. Choose another file name.</translation>
     </message>
     <message>
-        <location line="+12"/>
-        <source>%1 是%2，不是普通文件：列表不能保存到这里，请另选一个文件名。</source>
-        <translation>%1 is %2, not an ordinary file: the list cannot be saved there. Choose another file name.</translation>
+        <location line="+13"/>
+        <source>磁盘已满：文件 %1 未能写入。原有文件保持不变。</source>
+        <translation>The disk is full: the file %1 could not be written. The file as it was is kept.</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+31"/>
         <location filename="../cli/listoutput.cpp" line="+32"/>
-        <location line="+8"/>
-        <location filename="../cli/manifest.cpp" line="+65"/>
-        <location line="+43"/>
+        <location filename="../cli/manifest.cpp" line="+96"/>
         <source>The file %1 could not be opened: %2</source>
         <translation>The file %1 could not be opened: %2</translation>
     </message>
     <message>
-        <location line="-12"/>
-        <location filename="../cli/listoutput.cpp" line="+114"/>
-        <location line="+5"/>
-        <location line="+7"/>
-        <location filename="../cli/manifest.cpp" line="+25"/>
-        <location line="+2"/>
+        <location line="-30"/>
+        <location line="+78"/>
+        <location filename="../cli/listoutput.cpp" line="+120"/>
         <source>The file %1 could not be written: %2</source>
         <translation>The file %1 could not be written: %2</translation>
     </message>
@@ -508,9 +503,14 @@ Pictures written: %3</translation>
         <translation>Saved the list (%1 lines) to </translation>
     </message>
     <message>
-        <location filename="../pictures/labelexportfailure.cpp" line="+20"/>
+        <location filename="../pictures/labelexportfailure.cpp" line="+21"/>
         <source>“%1”是一个文件夹,不是文件</source>
         <translation>“%1” is a folder, not a file</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>“%1”是%2,不是普通文件,它保持原样</source>
+        <translation>“%1” is %2, not an ordinary file, and is left as it is</translation>
     </message>
     <message>
         <location line="+11"/>
@@ -667,14 +667,14 @@ This code text has %3 bytes; </translation>
         <translation>Labels %1-%2.pdf</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location filename="../print/labelprint.cpp" line="+190"/>
+        <location filename="../app/mainwindow_print.cpp" line="+10"/>
         <location line="+39"/>
-        <location filename="../print/labelprint.cpp" line="+192"/>
         <source>打印标签</source>
         <translation>Print labels</translation>
     </message>
     <message>
-        <location line="-38"/>
+        <location filename="../app/mainwindow_print.cpp" line="-38"/>
         <source>还没有生成完成的批次：请先按“开始生成”生成标签，再按 Ctrl+P 打印。</source>
         <translation>No batch has been completed yet: make the labels with “Generate” first, then press Ctrl+P to print them.</translation>
     </message>
@@ -761,12 +761,7 @@ You can save this batch&apos;s labels as a PDF file (the same vector pages as th
         <translation>Page %1 could not be started.</translation>
     </message>
     <message>
-        <location filename="../print/labelprint.cpp" line="-81"/>
-        <source>无法写入 PDF 文件 %1：%2</source>
-        <translation>The PDF file %1 could not be written: %2</translation>
-    </message>
-    <message>
-        <location line="-71"/>
+        <location filename="../print/labelprint.cpp" line="-150"/>
         <source>无法写入 PDF 文件 %1：无法开始绘制页面。</source>
         <translation>The PDF file %1 could not be written: its pages could not be started.</translation>
     </message>
@@ -781,12 +776,7 @@ You can save this batch&apos;s labels as a PDF file (the same vector pages as th
         <translation>Could not prepare the pages for the printer &quot;%1&quot;: the temporary file %2 cannot be written: %3</translation>
     </message>
     <message>
-        <location line="+46"/>
-        <source>写入 PDF 文件 %1 失败：%2。原有的同名文件保持不变。</source>
-        <translation>Writing the PDF file %1 failed: %2. An older file of that name is kept as it was.</translation>
-    </message>
-    <message>
-        <location line="-56"/>
+        <location line="-10"/>
         <source>找不到打印机“%1”。可用的打印机：%2</source>
         <translation>There is no printer “%1”. The printers: %2</translation>
     </message>
@@ -982,6 +972,17 @@ Settings file: %4</translation>
         <location filename="../print/printjob.cpp" line="+63"/>
         <source>打印机“%1”没有接受打印任务：%2</source>
         <translation>The printer &quot;%1&quot; did not accept the print job: %2</translation>
+    </message>
+    <message>
+        <location filename="../generation/settingsfile.cpp" line="+66"/>
+        <location line="+14"/>
+        <source>文件 %1 不是可以读懂的设置文件，为免丢失其中的内容，没有改写它。</source>
+        <translation>The file %1 is not a settings file that can be read: it was not rewritten, so that nothing in it is lost.</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>设置无法整理成文件（临时文件夹 %1 无法写入），文件 %2 保持不变。</source>
+        <translation>The settings could not be put together as a file (the temporary folder %1 cannot be written); the file %2 is left as it was.</translation>
     </message>
 </context>
 </TS>

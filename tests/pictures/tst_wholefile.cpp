@@ -1,6 +1,9 @@
 #include "pictures/wholefile.h"
 
 #include "tests/support/testfiles.h"
+#ifdef Q_OS_LINUX
+#include "tests/support/specialfiles.h"
+#endif
 
 #include <QDir>
 #include <QDirIterator>
@@ -63,6 +66,10 @@ private slots:
     void failureLeavesNothing();
     void cutWriteKeepsOlderFile_data();
     void cutWriteKeepsOlderFile();
+    void specialFileAtThePathIsLeftAlone_data();
+    void specialFileAtThePathIsLeftAlone();
+    void symbolicLinkStaysAndItsFileGetsTheBytes_data();
+    void symbolicLinkStaysAndItsFileGetsTheBytes();
 
 private:
     void addWays();
@@ -222,6 +229,99 @@ void TestWholeFile::cutWriteKeepsOlderFile()
     QVERIFY(!QFileInfo::exists(fresh));
 #else
     QSKIP("file size limits are a Unix facility");
+#endif
+}
+
+void TestWholeFile::specialFileAtThePathIsLeftAlone_data()
+{
+    QTest::addColumn<Writer>("write");
+    QTest::addColumn<QString>("kind");
+    const QList<QPair<QString, Writer>> ways{{QStringLiteral("export"), Writer(writeWholeFile)},
+                                             {QStringLiteral("temporary name"), Writer(writeWholeFileThroughTemporaryName)}};
+    for (const auto &way : ways) {
+        for (const char *kind : {"device node", "named pipe", "socket", "link to a device node"})
+            QTest::addRow("%s: %s", qPrintable(way.first), kind) << way.second << QString::fromLatin1(kind);
+    }
+}
+
+// A picture's path where a device, a pipe or a socket is (put there by someone, or a link to
+// one): a new file in its place would turn the device into a plain file. It is refused and left.
+void TestWholeFile::specialFileAtThePathIsLeftAlone()
+{
+#ifdef Q_OS_LINUX
+    QFETCH(Writer, write);
+    QFETCH(QString, kind);
+    const QString path = pathOf(QStringLiteral("1300146501.jpg"));
+    const QString node = kind.startsWith(QLatin1String("link")) ? pathOf(QStringLiteral("node")) : path;
+    int socket = -1;
+    QString error;
+    if (kind.endsWith(QLatin1String("device node")))
+        error = specialfiles::makeNullDevice(node);
+    else if (kind == QLatin1String("named pipe"))
+        error = specialfiles::makeFifo(node);
+    else
+        error = specialfiles::makeSocket(node, &socket);
+    if (!error.isEmpty())
+        QSKIP(qPrintable(QStringLiteral("cannot make a %1 here: %2").arg(kind, error)));
+    if (node != path)
+        QVERIFY(QFile::link(node, path));
+    const unsigned type = specialfiles::fileType(path);
+    const QStringList before = entriesUnder(m_dir->path());
+
+    const WholeFileWrite result = write(path, picture(26000, 8));
+    if (socket >= 0)
+        ::close(socket);
+
+    QCOMPARE(result.failedAt, WholeFileWrite::Replace);
+    QVERIFY(!result.systemError.isEmpty());
+    QCOMPARE(specialfiles::fileType(path), type);
+    QCOMPARE(specialfiles::fileType(node), kind == QLatin1String("socket") ? unsigned(S_IFSOCK)
+                                           : kind == QLatin1String("named pipe") ? unsigned(S_IFIFO)
+                                                                                 : unsigned(S_IFCHR));
+    QCOMPARE(entriesUnder(m_dir->path()), before);
+#else
+    QSKIP("device nodes, pipes and sockets are made with Linux calls here");
+#endif
+}
+
+void TestWholeFile::symbolicLinkStaysAndItsFileGetsTheBytes_data()
+{
+    QTest::addColumn<Writer>("write");
+    QTest::addColumn<QString>("to"); // where the link leads, from the test's folder
+    const QList<QPair<QString, Writer>> ways{{QStringLiteral("export"), Writer(writeWholeFile)},
+                                             {QStringLiteral("temporary name"), Writer(writeWholeFileThroughTemporaryName)}};
+    for (const auto &way : ways) {
+        QTest::addRow("%s: file beside", qPrintable(way.first)) << way.second << QStringLiteral("real.jpg");
+        QTest::addRow("%s: file in another folder", qPrintable(way.first)) << way.second << QStringLiteral("kept/real.jpg");
+        QTest::addRow("%s: no file yet", qPrintable(way.first)) << way.second << QStringLiteral("kept/new.jpg");
+    }
+}
+
+void TestWholeFile::symbolicLinkStaysAndItsFileGetsTheBytes()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(Writer, write);
+    QFETCH(QString, to);
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("kept")));
+    const QString target = pathOf(to);
+    if (!to.endsWith(QLatin1String("new.jpg")))
+        QVERIFY(write(target, picture(3000, 9)).isDone());
+    const QString path = pathOf(QStringLiteral("1300146501.jpg"));
+    QVERIFY(QFile::link(target, path));
+    const QByteArray bytes = picture(26000, 10);
+
+    const WholeFileWrite result = write(path, bytes);
+
+    QVERIFY2(result.isDone(), qPrintable(result.systemError));
+    QVERIFY(QFileInfo(path).isSymLink());
+    QCOMPARE(QFileInfo(path).symLinkTarget(), target);
+    QCOMPARE(fileBytes(target), bytes);
+    QStringList expected{QStringLiteral("1300146501.jpg"), QStringLiteral("kept"), to};
+    expected.removeDuplicates();
+    expected.sort();
+    QCOMPARE(entriesUnder(m_dir->path()), expected); // no temporary file left on either side
+#else
+    QSKIP("symbolic links are a Unix facility here");
 #endif
 }
 

@@ -75,6 +75,23 @@ inline QString makeFifo(const QString &path)
     return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0 ? QString() : systemError();
 }
 
+// A character device like /dev/null (1, 3): every write to it succeeds, so only its kind tells it
+// from a file.
+inline QString makeNullDevice(const QString &path)
+{
+    return ::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0 ? QString()
+                                                                                           : systemError();
+}
+
+// The device numbers of the node at `path`, or 0.
+inline quint64 deviceNumbers(const QString &path)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return 0;
+    return quint64(st.st_rdev);
+}
+
 inline QString makeFullDevice(const QString &path)
 {
     return ::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(1, 7)) == 0 ? QString()
