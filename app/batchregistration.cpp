@@ -70,16 +70,23 @@ BatchRegistration::Decision BatchRegistration::reserve(QWidget *parent, const QS
         const Reservation reservation = m_registry->reserve(batch);
         if (reservation.status == Reservation::Status::Reserved) {
             m_id = reservation.id;
+            settings.startNumber = int(reservation.firstDevice);
             return Decision::Go;
+        }
+        if (reservation.noFreeStart) {
+            QMessageBox::warning(parent, UiText::tr("编号已发放"),
+                                 UiText::tr("从 %1 起已没有 %2 个连续未发放的编号（其他工作站刚刚登记了这些编号）。")
+                                     .arg(batch.firstDevice)
+                                     .arg(batch.deviceCount));
+            return Decision::Cancel;
         }
         if (reservation.status == Reservation::Status::Error) {
             m_registry.reset();
             return goOnWithoutRecord(parent, reservation.error) ? Decision::Go : Decision::Cancel;
         }
 
-        const NextFree next = canMoveStart ? m_registry->nextFreeStart(batch.family, batch.firstDevice, batch.deviceCount)
-                                           : NextFree();
-        const bool canMove = next.ok && next.start + batch.deviceCount - 1 <= 99999999;
+        const NextFree next = canMoveStart ? m_registry->nextFreeStart(batch) : NextFree();
+        const bool canMove = next.ok;
         QMessageBox box(QMessageBox::Warning, UiText::tr("编号已发放"),
                         UiText::tr("设备 %1 至 %2 中有编号已登记发放：\n\n%3\n\n可以取消、从下一个未发放的编号开始，或者填写原因后再次生成。")
                             .arg(batch.firstDevice)
@@ -95,8 +102,11 @@ BatchRegistration::Decision BatchRegistration::reserve(QWidget *parent, const QS
         box.setDefaultButton(cancel);
         box.exec();
         if (moveStart && box.clickedButton() == moveStart) {
+            // Reserved from that start in one transaction: should another station take it
+            // meanwhile, the next free start after it is reserved instead.
             settings.startNumber = int(next.start);
             batch = NewBatch::of(settings, outputFolder);
+            batch.startAtNextFree = true;
             continue;
         }
         if (box.clickedButton() != reissue)
@@ -110,6 +120,10 @@ BatchRegistration::Decision BatchRegistration::reserve(QWidget *parent, const QS
             return Decision::Cancel;
         batch.reissue = true;
         batch.reissueReason = reason;
+        // Only over the batches shown: one recorded meanwhile brings the question back.
+        batch.reissueOver.clear();
+        for (const BatchRecord &r : reservation.conflicts)
+            batch.reissueOver.append(r.id);
     }
 }
 

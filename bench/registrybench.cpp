@@ -72,11 +72,31 @@ bool fill(const QString &setting, int records, QString *error)
         q.addBindValue(benchFamily().urlPrefix);
         q.addBindValue(records - 1);
         ok = ok && q.exec();
+        // And the code blocks of each record, as reserve() stores them: one frame, the port
+        // codes 00..09 and the device's ff of each record's devices.
+        const QVector<BatchBlock> blocks = batchBlocks(benchFamily().codes(10), 0, 9);
+        for (int i = 0; ok && i < blocks.size(); ++i) {
+            const CodeBlock &b = blocks.at(i).block;
+            ok = q.prepare(QStringLiteral("INSERT INTO code_frames (frame_key, shape) VALUES (?, ?) ON CONFLICT (frame_key) DO NOTHING"));
+            q.addBindValue(b.frame.key());
+            q.addBindValue(b.shape());
+            ok = ok && q.exec();
+            ok = ok && q.prepare(QStringLiteral(
+                 "INSERT INTO code_blocks (batch_id, frame_id, h_first, h_last, k_first, k_last, p_first, p_last)"
+                 " SELECT b.id, f.id, b.first_device, b.last_device, ?, ?, ?, ? FROM batches b, code_frames f"
+                 " WHERE f.frame_key = ?"));
+            q.addBindValue(b.box.k0);
+            q.addBindValue(b.box.k1);
+            q.addBindValue(b.box.p0);
+            q.addBindValue(b.box.p1);
+            q.addBindValue(b.frame.key());
+            ok = ok && q.exec();
+        }
         if (!ok)
             *error = q.lastError().text() + db.lastError().text();
         // After a load like this autovacuum gathers the table's statistics within a minute or
         // so; the planner's choice of index depends on them, so the timing starts after them.
-        if (ok && pg && !q.exec(QStringLiteral("ANALYZE batches"))) {
+        if (ok && pg && !(q.exec(QStringLiteral("ANALYZE batches")) && q.exec(QStringLiteral("ANALYZE code_blocks")))) {
             ok = false;
             *error = q.lastError().text();
         }
@@ -166,11 +186,19 @@ bool benchEngine(const QString &name, const QString &setting, int records, int r
         return r.status == Reservation::Status::Conflict;
     }, &worst);
     const double refusedWorst = worst;
+    const auto batchAt = [&](qint64 first, qint64 count) {
+        NewBatch b;
+        b.family = family;
+        b.firstDevice = first;
+        b.deviceCount = count;
+        b.portCount = 10;
+        return b;
+    };
     const double checkMs = timeEach(rounds, [&](int) {
-        return registry.check(family, qint64(random.bounded(records)) * kStride, 30).ok;
+        return registry.check(batchAt(qint64(random.bounded(records)) * kStride, 30)).ok;
     }, &worst);
     const double nextMs = timeEach(rounds, [&](int) {
-        return registry.nextFreeStart(family, qint64(random.bounded(records)) * kStride, 10).ok;
+        return registry.nextFreeStart(batchAt(qint64(random.bounded(records)) * kStride, 10)).ok;
     }, &worst);
     if (reserveMs < 0 || refusedMs < 0 || checkMs < 0 || nextMs < 0) {
         out << name << ": a timed call failed: " << failure << '\n';

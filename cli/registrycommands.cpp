@@ -53,19 +53,9 @@ int CommandRegistration::reserve(BatchCommand &command, QString &message)
         return ExitRegistry;
     }
     NewBatch batch = NewBatch::of(settings, command.outDir);
-    if (command.startNext) {
-        const NextFree next = m_registry->nextFreeStart(batch.family, settings.startNumber, batch.deviceCount);
-        if (!next.ok) {
-            message = next.error;
-            return ExitRegistry;
-        }
-        if (next.start + batch.deviceCount - 1 > 99999999) {
-            message = cliText("no %1 free devices are left after %2").arg(batch.deviceCount).arg(settings.startNumber);
-            return ExitIssued;
-        }
-        settings.startNumber = int(next.start);
-        batch = NewBatch::of(settings, command.outDir);
-    }
+    // The free start is found and reserved in one transaction: no other station can take it
+    // in between.
+    batch.startAtNextFree = command.startNext;
     batch.station = stationNameInUse(command.station);
     batch.reissue = !command.reissueReason.isEmpty();
     batch.reissueReason = command.reissueReason;
@@ -73,9 +63,10 @@ int CommandRegistration::reserve(BatchCommand &command, QString &message)
     switch (reservation.status) {
     case Reservation::Status::Reserved:
         m_id = reservation.id;
+        settings.startNumber = int(reservation.firstDevice);
         return ExitDone;
     case Reservation::Status::Conflict:
-        message = issuedMessage(batch, reservation.conflicts);
+        message = reservation.noFreeStart ? reservation.error : issuedMessage(batch, reservation.conflicts);
         return ExitIssued;
     case Reservation::Status::Error:
         break;
@@ -122,7 +113,7 @@ int checkCommand(const QStringList &arguments)
         return ExitRegistry;
     }
     const NewBatch batch = NewBatch::of(parsed.command.settings, parsed.command.outDir);
-    const RangeCheck check = registry.check(batch.family, batch.firstDevice, batch.deviceCount);
+    const RangeCheck check = registry.check(batch);
     if (!check.ok) {
         cliSay(check.error);
         return ExitRegistry;

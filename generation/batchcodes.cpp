@@ -284,39 +284,77 @@ SharedCode sharedCodeWithin(const QVector<BatchBlock> &blocks)
     return shared;
 }
 
-qint64 lastDeviceMeeting(const CodeTemplate &codes, qint64 first, qint64 last, const CodeBlock &other)
+namespace {
+
+// Whether devices from..to meet `other` through blocks of other frames than its own.
+bool meetsInOtherFrames(const CodeTemplate &codes, qint64 from, qint64 to, const CodeBlock &other)
+{
+    for (const BatchBlock &b : batchBlocks(codes, from, to)) {
+        if (b.block.frame != other.frame && codesMeet(b.block, other))
+            return true;
+    }
+    return false;
+}
+
+// The device of first..last nearest to its `fromEnd` (last) or start whose codes meet `other`.
+qint64 deviceMeeting(const CodeTemplate &codes, qint64 first, qint64 last, const CodeBlock &other, bool fromEnd)
 {
     qint64 best = -1;
     bool otherFrames = false;
     for (const BatchBlock &b : batchBlocks(codes, first, last)) {
         if (b.block.frame == other.frame) {
+            // In one frame the device grows with the point: the box's far corner gives it.
             const CodeBox cut = b.block.box.intersection(other.box);
-            if (!cut.isEmpty())
-                best = qMax(best, b.deviceAt(cut.h1, cut.k1, cut.p1));
+            if (cut.isEmpty())
+                continue;
+            const qint64 d = fromEnd ? b.deviceAt(cut.h1, cut.k1, cut.p1) : b.deviceAt(cut.h0, cut.k0, cut.p0);
+            best = best < 0 ? d : fromEnd ? qMax(best, d) : qMin(best, d);
         } else {
             otherFrames = true;
         }
     }
     if (!otherFrames)
         return best;
-    // Blocks of other frames: the greatest device d whose devices d..last still meet `other`.
-    const auto meets = [&](qint64 from) {
-        for (const BatchBlock &b : batchBlocks(codes, from, last)) {
-            if (b.block.frame != other.frame && codesMeet(b.block, other))
-                return true;
-        }
-        return false;
-    };
-    qint64 low = qMax(first, best + 1);
-    if (low > last || !meets(low))
-        return best;
-    qint64 high = last; // meets(low) holds; find the greatest such start
-    while (low < high) {
-        const qint64 mid = low + (high - low + 1) / 2;
-        if (meets(mid))
-            low = mid;
+    // Blocks of other frames: a binary search over the devices, each step compared exactly.
+    qint64 low = first, high = last;
+    if (best >= 0) {
+        if (fromEnd)
+            low = best + 1;
         else
-            high = mid - 1;
+            high = best - 1;
+    }
+    if (low > high)
+        return best;
+    if (fromEnd ? !meetsInOtherFrames(codes, low, last, other) : !meetsInOtherFrames(codes, first, high, other))
+        return best;
+    while (low < high) {
+        if (fromEnd) {
+            // The greatest d with devices d..last still meeting.
+            const qint64 mid = low + (high - low + 1) / 2;
+            if (meetsInOtherFrames(codes, mid, last, other))
+                low = mid;
+            else
+                high = mid - 1;
+        } else {
+            // The least d with devices first..d meeting.
+            const qint64 mid = low + (high - low) / 2;
+            if (meetsInOtherFrames(codes, first, mid, other))
+                high = mid;
+            else
+                low = mid + 1;
+        }
     }
     return low;
+}
+
+} // namespace
+
+qint64 lastDeviceMeeting(const CodeTemplate &codes, qint64 first, qint64 last, const CodeBlock &other)
+{
+    return deviceMeeting(codes, first, last, other, true);
+}
+
+qint64 firstDeviceMeeting(const CodeTemplate &codes, qint64 first, qint64 last, const CodeBlock &other)
+{
+    return deviceMeeting(codes, first, last, other, false);
 }

@@ -54,5 +54,6 @@ struct SharedCode
 };
 SharedCode sharedCodeWithin(const QVector<BatchBlock> &blocks);
 
-// The greatest device of first..last whose code texts meet `other`, or -1 when none does.
+// The greatest (least) device of first..last whose code texts meet `other`, or -1 when none does.
 qint64 lastDeviceMeeting(const CodeTemplate &codes, qint64 first, qint64 last, const CodeBlock &other);
+qint64 firstDeviceMeeting(const CodeTemplate &codes, qint64 first, qint64 last, const CodeBlock &other);

@@ -63,5 +63,18 @@ QString BatchFamily::describe() const
 
 qint64 BatchFamily::lastDistinctDevice() const
 {
-    return scheme == CodeFamily::Tower ? 99999999 : kLastDistinctHexDevice;
+    return scheme == CodeFamily::Tower ? kLastDeviceNumber : kLastDistinctHexDevice;
+}
+
+CodeTemplate BatchFamily::codes(int portCount) const
+{
+    CodeTemplate t;
+    t.scheme = scheme;
+    t.urlPrefix = urlPrefix;
+    t.portCount = portCount;
+    if (scheme != CodeFamily::Tower) {
+        t.separator = separator;
+        t.idByte = idByte;
+    }
+    return t;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "generation/batchcodes.h"
 #include "generation/batchcomposer.h"
 #include "generation/batchsettings.h"
 
@@ -35,4 +36,7 @@ struct BatchFamily
 
     // The largest device number whose code the family keeps apart from every other.
     qint64 lastDistinctDevice() const;
+
+    // What makes the code texts of a batch of the family with that many ports.
+    CodeTemplate codes(int portCount) const;
 };

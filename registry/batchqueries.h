@@ -2,6 +2,7 @@
 
 #include "registry/batchfamily.h"
 #include "registry/batchrecord.h"
+#include "registry/batchreservations.h"
 
 #include <QDateTime>
 #include <QString>
@@ -45,15 +46,10 @@ struct HistoryResult
 // What the registry is asked without changing it: the records that overlap a range, the next
 // free start, and the history. Each call reads on the connection as it is; nothing here writes.
 
-// The records of the family (by its key) whose devices overlap first..last, in device order.
-// Returns false with *error holding the database's reason when they cannot be read.
-bool readOverlaps(RegistryConnection &connection, const QString &familyKey, qint64 first, qint64 last,
-                  QVector<BatchRecord> *out, QString *error);
+// The recorded batches that issued one of the batch's code texts, in device order.
+RangeCheck checkRange(RegistryConnection &connection, const NewBatch &batch);
 
-RangeCheck checkRange(RegistryConnection &connection, const BatchFamily &family, qint64 firstDevice,
-                      qint64 deviceCount);
-
-NextFree findNextFreeStart(RegistryConnection &connection, const BatchFamily &family, qint64 from,
-                           qint64 deviceCount);
+// The smallest start from batch.firstDevice on at which the batch's codes are all free.
+NextFree findNextFreeStart(RegistryConnection &connection, const NewBatch &batch);
 
 HistoryResult readHistory(RegistryConnection &connection, const HistoryFilter &filter);

@@ -76,14 +76,14 @@ bool BatchRegistry::finish(qint64 id, RecordOutcome outcome, qint64 lastDeviceWr
     return true;
 }
 
-RangeCheck BatchRegistry::check(const BatchFamily &family, qint64 firstDevice, qint64 deviceCount)
+RangeCheck BatchRegistry::check(const NewBatch &batch)
 {
-    return checkRange(m_connection, family, firstDevice, deviceCount);
+    return checkRange(m_connection, batch);
 }
 
-NextFree BatchRegistry::nextFreeStart(const BatchFamily &family, qint64 from, qint64 deviceCount)
+NextFree BatchRegistry::nextFreeStart(const NewBatch &batch)
 {
-    return findNextFreeStart(m_connection, family, from, deviceCount);
+    return findNextFreeStart(m_connection, batch);
 }
 
 HistoryResult BatchRegistry::history(const HistoryFilter &filter)

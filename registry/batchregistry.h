@@ -46,20 +46,23 @@ public:
     QString error() const;
     const RegistryLocation &location() const { return m_connection.location(); }
 
-    // Checks and records the batch in one transaction. An overlap with recorded numbers of
-    // the same family gives Conflict with those records, unless the batch is a re-issue; a
-    // re-issue over free numbers is recorded as an ordinary batch.
+    // Checks and records the batch in one transaction. A batch one of whose code texts a
+    // recorded batch issued (whatever its scheme, prefix, separator or port count) gives
+    // Conflict with those records, unless it is a re-issue; a re-issue over free codes is
+    // recorded as an ordinary batch. With batch.startAtNextFree the first free start from
+    // batch.firstDevice on is found and reserved in the same transaction. A deadlock or a
+    // serialisation failure of the database is tried again, never reported as a conflict.
     Reservation reserve(const NewBatch &batch);
 
     // Records the end of a running batch: its outcome and the last device it wrote
     // (firstDevice - 1 when it wrote none). The record shrinks to the devices written.
     bool finish(qint64 id, RecordOutcome outcome, qint64 lastDeviceWritten);
 
-    // The recorded batches of the family whose devices overlap first..first+count-1.
-    RangeCheck check(const BatchFamily &family, qint64 firstDevice, qint64 deviceCount);
+    // The recorded batches that issued one of the batch's code texts.
+    RangeCheck check(const NewBatch &batch);
 
-    // The smallest start >= from at which deviceCount devices of the family are all free.
-    NextFree nextFreeStart(const BatchFamily &family, qint64 from, qint64 deviceCount);
+    // The smallest start >= batch.firstDevice at which all of the batch's code texts are free.
+    NextFree nextFreeStart(const NewBatch &batch);
 
     HistoryResult history(const HistoryFilter &filter = HistoryFilter());
 

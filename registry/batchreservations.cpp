@@ -1,28 +1,30 @@
 #include "registry/batchreservations.h"
 
 #include "registry/batchqueries.h"
+#include "registry/blockmigration.h"
+#include "registry/freestart.h"
+#include "registry/issuedcodes.h"
 #include "registry/recordrows.h"
 #include "registry/registryconnection.h"
 #include "registry/registrylocation.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QStringList>
+#include <QThread>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+
+#include <algorithm>
 
 #ifdef Q_OS_UNIX
 #include <pwd.h>
 #include <unistd.h>
 #endif
-
-namespace {
-
-// PostgreSQL's SQLSTATE for a row that the exclusion constraint refused: another station
-// recorded overlapping numbers between this one's check and its insert.
-const QString kExclusionViolation = QStringLiteral("23P01");
-
-} // namespace
 
 NewBatch NewBatch::of(const BatchSettings &settings, const QString &outputFolder)
 {
@@ -68,84 +70,123 @@ QString refusalOf(const NewBatch &batch, const QString &range)
     }
     if (batch.reissue && batch.reissueReason.trimmed().isEmpty())
         return QStringLiteral("Re-issuing devices %1 needs the operator's reason; nothing was recorded.").arg(range);
+    if (batch.lastDevice() > batch.family.lastDistinctDevice()) {
+        return QStringLiteral("Devices %1 cannot be recorded: device numbers of %2 go up to %3.")
+            .arg(range, batch.family.describe())
+            .arg(batch.family.lastDistinctDevice());
+    }
     return QString();
 }
 
 // The insert of the batch's record as running, returning its new id. A re-issue is recorded as
-// one (with its reason) only when it really overlaps recorded numbers.
-void prepareRunningRecord(QSqlQuery *q, const NewBatch &batch, const QString &key, bool reissued)
+// one (with its reason) only when it really meets recorded codes.
+void prepareRunningRecord(QSqlQuery *q, const NewBatch &batch, bool reissued)
 {
     q->prepare(QStringLiteral(
         "INSERT INTO batches (family, scheme, url_prefix, id_byte, code_separator, vendor_code, first_device,"
         " last_device, port_count, station, os_user, started_at, outcome, output_folder, reissue, reissue_reason,"
-        " error_correction) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'running', ?, ?, ?, ?) RETURNING id"));
+        " error_correction, process_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'running', ?, ?, ?, ?, ?) RETURNING id"));
     const bool tower = batch.family.scheme == CodeFamily::Tower;
-    q->addBindValue(key);
+    // An empty text is stored as one, not as NULL (a null QString binds as NULL).
+    const auto text = [](const QString &s) { return s.isNull() ? QString(QLatin1String("")) : s; };
+    q->addBindValue(batch.family.key());
     q->addBindValue(batch.family.schemeName());
-    q->addBindValue(batch.family.urlPrefix);
+    q->addBindValue(text(batch.family.urlPrefix));
     q->addBindValue(tower ? QVariant(QVariant::Int) : QVariant(batch.family.idByte));
-    q->addBindValue(tower ? QString(QLatin1String("")) : batch.family.separator);
-    q->addBindValue(tower ? batch.family.vendorCode : QString(QLatin1String("")));
+    q->addBindValue(text(tower ? QString() : batch.family.separator));
+    q->addBindValue(text(tower ? batch.family.vendorCode : QString()));
     q->addBindValue(batch.firstDevice);
-    q->addBindValue(batch.firstDevice + batch.deviceCount - 1);
+    q->addBindValue(batch.lastDevice());
     q->addBindValue(batch.portCount);
-    q->addBindValue(batch.station.isEmpty() ? stationHostName() : batch.station);
-    q->addBindValue(batch.osUser.isEmpty() ? stationUser() : batch.osUser);
+    q->addBindValue(text(batch.station.isEmpty() ? stationHostName() : batch.station));
+    q->addBindValue(text(batch.osUser.isEmpty() ? stationUser() : batch.osUser));
     q->addBindValue(timeText(QDateTime::currentDateTimeUtc()));
-    q->addBindValue(batch.outputFolder);
+    q->addBindValue(text(batch.outputFolder));
     q->addBindValue(reissued ? 1 : 0);
     q->addBindValue(reissued ? QVariant(batch.reissueReason) : QVariant(QVariant::String));
     q->addBindValue(errorCorrectionLetter(batch.errorCorrection));
+    q->addBindValue(QCoreApplication::applicationPid());
 }
 
-} // namespace
+// SQLSTATEs after which the same transaction may well succeed a moment later: a deadlock, a
+// serialisation failure, and a row another writer's exclusion constraint refused (the check
+// that follows tells who won).
+bool isTransient(const QString &reason)
+{
+    for (const char *code : {"[40P01]", "[40001]", "[23P01]", "[55P03]"}) {
+        if (reason.contains(QLatin1String(code)))
+            return true;
+    }
+    return reason.contains(QLatin1String("database is locked"));
+}
 
-Reservation reserveBatch(RegistryConnection &connection, const NewBatch &batch)
+struct Attempt
 {
     Reservation result;
-    const qint64 last = batch.firstDevice + batch.deviceCount - 1;
-    const QString range = QStringLiteral("%1-%2").arg(batch.firstDevice).arg(last);
-    result.error = refusalOf(batch, range);
-    if (!result.error.isEmpty())
-        return result;
+    bool transient = false;
+};
 
-    const QString key = batch.family.key();
+// One try at the reservation, in one transaction.
+Attempt tryReserve(RegistryConnection &connection, NewBatch batch)
+{
+    Attempt attempt;
+    Reservation &result = attempt.result;
     QString reason;
     const auto abandon = [&](const QString &what) {
         connection.rollback();
+        attempt.transient = isTransient(reason);
         result.status = Reservation::Status::Error;
-        result.error = QStringLiteral("%1 could not record devices %2: %3 (%4).").arg(connection.where(), range, what, reason);
-        return result;
+        result.error = QStringLiteral("%1 could not record devices %2-%3: %4 (%5).")
+                           .arg(connection.where())
+                           .arg(batch.firstDevice)
+                           .arg(batch.lastDevice())
+                           .arg(what, reason);
+        return attempt;
     };
-
-    if (!connection.begin(&reason))
+    if (!connection.begin(&reason) || !lockReservations(connection, &reason))
         return abandon(QStringLiteral("no transaction could be started"));
-    if (!readOverlaps(connection, key, batch.firstDevice, last, &result.conflicts, &reason))
+
+    const CodeTemplate codes = batch.codes();
+    if (batch.startAtNextFree) {
+        const FreeStart free = searchFreeStart(connection, codes, batch.firstDevice, batch.deviceCount,
+                                               batch.family.lastDistinctDevice());
+        reason = free.error;
+        if (!free.ok)
+            return abandon(QStringLiteral("the recorded numbers could not be read"));
+        if (!free.found) {
+            connection.rollback();
+            result.status = Reservation::Status::Conflict;
+            result.noFreeStart = true;
+            result.error = noFreeStartText(connection, batch);
+            return attempt;
+        }
+        batch.firstDevice = free.start;
+    }
+    result.firstDevice = batch.firstDevice;
+
+    const QVector<CodeBlock> blocks = codeBlocksOf(batchBlocks(codes, batch.firstDevice, batch.lastDevice()));
+    QVector<StoredBlock> met;
+    if (!readBlocksNear(connection, blocks, true, true, &met, &reason))
         return abandon(QStringLiteral("the recorded numbers could not be read"));
-    if (!result.conflicts.isEmpty() && !batch.reissue) {
+    QSet<qint64> ids;
+    for (const StoredBlock &b : qAsConst(met))
+        ids.insert(b.batchId);
+    if (!readRecords(connection, ids, &result.conflicts, &reason))
+        return abandon(QStringLiteral("the recorded numbers could not be read"));
+    bool unforeseen = false;
+    for (const BatchRecord &r : qAsConst(result.conflicts))
+        unforeseen = unforeseen || (!batch.reissueOver.isEmpty() && !batch.reissueOver.contains(r.id));
+    if (!result.conflicts.isEmpty() && (!batch.reissue || unforeseen)) {
         connection.rollback();
         result.status = Reservation::Status::Conflict;
-        return result;
+        return attempt;
     }
 
     const bool reissued = batch.reissue && !result.conflicts.isEmpty();
     QSqlQuery q(connection.database());
-    prepareRunningRecord(&q, batch, key, reissued);
+    prepareRunningRecord(&q, batch, reissued);
     if (!q.exec()) {
-        const QSqlError sqlError = q.lastError();
-        reason = sqlReason(sqlError);
-        if (connection.isPostgres() && sqlError.nativeErrorCode() == kExclusionViolation) {
-            // Another station won the same numbers a moment ago; tell who.
-            connection.rollback();
-            if (!readOverlaps(connection, key, batch.firstDevice, last, &result.conflicts, &reason)) {
-                result.status = Reservation::Status::Error;
-                result.error = QStringLiteral("%1: devices %2 were just recorded by another station, whose record could not be read (%3).")
-                                   .arg(connection.where(), range, reason);
-                return result;
-            }
-            result.status = Reservation::Status::Conflict;
-            return result;
-        }
+        reason = QStringLiteral("[%1] %2").arg(q.lastError().nativeErrorCode(), sqlReason(q.lastError()));
         return abandon(QStringLiteral("the record could not be written"));
     }
     if (!q.next()) {
@@ -154,13 +195,114 @@ Reservation reserveBatch(RegistryConnection &connection, const NewBatch &batch)
     }
     const qint64 id = q.value(0).toLongLong();
     q.finish();
+    // A re-issue's codes issued before may overlap the records that issued them; the rest of it
+    // is reserved as any batch is.
+    QVector<StoredBlock> pieces = splitAgainstIssued(blocks, reissued ? met : QVector<StoredBlock>());
+    if (!storeBlocks(connection, id, pieces, &reason))
+        return abandon(QStringLiteral("the record's codes could not be written"));
     if (!connection.exec(QStringLiteral("COMMIT"), &reason))
         return abandon(QStringLiteral("the record could not be committed"));
     result.status = Reservation::Status::Reserved;
     result.id = id;
     if (!reissued)
         result.conflicts.clear();
-    return result;
+    return attempt;
+}
+
+} // namespace
+
+bool shrinkBlocks(RegistryConnection &connection, qint64 id, const CodeTemplate &codes, qint64 first, qint64 last,
+                  QString *error)
+{
+    QVector<StoredBlock> stored;
+    if (!readBlocksOf(connection, id, &stored, error))
+        return false;
+    // The blocks of the devices written, each split as the stored ones are (a re-issue's part
+    // issued before stays so).
+    const QVector<BatchBlock> kept = batchBlocks(codes, first, last);
+    QVector<StoredBlock> pieces;
+    for (const StoredBlock &s : qAsConst(stored)) {
+        for (const BatchBlock &k : kept) {
+            if (k.block.frame != s.block.frame)
+                continue;
+            StoredBlock piece = s;
+            piece.block.box = s.block.box.intersection(k.block.box);
+            if (!piece.block.box.isEmpty())
+                pieces.append(piece);
+        }
+    }
+    return deleteBlocks(connection, id, error) && storeBlocks(connection, id, pieces, error);
+}
+
+bool lockReservations(RegistryConnection &connection, QString *error)
+{
+    // SQLite's write transaction is the lock already. On PostgreSQL one lock, held until the
+    // transaction ends, puts the stations' reservations one after the other: each one's check
+    // then sees every code recorded before it, whatever frames they are in.
+    if (!connection.isPostgres())
+        return true;
+    return connection.exec(QStringLiteral("SELECT pg_advisory_xact_lock(7406218302)"), error);
+}
+
+bool readRecords(RegistryConnection &connection, const QSet<qint64> &ids, QVector<BatchRecord> *out, QString *error)
+{
+    out->clear();
+    QVector<qint64> sorted(ids.cbegin(), ids.cend());
+    std::sort(sorted.begin(), sorted.end());
+    // A few hundred at a time: the statement's values stay within every engine's limits.
+    for (int at = 0; at < sorted.size(); at += 500) {
+        const int n = qMin(500, sorted.size() - at);
+        QStringList marks;
+        for (int i = 0; i < n; ++i)
+            marks << QStringLiteral("?");
+        QSqlQuery q(connection.database());
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT %1 FROM batches WHERE id IN (%2)")
+                      .arg(QLatin1String(kRecordColumns), marks.join(QLatin1Char(','))));
+        for (int i = 0; i < n; ++i)
+            q.addBindValue(sorted.at(at + i));
+        if (!q.exec()) {
+            *error = sqlReason(q.lastError());
+            return false;
+        }
+        while (q.next())
+            out->append(recordFrom(q));
+    }
+    std::sort(out->begin(), out->end(), [](const BatchRecord &a, const BatchRecord &b) {
+        return a.firstDevice != b.firstDevice ? a.firstDevice < b.firstDevice : a.id < b.id;
+    });
+    return true;
+}
+
+QString noFreeStartText(const RegistryConnection &connection, const NewBatch &batch)
+{
+    return QStringLiteral("%1 has no %2 free devices of %3 from device %4 up to device %5.")
+        .arg(connection.where())
+        .arg(batch.deviceCount)
+        .arg(batch.family.describe())
+        .arg(batch.firstDevice)
+        .arg(batch.family.lastDistinctDevice());
+}
+
+Reservation reserveBatch(RegistryConnection &connection, const NewBatch &batch)
+{
+    Reservation result;
+    const QString range = QStringLiteral("%1-%2").arg(batch.firstDevice).arg(batch.lastDevice());
+    result.error = refusalOf(batch, range);
+    if (!result.error.isEmpty())
+        return result;
+    // A transient failure is tried again a few times, a little later each time and at a random
+    // moment, so that stations that collided do not collide again in step.
+    Attempt attempt;
+    for (int round = 0; round < kReservationAttempts; ++round) {
+        if (round > 0)
+            QThread::msleep(20 * round + QRandomGenerator::global()->bounded(20 * round));
+        attempt = tryReserve(connection, batch);
+        if (!attempt.transient)
+            return attempt.result;
+    }
+    attempt.result.error += QStringLiteral(" It was tried %1 times.").arg(kReservationAttempts);
+    return attempt.result;
 }
 
 bool finishBatch(RegistryConnection &connection, qint64 id, RecordOutcome outcome, qint64 lastDeviceWritten,
@@ -181,15 +323,18 @@ bool finishBatch(RegistryConnection &connection, qint64 id, RecordOutcome outcom
         connection.rollback();
         return fail(QStringLiteral("%1 could not record %2: %3 (%4).").arg(connection.where(), what, why, reason));
     };
-    if (!connection.begin(&reason))
+    if (!connection.begin(&reason) || !lockReservations(connection, &reason))
         return abandon(QStringLiteral("no transaction could be started"));
 
     qint64 first = 0;
     qint64 last = 0;
     QString current;
+    BatchFamily family;
+    int ports = 0;
     {
         QSqlQuery q(connection.database());
-        q.prepare(QStringLiteral("SELECT first_device, last_device, outcome FROM batches WHERE id = ?"));
+        q.prepare(QStringLiteral("SELECT first_device, last_device, outcome, scheme, url_prefix, id_byte, code_separator,"
+                                 " port_count FROM batches WHERE id = ?"));
         q.addBindValue(id);
         if (!q.exec()) {
             reason = sqlReason(q.lastError());
@@ -202,6 +347,11 @@ bool finishBatch(RegistryConnection &connection, qint64 id, RecordOutcome outcom
         first = q.value(0).toLongLong();
         last = q.value(1).toLongLong();
         current = q.value(2).toString();
+        BatchFamily::schemeFromName(q.value(3).toString(), &family.scheme);
+        family.urlPrefix = q.value(4).toString();
+        family.idByte = q.value(5).toInt();
+        family.separator = q.value(6).toString();
+        ports = q.value(7).toInt();
     }
     if (current != outcomeName(RecordOutcome::Running)) {
         connection.rollback();
@@ -219,6 +369,10 @@ bool finishBatch(RegistryConnection &connection, qint64 id, RecordOutcome outcom
                         .arg(last)
                         .arg(lastDeviceWritten));
     }
+    // The codes it did not write are freed first: once the record has ended, the database lets
+    // no station change its codes.
+    if (lastDeviceWritten < last && !shrinkBlocks(connection, id, family.codes(ports), first, lastDeviceWritten, &reason))
+        return abandon(QStringLiteral("the codes it did not write could not be freed"));
     {
         QSqlQuery q(connection.database());
         q.prepare(QStringLiteral("UPDATE batches SET outcome = ?, last_device = ?, ended_at = ? WHERE id = ?"));

@@ -3,6 +3,7 @@
 #include "registry/batchfamily.h"
 #include "registry/batchrecord.h"
 
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -25,6 +26,16 @@ struct NewBatch
     // "station", else the host name; see stationNameInUse()) and user.
     QString station;
     QString osUser;
+    // Reserve at the first start from firstDevice on where all the batch's codes are free, found
+    // in the same transaction as the reservation (Reservation::firstDevice says which).
+    bool startAtNextFree = false;
+    // For a re-issue: the records the operator agreed to write over. A re-issue that meets any
+    // other is refused as a conflict, so that the operator is asked again; empty: any.
+    QVector<qint64> reissueOver;
+
+    // What makes the batch's code texts.
+    CodeTemplate codes() const { return family.codes(portCount); }
+    qint64 lastDevice() const { return firstDevice + deviceCount - 1; }
 
     // The output folder is recorded as an absolute path, resolved against the current folder.
     static NewBatch of(const BatchSettings &settings, const QString &outputFolder);
@@ -39,6 +50,10 @@ struct Reservation
     };
     Status status = Status::Error;
     qint64 id = 0;
+    qint64 firstDevice = 0; // the batch's first device as reserved (see NewBatch::startAtNextFree)
+    // Conflict without conflicts: with NewBatch::startAtNextFree, no start up to the family's last
+    // device leaves the batch's codes free (error says so).
+    bool noFreeStart = false;
     QVector<BatchRecord> conflicts;
     QString error;
 };
@@ -53,6 +68,25 @@ Reservation reserveBatch(RegistryConnection &connection, const NewBatch &batch);
 // set when it cannot.
 bool finishBatch(RegistryConnection &connection, qint64 id, RecordOutcome outcome, qint64 lastDeviceWritten,
                  QString *error);
+
+// Puts the transaction's reservation after every other station's (PostgreSQL; SQLite's write
+// transaction does it already). Returns false with *error holding the database's reason.
+bool lockReservations(RegistryConnection &connection, QString *error);
+
+// Keeps of batch record `id`'s code blocks those of devices first..last. Returns false with
+// *error holding the database's reason.
+bool shrinkBlocks(RegistryConnection &connection, qint64 id, const CodeTemplate &codes, qint64 first, qint64 last,
+                  QString *error);
+
+// The records of those ids, in device order.
+bool readRecords(RegistryConnection &connection, const QSet<qint64> &ids, QVector<BatchRecord> *out, QString *error);
+
+// "... has no N free devices of FAMILY from device F up to device L."
+QString noFreeStartText(const RegistryConnection &connection, const NewBatch &batch);
+
+// How often a reservation is tried when the database reports a deadlock, a serialisation failure
+// or another station's row refused at the same moment.
+constexpr int kReservationAttempts = 8;
 
 // This station's name and user as a reservation records them.
 QString stationHostName();

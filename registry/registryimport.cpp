@@ -1,9 +1,13 @@
 #include "registry/registryimport.h"
 
 #include "registry/batchqueries.h"
+#include "registry/batchreservations.h"
+#include "registry/blockmigration.h"
+#include "registry/issuedcodes.h"
 #include "registry/recordrows.h"
 #include "registry/registryconnection.h"
 
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -16,12 +20,14 @@ const QString kExclusionViolation = QStringLiteral("23P01");
 void bindRecord(QSqlQuery *q, const BatchRecord &r)
 {
     const bool tower = r.family.scheme == CodeFamily::Tower;
+    // An empty text is stored as one, not as NULL.
+    const auto text = [](const QString &s) { return s.isNull() ? QString(QLatin1String("")) : s; };
     q->addBindValue(r.family.key());
     q->addBindValue(r.family.schemeName());
-    q->addBindValue(r.family.urlPrefix);
+    q->addBindValue(text(r.family.urlPrefix));
     q->addBindValue(tower ? QVariant(QVariant::Int) : QVariant(r.family.idByte));
-    q->addBindValue(tower ? QString(QLatin1String("")) : r.family.separator);
-    q->addBindValue(tower ? r.family.vendorCode : QString(QLatin1String("")));
+    q->addBindValue(text(tower ? QString() : r.family.separator));
+    q->addBindValue(text(tower ? r.family.vendorCode : QString()));
     q->addBindValue(r.firstDevice);
     q->addBindValue(r.lastDevice);
     q->addBindValue(r.portCount);
@@ -47,14 +53,16 @@ public:
     {
         if (!alreadyThere(record, reason))
             return reason->isEmpty() ? Entry::Already : Entry::Failed;
-        // Re-issues were the operator's choice to overlap; the rest must fit among the records.
-        if (!record.reissue && record.lastDevice >= record.firstDevice) {
-            if (!readOverlaps(m_connection, record.family.key(), record.firstDevice, record.lastDevice, holders, reason))
-                return Entry::Failed;
-            if (!holders->isEmpty())
-                return Entry::Conflict;
-        }
-        return insert(record, holders, reason);
+        // Re-issues were the operator's choice to overlap the codes issued before them; every
+        // other record's codes must all be free.
+        const QVector<CodeBlock> blocks = codeBlocksOf(batchBlocks(record.family.codes(record.portCount),
+                                                                   record.firstDevice, record.lastDevice));
+        QVector<StoredBlock> met;
+        if (!readHolders(blocks, &met, holders, reason))
+            return Entry::Failed;
+        if (!record.reissue && !holders->isEmpty())
+            return Entry::Conflict;
+        return insert(record, splitAgainstIssued(blocks, record.reissue ? met : QVector<StoredBlock>()), holders, reason);
     }
 
 private:
@@ -78,7 +86,21 @@ private:
         return q.value(0).toInt() == 0;
     }
 
-    Entry insert(const BatchRecord &record, QVector<BatchRecord> *holders, QString *reason)
+    // The records holding one of the codes of `blocks`.
+    bool readHolders(const QVector<CodeBlock> &blocks, QVector<StoredBlock> *met, QVector<BatchRecord> *holders,
+                     QString *reason)
+    {
+        met->clear();
+        if (!readBlocksNear(m_connection, blocks, true, true, met, reason))
+            return false;
+        QSet<qint64> ids;
+        for (const StoredBlock &b : qAsConst(*met))
+            ids.insert(b.batchId);
+        return readRecords(m_connection, ids, holders, reason);
+    }
+
+    Entry insert(const BatchRecord &record, const QVector<StoredBlock> &codes, QVector<BatchRecord> *holders,
+                 QString *reason)
     {
         // A savepoint, so that the constraint refusing one record (another station recorded
         // the numbers a moment ago) does not undo the others.
@@ -89,22 +111,29 @@ private:
         q.prepare(QStringLiteral(
             "INSERT INTO batches (family, scheme, url_prefix, id_byte, code_separator, vendor_code, first_device,"
             " last_device, port_count, station, os_user, started_at, ended_at, outcome, output_folder, reissue,"
-            " reissue_reason, error_correction) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            " reissue_reason, error_correction) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"));
         bindRecord(&q, record);
-        if (q.exec()) {
-            if (postgres && !m_connection.exec(QStringLiteral("RELEASE SAVEPOINT import_one"), reason))
-                return Entry::Failed;
-            return Entry::Entered;
+        QString refused;
+        if (q.exec() && q.next()) {
+            const qint64 id = q.value(0).toLongLong();
+            q.finish();
+            if (storeBlocks(m_connection, id, codes, &refused)) {
+                if (postgres && !m_connection.exec(QStringLiteral("RELEASE SAVEPOINT import_one"), reason))
+                    return Entry::Failed;
+                return Entry::Entered;
+            }
+        } else {
+            refused = QStringLiteral("[%1] %2").arg(q.lastError().nativeErrorCode(), sqlReason(q.lastError()));
         }
-        const QSqlError error = q.lastError();
-        *reason = sqlReason(error);
-        if (!postgres || error.nativeErrorCode() != kExclusionViolation)
+        *reason = refused;
+        if (!postgres || !refused.contains(QStringLiteral("[%1]").arg(kExclusionViolation)))
             return Entry::Failed;
         if (!m_connection.exec(QStringLiteral("ROLLBACK TO SAVEPOINT import_one"), reason))
             return Entry::Failed;
-        return readOverlaps(m_connection, record.family.key(), record.firstDevice, record.lastDevice, holders, reason)
-                   ? Entry::Conflict
-                   : Entry::Failed;
+        QVector<StoredBlock> met;
+        const QVector<CodeBlock> blocks = codeBlocksOf(batchBlocks(record.family.codes(record.portCount),
+                                                                   record.firstDevice, record.lastDevice));
+        return readHolders(blocks, &met, holders, reason) ? Entry::Conflict : Entry::Failed;
     }
 
     RegistryConnection &m_connection;
@@ -116,7 +145,8 @@ ImportResult importRecords(RegistryConnection &connection, const QVector<BatchRe
 {
     ImportResult result;
     QString reason;
-    if (!connection.begin(&reason)) {
+    // After every other station's reservation, as a reservation is.
+    if (!connection.begin(&reason) || !lockReservations(connection, &reason)) {
         result.error = QStringLiteral("%1: no transaction could be started for the import (%2).").arg(connection.where(), reason);
         return result;
     }

@@ -63,6 +63,23 @@ bool rightsOfStations(RegistryConnection &connection, const QString &role, QVect
         out->append({QStringLiteral("column:batches:%1:INSERT").arg(column),
                      QStringLiteral("GRANT INSERT (%1) ON batches TO %2").arg(identifier(column), who)});
     }
+    // The codes of a batch: its frames and blocks written with it, its blocks freed at its end
+    // (the guard on code_blocks keeps a station to its own running batches).
+    for (const char *table : {"code_frames", "code_blocks"}) {
+        q.prepare(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema()"
+                                 " AND table_name = ? AND column_name <> 'id' ORDER BY ordinal_position"));
+        q.addBindValue(QLatin1String(table));
+        if (!q.exec()) {
+            *reason = sqlReason(q.lastError());
+            return false;
+        }
+        while (q.next()) {
+            const QString column = q.value(0).toString();
+            out->append({QStringLiteral("column:%1:%2:INSERT").arg(QLatin1String(table), column),
+                         QStringLiteral("GRANT INSERT (%1) ON %2 TO %3").arg(identifier(column), QLatin1String(table), who)});
+        }
+    }
+    out->append({QStringLiteral("table:code_blocks:DELETE"), QStringLiteral("GRANT DELETE ON code_blocks TO %1").arg(who)});
     for (const char *column : {"outcome", "last_device", "ended_at"}) {
         out->append({QStringLiteral("column:batches:%1:UPDATE").arg(QLatin1String(column)),
                      QStringLiteral("GRANT UPDATE (%1) ON batches TO %2").arg(QLatin1String(column), who)});

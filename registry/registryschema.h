@@ -5,7 +5,12 @@
 class RegistryConnection;
 
 // The layout of the registry's tables this program creates and understands.
-constexpr int kRegistrySchemaVersion = 3;
+// 2: the role that recorded each batch, and on PostgreSQL the guard that keeps a station to its
+// own running batches. 3: each batch's error-correction level. 4: the code texts each batch
+// issued, as blocks (code_frames, code_blocks) with their own exclusion constraint in place of the
+// one on device ranges; the process that runs a batch, and whether a running record was found
+// interrupted (its process gone).
+constexpr int kRegistrySchemaVersion = 4;
 
 // Creates the tables on first use and brings older ones to kRegistrySchemaVersion, in one
 // transaction that two stations opening a new registry at once cannot both run. Returns false

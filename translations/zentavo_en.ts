@@ -381,12 +381,18 @@ The batch has stopped; this label was not saved.</translation>
 Go on without recording this batch?</translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+29"/>
+        <location line="+13"/>
         <source>编号已发放</source>
         <translation>Numbers issued already</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-12"/>
+        <source>从 %1 起已没有 %2 个连续未发放的编号（其他工作站刚刚登记了这些编号）。</source>
+        <translation>From %1 on there are no %2 free device numbers in a row left (another station has just recorded them).</translation>
+    </message>
+    <message>
+        <location line="+13"/>
         <source>设备 %1 至 %2 中有编号已登记发放：
 
 %3
@@ -412,7 +418,7 @@ Cancel, start at the next number that was not issued, or give a reason and write
     </message>
     <message>
         <location line="+3"/>
-        <location line="+11"/>
+        <location line="+14"/>
         <source>再次生成</source>
         <translation>Write again</translation>
     </message>
@@ -422,7 +428,7 @@ Cancel, start at the next number that was not issued, or give a reason and write
         <translation>These numbers were issued already. Why are they written again?</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+25"/>
         <source>登记册未能记下本批次的结果：%1</source>
         <translation>The record of issued numbers could not take this batch’s end: %1</translation>
     </message>
@@ -442,7 +448,7 @@ Pictures written: %3</translation>
         <translation>Cannot start</translation>
     </message>
     <message>
-        <location filename="../app/batchregistration.cpp" line="-106"/>
+        <location filename="../app/batchregistration.cpp" line="-120"/>
         <location filename="../app/mainwindow_batch.cpp" line="+46"/>
         <source>已取消</source>
         <translation>Cancelled</translation>

@@ -1,6 +1,7 @@
-#include "tests/support/pgserver.h"
 #include "registry/batchregistry.h"
 #include "registry/registryinit.h"
+#include "tests/support/pgserver.h"
+#include "tests/support/randombatches.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,7 +32,7 @@ BatchFamily family(const QString &name)
         f.idByte = 6;
     } else if (name == QLatin1String("hexS")) {
         f.separator = QStringLiteral("/");
-    } else if (name == QLatin1String("hexD")) {
+    } else if (name == QLatin1String("hexD") || name == QLatin1String("hexD5")) {
         f.scheme = CodeFamily::HexDevice;
     } else if (name.startsWith(QLatin1String("tower"))) {
         f.scheme = CodeFamily::Tower;
@@ -58,7 +59,8 @@ NewBatch batchOf(const QString &familyName, qint64 first, qint64 count)
     b.family = family(familyName);
     b.firstDevice = first;
     b.deviceCount = count;
-    b.portCount = 10;
+    // A device code ends in the port count: hexD5's is 05, a port code of hexA.
+    b.portCount = familyName == QLatin1String("hexD5") ? 5 : 10;
     b.outputFolder = QStringLiteral("/srv/labels/二维码");
     return b;
 }
@@ -97,6 +99,13 @@ private slots:
 
     void schema_data() { engines(); }
     void schema();
+
+    void randomPairsOnTheRecord_data() { engines(); }
+    void randomPairsOnTheRecord();
+    void issuedCodesAcrossSchemes_data() { engines(); }
+    void issuedCodesAcrossSchemes();
+    void recordsOfTheFirstLayoutAreMigrated_data() { engines(); }
+    void recordsOfTheFirstLayoutAreMigrated();
 
     void defaultFileIsMadeOnFirstUse();
 
@@ -203,8 +212,9 @@ void TestBatchRegistry::reservation_data()
         {"other families do not overlap",
          {"reserve hexA 100 100 ok", "reserve hexB 100 100 ok", "reserve hexS 100 100 ok",
           "reserve towerV1 100 100 ok", "reserve hexA 150 1 conflict 100", "reserve hexB 150 1 conflict 100"}},
-        {"device codes and port codes share one family",
-         {"reserve hexA 100 100 ok", "reserve hexD 150 1 conflict 100", "reserve hexD 200 10 ok"}},
+        {"a device code meets the port code of its count",
+         {"reserve hexA 100 100 ok", "reserve hexD5 150 1 conflict 100", "reserve hexD 150 1 ok",
+          "reserve hexD 200 10 ok", "reserve hexD 150 1 conflict 150", "check hexD5 100 100 100"}},
         {"the vendor code does not make a tower family",
          {"reserve towerV1 100 100 ok", "reserve towerV2 150 10 conflict 100"}},
         {"re-issue",
@@ -296,11 +306,11 @@ void TestBatchRegistry::reservation()
             if (!ok)
                 QVERIFY2(registry.error().contains(QString::number(reserved.at(w[1].toInt() - 1))), qPrintable(registry.error()));
         } else if (w[0] == QLatin1String("check")) {
-            const RangeCheck c = registry.check(family(w[1]), w[2].toLongLong(), w[3].toLongLong());
+            const RangeCheck c = registry.check(batchOf(w[1], w[2].toLongLong(), w[3].toLongLong()));
             QVERIFY2(c.ok, where + ": " + c.error.toUtf8());
             QCOMPARE(firstsOf(c.conflicts), w[4]);
         } else if (w[0] == QLatin1String("next")) {
-            const NextFree n = registry.nextFreeStart(family(w[1]), w[2].toLongLong(), w[3].toLongLong());
+            const NextFree n = registry.nextFreeStart(batchOf(w[1], w[2].toLongLong(), w[3].toLongLong()));
             if (w[4] == QLatin1String("none")) {
                 QVERIFY2(!n.ok, where);
                 QVERIFY2(n.error.contains(QLatin1String("no ")), qPrintable(n.error));
@@ -331,7 +341,7 @@ void TestBatchRegistry::reservation()
             const Reservation r = unreachable.reserve(batchOf(QStringLiteral("hexA"), 1, 1));
             QCOMPARE(int(r.status), int(Reservation::Status::Error));
             QVERIFY2(r.error.contains(QLatin1String("not open")), qPrintable(r.error));
-            QVERIFY(!unreachable.check(family(QStringLiteral("hexA")), 1, 1).ok);
+            QVERIFY(!unreachable.check(batchOf(QStringLiteral("hexA"), 1, 1)).ok);
             QVERIFY(!unreachable.history().ok);
             QVERIFY(!unreachable.finish(1, RecordOutcome::Done, 1));
         } else {
@@ -569,10 +579,28 @@ void TestBatchRegistry::lostRaceIsToldByTheDatabase()
         QVERIFY(insert.prepare(QStringLiteral(
             "INSERT INTO batches (family, scheme, url_prefix, id_byte, code_separator, vendor_code, first_device,"
             " last_device, port_count, station, os_user, started_at, outcome, output_folder)"
-            " VALUES (?, 'hex-ports', ?, 5, '-', '', 500, 599, 10, 'other', 'op', '2026-12-31T00:00:00.000Z', 'running', '/o')")));
+            " VALUES (?, 'hex-ports', ?, 5, '-', '', 500, 599, 10, 'other', 'op', '2026-12-31T00:00:00.000Z', 'running', '/o')"
+            " RETURNING id")));
         insert.addBindValue(race.key());
         insert.addBindValue(race.urlPrefix);
-        QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
+        QVERIFY2(insert.exec() && insert.next(), qPrintable(insert.lastError().text()));
+        const qint64 id = insert.value(0).toLongLong();
+        // Its codes, as a writer that skips the registry's lock would record them.
+        for (const BatchBlock &b : batchBlocks(race.codes(10), 500, 599)) {
+            QVERIFY(insert.prepare(QStringLiteral("INSERT INTO code_frames (frame_key, shape) VALUES (?, ?)"
+                                                  " ON CONFLICT (frame_key) DO NOTHING")));
+            insert.addBindValue(b.block.frame.key());
+            insert.addBindValue(b.block.shape());
+            QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
+            QVERIFY(insert.prepare(QStringLiteral(
+                "INSERT INTO code_blocks (batch_id, frame_id, h_first, h_last, k_first, k_last, p_first, p_last)"
+                " SELECT ?, id, ?, ?, ?, ?, ?, ? FROM code_frames WHERE frame_key = ?")));
+            for (const QVariant &v : {QVariant(id), QVariant(b.block.box.h0), QVariant(b.block.box.h1), QVariant(b.block.box.k0),
+                                      QVariant(b.block.box.k1), QVariant(b.block.box.p0), QVariant(b.block.box.p1),
+                                      QVariant(b.block.frame.key())})
+                insert.addBindValue(v);
+            QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
+        }
 
         station.start(QStringLiteral(REGISTRY_RESERVER), {setting, QStringLiteral("550"), QStringLiteral("100")});
         QVERIFY(station.waitForStarted(30000));
@@ -701,15 +729,13 @@ void TestBatchRegistry::schema()
     QSqlDatabase::removeDatabase(QStringLiteral("version"));
 
     if (engine == kPostgres) {
-        // The overlap rule holds even for a writer that skips the registry's own check;
-        // re-issues are outside it.
+        // The overlap rule holds even for a writer that skips the registry's own check; only
+        // a re-issue's part issued before is outside it.
         const QString insert = QStringLiteral(
-            "INSERT INTO batches (family, scheme, url_prefix, id_byte, code_separator, vendor_code, first_device,"
-            " last_device, port_count, station, os_user, started_at, outcome, output_folder, reissue)"
-            " SELECT family, scheme, url_prefix, id_byte, code_separator, vendor_code, first_device, last_device,"
-            " port_count, station, os_user, started_at, outcome, output_folder, %1 FROM batches");
+            "INSERT INTO code_blocks (batch_id, frame_id, h_first, h_last, k_first, k_last, p_first, p_last, overlapping)"
+            " SELECT batch_id, frame_id, h_first, h_last, k_first, k_last, p_first, p_last, %1 FROM code_blocks");
         QVERIFY(!rawSql(setting, {insert.arg(0)}, &error));
-        QVERIFY2(error.contains(QLatin1String("batches_no_overlap")), qPrintable(error));
+        QVERIFY2(error.contains(QLatin1String("code_blocks_no_overlap")), qPrintable(error));
         // The code reserve() tells a lost race by.
         QVERIFY2(error.contains(QLatin1String("[23P01]")), qPrintable(error));
         QVERIFY2(rawSql(setting, {insert.arg(1)}, &error), qPrintable(error));
@@ -722,6 +748,227 @@ void TestBatchRegistry::schema()
     QVERIFY2(newer.error().contains(QLatin1String("99")), qPrintable(newer.error()));
     QVERIFY2(newer.error().contains(parseRegistryLocation(setting).location.describe()), qPrintable(newer.error()));
     QVERIFY2(newer.error().contains(QLatin1String("newer")), qPrintable(newer.error()));
+}
+
+// The record's verdict on random pairs of small batches, against their code texts listed by the
+// composer: a batch is refused exactly when one of its codes was issued.
+void TestBatchRegistry::randomPairsOnTheRecord()
+{
+    QFETCH(QString, engine);
+    BatchRegistry registry;
+    QVERIFY2(registry.open(freshSetting(engine)), qPrintable(registry.error()));
+    RandomBatches random(engine == kSqlite ? 31 : 32);
+    constexpr int kPairs = 400;
+    int shared = 0;
+    for (int i = 0; i < kPairs; ++i) {
+        BatchSettings a, b;
+        random.nextPair(i, &a, &b);
+        const QMultiHash<QString, qint64> codesA = composedCodes(a);
+        const QMultiHash<QString, qint64> codesB = composedCodes(b);
+        bool share = false;
+        for (auto it = codesB.keyBegin(); it != codesB.keyEnd() && !share; ++it)
+            share = codesA.contains(*it);
+        shared += share ? 1 : 0;
+        const QByteArray what = QByteArray::number(i) + ": " + describeBatch(a).toUtf8() + " then " + describeBatch(b).toUtf8();
+
+        const Reservation first = registry.reserve(NewBatch::of(a, QStringLiteral("/o")));
+        QVERIFY2(first.status == Reservation::Status::Reserved, what + first.error.toUtf8());
+        const RangeCheck check = registry.check(NewBatch::of(b, QStringLiteral("/o")));
+        QVERIFY2(check.ok, qPrintable(check.error));
+        QVERIFY2((check.conflicts.size() == 1) == share, what);
+        const Reservation second = registry.reserve(NewBatch::of(b, QStringLiteral("/o")));
+        QVERIFY2(second.status == (share ? Reservation::Status::Conflict : Reservation::Status::Reserved),
+                 what + second.error.toUtf8());
+        if (share)
+            QCOMPARE(second.conflicts.size() > 0 ? second.conflicts.first().id : 0, first.id);
+        // Both freed again (as batches that wrote nothing), so that each pair meets only itself.
+        QVERIFY2(registry.finish(first.id, RecordOutcome::Failed, a.startNumber - 1), qPrintable(registry.error()));
+        if (second.status == Reservation::Status::Reserved)
+            QVERIFY2(registry.finish(second.id, RecordOutcome::Failed, b.startNumber - 1), qPrintable(registry.error()));
+    }
+    qInfo("%d pairs on %s, %d sharing a code: the record agreed with the codes on every one", kPairs,
+          qPrintable(engine), shared);
+    QVERIFY(shared > kPairs / 5);
+}
+
+// Codes of other schemes, lengths and prefixes, as the operators made them.
+void TestBatchRegistry::issuedCodesAcrossSchemes()
+{
+    QFETCH(QString, engine);
+    BatchRegistry registry;
+    QVERIFY2(registry.open(freshSetting(engine)), qPrintable(registry.error()));
+    const QString u = QStringLiteral("http://t.example/rx5200/");
+    const auto tower = [&](int ports, int start, int devices) {
+        BatchSettings s;
+        s.tower = true;
+        s.urlPrefix = u;
+        s.vendorCode = QStringLiteral("WKLB");
+        s.portCount = ports;
+        s.startNumber = start;
+        s.deviceCount = devices;
+        return NewBatch::of(s, QStringLiteral("/o"));
+    };
+    NewBatch hex;
+    hex.family.scheme = CodeFamily::HexPorts;
+    hex.family.urlPrefix = u;
+    hex.family.idByte = 1;
+    hex.portCount = 10;
+    hex.firstDevice = 19; // device id 13000001: tower device 13000001's port 00 behind "" and port 00
+    hex.deviceCount = 1;
+
+    const Reservation six = registry.reserve(tower(10, 130000, 1));
+    QVERIFY2(six.status == Reservation::Status::Reserved, qPrintable(six.error));
+    // 13000001 as a whole device is port 01 of 130000.
+    Reservation r = registry.reserve(tower(255, 13000001, 1));
+    QCOMPARE(int(r.status), int(Reservation::Status::Conflict));
+    QCOMPARE(r.conflicts.size(), 1);
+    QCOMPARE(r.conflicts.first().id, six.id);
+    // 123456 with 101 ports and 1234561: "123456" + "100" = "1234561" + "00".
+    const Reservation wide = registry.reserve(tower(101, 123456, 1));
+    QVERIFY2(wide.status == Reservation::Status::Reserved, qPrintable(wide.error));
+    r = registry.reserve(tower(1, 1234561, 1));
+    QCOMPARE(int(r.status), int(Reservation::Status::Conflict));
+    r = registry.reserve(tower(1, 1234563, 1)); // port 00 of 1234563 is index 300: never made
+    QVERIFY2(r.status == Reservation::Status::Reserved, qPrintable(r.error));
+    // Tower device 13000001's port 00 and the hexadecimal code without a separator.
+    const Reservation eight = registry.reserve(tower(10, 13000001, 1));
+    QVERIFY2(eight.status == Reservation::Status::Reserved, qPrintable(eight.error));
+    r = registry.reserve(hex);
+    QCOMPARE(int(r.status), int(Reservation::Status::Conflict));
+    QCOMPARE(r.conflicts.first().id, eight.id);
+    hex.family.idByte = 2;
+    r = registry.reserve(hex);
+    QVERIFY2(r.status == Reservation::Status::Reserved, qPrintable(r.error));
+    // The next free start steps over codes of other schemes too: 13000001 is taken, and id byte
+    // 2's device 19 is 1300000200, tower device 13000002's port 00.
+    NewBatch next = tower(10, 13000001, 2);
+    next.startAtNextFree = true;
+    r = registry.reserve(next);
+    QVERIFY2(r.status == Reservation::Status::Reserved, qPrintable(r.error));
+    QCOMPARE(r.firstDevice, qint64(13000003));
+    QCOMPARE(registry.nextFreeStart(tower(10, 13000001, 1)).start, qint64(13000005));
+}
+
+// A registry of the first layout (records by device range) comes to the code blocks with its
+// records: codes a record shares with an earlier one (a re-issue, or tower numbers of two lengths
+// that the old record took apart) become its part issued before.
+void TestBatchRegistry::recordsOfTheFirstLayoutAreMigrated()
+{
+    QFETCH(QString, engine);
+    const bool pg = engine == kPostgres;
+    // A database without the set-up: the old layout goes in by hand.
+    QString setting;
+    if (pg) {
+        const QString name = QStringLiteral("old%1").arg(++m_databases);
+        QString failure;
+        QVERIFY2(m_pg.createDatabase(name, &failure), qPrintable(failure));
+        setting = m_pg.setting(name);
+    } else {
+        setting = freshSetting(engine);
+    }
+    const QString key = pg ? QStringLiteral("BIGINT GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY")
+                           : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+    QStringList firstLayout;
+    if (pg)
+        firstLayout << QStringLiteral("CREATE EXTENSION IF NOT EXISTS btree_gist");
+    firstLayout << QStringLiteral("CREATE TABLE schema_version (version INTEGER NOT NULL)")
+                << QStringLiteral("INSERT INTO schema_version VALUES (1)")
+                << QStringLiteral(
+                       "CREATE TABLE batches (id %1, family TEXT NOT NULL,"
+                       " scheme TEXT NOT NULL CHECK (scheme IN ('tower', 'hex-ports', 'hex-device')),"
+                       " url_prefix TEXT NOT NULL, id_byte INTEGER, code_separator TEXT NOT NULL, vendor_code TEXT NOT NULL,"
+                       " first_device BIGINT NOT NULL CHECK (first_device >= 0), last_device BIGINT NOT NULL,"
+                       " port_count INTEGER NOT NULL, station TEXT NOT NULL, os_user TEXT NOT NULL, started_at TEXT NOT NULL,"
+                       " ended_at TEXT, outcome TEXT NOT NULL CHECK (outcome IN ('running', 'done', 'cancelled', 'failed')),"
+                       " output_folder TEXT NOT NULL, reissue INTEGER NOT NULL DEFAULT 0 CHECK (reissue IN (0, 1)),"
+                       " reissue_reason TEXT, CHECK (last_device >= first_device - 1))")
+                       .arg(key)
+                << QStringLiteral("CREATE INDEX batches_started ON batches (started_at)");
+    if (pg)
+        firstLayout << QStringLiteral("ALTER TABLE batches ADD CONSTRAINT batches_no_overlap EXCLUDE USING gist"
+                                      " (family WITH =, int8range(first_device, last_device + 1) WITH &&) WHERE (reissue = 0)");
+    const QString row = QStringLiteral(
+        "INSERT INTO batches (family, scheme, url_prefix, id_byte, code_separator, vendor_code, first_device, last_device,"
+        " port_count, station, os_user, started_at, ended_at, outcome, output_folder, reissue, reissue_reason) VALUES"
+        " ('%1', '%2', 'http://t.example/d/', %3, '%4', '%5', %6, %7, %8, 'old', 'op', '2026-01-0%9T00:00:00.000Z',"
+        " '2026-01-0%9T00:01:00.000Z', 'done', '/o', %10, %11)");
+    const auto record = [&](const QString &scheme, const QString &idByte, const QString &sep, int first, int last, int ports,
+                            int day, bool reissue) {
+        const QString family = scheme == QLatin1String("tower") ? QStringLiteral("tower|http://t.example/d/")
+                                                                : QStringLiteral("hex|5|1|-|http://t.example/d/");
+        return row.arg(family, scheme, idByte, sep, scheme == QLatin1String("tower") ? QStringLiteral("WKLB") : QString())
+            .arg(first)
+            .arg(last)
+            .arg(ports)
+            .arg(day)
+            .arg(reissue ? 1 : 0)
+            .arg(reissue ? QStringLiteral("'smudged'") : QStringLiteral("NULL"));
+    };
+    firstLayout << record(QStringLiteral("tower"), QStringLiteral("NULL"), QString(), 130000, 130000, 10, 1, false)
+                // The same code as port 01 of 130000: the old record took the two apart.
+                << record(QStringLiteral("tower"), QStringLiteral("NULL"), QString(), 13000001, 13000001, 255, 2, false)
+                << record(QStringLiteral("hex-ports"), QStringLiteral("5"), QStringLiteral("-"), 100, 199, 10, 3, false)
+                << record(QStringLiteral("hex-ports"), QStringLiteral("5"), QStringLiteral("-"), 150, 249, 10, 4, true);
+    QString error;
+    if (!pg)
+        QVERIFY(QDir().mkpath(QFileInfo(parseRegistryLocation(setting).location.sqlitePath).absolutePath()));
+    QVERIFY2(rawSql(setting, firstLayout, &error), qPrintable(error));
+    if (pg) {
+        // A station does not change the shared tables: it says what to run, which migrates them.
+        BatchRegistry station;
+        QVERIFY(!station.open(setting));
+        QVERIFY2(station.error().contains(QLatin1String("registry init")), qPrintable(station.error()));
+        const RegistryInitResult init = initialiseRegistry(setting);
+        QVERIFY2(init.ok, qPrintable(init.error));
+    }
+
+    BatchRegistry registry;
+    QVERIFY2(registry.open(setting), qPrintable(registry.error()));
+    const QVector<BatchRecord> records = registry.history().records;
+    QCOMPARE(records.size(), 4);
+    QCOMPARE(records.last().firstDevice, qint64(130000));
+
+    BatchSettings tower;
+    tower.tower = true;
+    tower.urlPrefix = QStringLiteral("http://t.example/d/");
+    tower.portCount = 2;
+    tower.startNumber = 130000;
+    tower.deviceCount = 1;
+    // 13000000 and 13000001 are ports 00 and 01 of 130000, and 13000001 the whole device too.
+    RangeCheck c = registry.check(NewBatch::of(tower, QString()));
+    QVERIFY2(c.ok, qPrintable(c.error));
+    QCOMPARE(c.conflicts.size(), 2);
+    tower.startNumber = 130001;
+    QVERIFY(registry.check(NewBatch::of(tower, QString())).conflicts.isEmpty());
+
+    BatchSettings hex;
+    hex.urlPrefix = QStringLiteral("http://t.example/d/");
+    hex.separator = QStringLiteral("-");
+    hex.idByte = 5;
+    hex.portCount = 10;
+    hex.startNumber = 240;
+    hex.deviceCount = 20;
+    // 240..249: the re-issue's new part, taken like any batch's.
+    Reservation r = registry.reserve(NewBatch::of(hex, QString()));
+    QCOMPARE(int(r.status), int(Reservation::Status::Conflict));
+    QCOMPARE(firstsOf(r.conflicts), QStringLiteral("150"));
+    hex.startNumber = 250;
+    r = registry.reserve(NewBatch::of(hex, QString()));
+    QVERIFY2(r.status == Reservation::Status::Reserved, qPrintable(r.error));
+
+    // The database's own rule holds for the migrated blocks: a copy of the ordinary ones is
+    // refused, where the old records' overlaps were let in as parts issued before.
+    if (pg) {
+        QVERIFY(!rawSql(setting, {QStringLiteral("INSERT INTO code_blocks (batch_id, frame_id, h_first, h_last, k_first,"
+                                                 " k_last, p_first, p_last) SELECT batch_id, frame_id, h_first, h_last,"
+                                                 " k_first, k_last, p_first, p_last FROM code_blocks WHERE overlapping = 0")},
+                        &error));
+        QVERIFY2(error.contains(QLatin1String("code_blocks_no_overlap")), qPrintable(error));
+    }
+    // Opened again, nothing is migrated twice.
+    BatchRegistry again;
+    QVERIFY2(again.open(setting), qPrintable(again.error()));
+    QCOMPARE(again.history().records.size(), 5);
 }
 
 void TestBatchRegistry::defaultFileIsMadeOnFirstUse()
