@@ -429,7 +429,12 @@ void TestBatchRegistry::olderFileGetsLevelL()
         QVERIFY(registry.reserve(batchOf(QStringLiteral("hexA"), 1, 5)).status == Reservation::Status::Reserved);
     }
     QString error;
+    // Back to layout 2: without the level, and without what the layouts after it added.
     QVERIFY2(rawSql(setting, {QStringLiteral("ALTER TABLE batches DROP COLUMN error_correction"),
+                              QStringLiteral("DROP TABLE code_blocks"), QStringLiteral("DROP TABLE code_boxes"),
+                              QStringLiteral("DROP TABLE code_frames"),
+                              QStringLiteral("ALTER TABLE batches DROP COLUMN process_id"),
+                              QStringLiteral("ALTER TABLE batches DROP COLUMN interrupted_at"),
                               QStringLiteral("UPDATE schema_version SET version = 2")}, &error),
              qPrintable(error));
     BatchRegistry registry;
