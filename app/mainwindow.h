@@ -16,6 +16,7 @@ struct PictureRootChoice;
 class WindowSettings;
 struct LabelPrintResult;
 class BatchRun;
+class QMenu;
 class QPrinter;
 class SummaryLine;
 
@@ -59,9 +60,14 @@ private:
     void printLastBatch();
     // The menu bar above the form, and its File, Settings and Help entries.
     void setUpMenu();
+    void setUpErrorCorrectionMenu(QMenu *menu);
     void choosePictureFolder();
     void openPictureFolder();
     void restoreStartValues();
+    // 设置 → 纠错等级: the level of the next batches' symbols, kept in the settings at once and shown
+    // on the preview.
+    void chooseErrorCorrection(ErrorCorrection level);
+    void showErrorCorrection();
     void showShortcuts();
     void showAbout();
     // Settings: the form's values and typed URL prefixes kept from the last start; saved after a
@@ -88,6 +94,7 @@ private:
     // The form as it was built: what 恢复默认值 goes back to, with both number labels' fonts.
     std::unique_ptr<FormValues> m_startValues;
     QFont m_startNumberFont, m_startNumberFont2;
+    ErrorCorrection m_errorCorrection = ErrorCorrection::L;
     // The number font the operator chose (QFont::toString()); empty: the labels' own.
     QString m_numberFont;
     // Where the last batch put its pictures ("…/二维码"); empty before one.

@@ -1,5 +1,5 @@
 // The menu bar above the form: 文件 (the pictures' folder, saving the list, printing, quitting),
-// 设置 (the start values) and 帮助 (the keys, the program). The form keeps its geometry below it:
+// 设置 (the start values, the symbols' error-correction level) and 帮助 (the keys, the program). The form keeps its geometry below it:
 // the window grows by the menu bar's height.
 
 #include "app/mainwindow.h"
@@ -12,6 +12,7 @@
 #include "registry/registrylocation.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -47,7 +48,36 @@ QString recordLocation(const QString &registry)
     return QDir::toNativeSeparators(setting);
 }
 
+// What each level buys, for the operator choosing one.
+QString levelEntryText(ErrorCorrection level)
+{
+    switch (level) {
+    case ErrorCorrection::L:
+        return UiText::tr("L：约 7% 损坏仍可读出，二维码最小（默认）");
+    case ErrorCorrection::M:
+        return UiText::tr("M：约 15% 损坏仍可读出");
+    case ErrorCorrection::Q:
+        return UiText::tr("Q：约 25% 损坏仍可读出，适合户外");
+    case ErrorCorrection::H:
+        return UiText::tr("H：约 30% 损坏仍可读出，二维码最大");
+    }
+    return QString();
+}
+
 } // namespace
+
+void MainWindow::setUpErrorCorrectionMenu(QMenu *menu)
+{
+    menu->setObjectName(QStringLiteral("menu_error_correction"));
+    auto *group = new QActionGroup(menu);
+    for (const ErrorCorrection level : errorCorrectionLevels()) {
+        QAction *entry = menu->addAction(levelEntryText(level));
+        entry->setObjectName(QStringLiteral("action_ecc_") + errorCorrectionLetter(level));
+        entry->setCheckable(true);
+        group->addAction(entry);
+        connect(entry, &QAction::triggered, this, [this, level] { chooseErrorCorrection(level); });
+    }
+}
 
 void MainWindow::setUpMenu()
 {
@@ -73,6 +103,7 @@ void MainWindow::setUpMenu()
     settings->setObjectName(QStringLiteral("menu_settings"));
     connect(menuEntry(settings, "action_restore", UiText::tr("恢复默认值")), &QAction::triggered, this,
             &MainWindow::restoreStartValues);
+    setUpErrorCorrectionMenu(settings->addMenu(UiText::tr("纠错等级")));
 
     QMenu *help = bar->addMenu(UiText::tr("帮助(&H)"));
     help->setObjectName(QStringLiteral("menu_help"));

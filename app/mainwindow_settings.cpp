@@ -1,6 +1,6 @@
 // What the window keeps from one start to the next (WindowSettings): the form's values, the typed
-// URL prefixes, the number font and the folders; and 恢复默认值, which goes back to the values the
-// form is built with.
+// URL prefixes, the number font, the folders and the symbols' error-correction level; and 恢复默认值,
+// which goes back to the values the form is built with.
 
 #include "app/mainwindow.h"
 
@@ -10,7 +10,10 @@
 #include "generation/urlpresets.h"
 #include "labels/fittinglabel.h"
 #include "labels/pictureroot.h"
+#include "labels/qrwidget.h"
+#include "labels/symbollevel.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -27,6 +30,8 @@ void MainWindow::loadSettings()
         stored.apply(*ui);
         m_numberFont = stored.numberFont;
     }
+    m_errorCorrection = m_settings->errorCorrection();
+    showErrorCorrection();
 }
 
 void MainWindow::saveSettings()
@@ -72,6 +77,25 @@ void MainWindow::restoreStartValues()
     m_numberFont.clear();
     m_settings->forgetForm();
     m_settings->sync();
+    m_errorCorrection = ErrorCorrection::L;
+    showErrorCorrection();
+}
+
+void MainWindow::chooseErrorCorrection(ErrorCorrection level)
+{
+    m_errorCorrection = level;
+    m_settings->setErrorCorrection(level);
+    m_settings->sync();
+    showErrorCorrection();
+}
+
+void MainWindow::showErrorCorrection()
+{
+    const QString name = QStringLiteral("action_ecc_") + errorCorrectionLetter(m_errorCorrection);
+    if (QAction *entry = findChild<QAction *>(name))
+        entry->setChecked(true);
+    ui->widget_qr->setErrorCorrection(qrLevelOf(m_errorCorrection));
+    ui->widget_qr_2->setErrorCorrection(qrLevelOf(m_errorCorrection));
 }
 
 QString MainWindow::settingsFile() const

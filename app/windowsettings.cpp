@@ -164,6 +164,7 @@ void WindowSettings::forgetForm()
 {
     m_file->values().remove(formGroup);
     setPictureFolder(QString());
+    m_file->values().remove(QStringLiteral("symbol/errorCorrection"));
 }
 
 QStringList WindowSettings::recentUrls() const
@@ -202,6 +203,18 @@ QString WindowSettings::listFolder() const
 void WindowSettings::setListFolder(const QString &folder)
 {
     m_file->values().setValue(QStringLiteral("folders/list"), folder);
+}
+
+ErrorCorrection WindowSettings::errorCorrection() const
+{
+    ErrorCorrection level = ErrorCorrection::L;
+    errorCorrectionFromLetter(m_file->values().value(QStringLiteral("symbol/errorCorrection")).toString(), &level);
+    return level;
+}
+
+void WindowSettings::setErrorCorrection(ErrorCorrection level)
+{
+    m_file->values().setValue(QStringLiteral("symbol/errorCorrection"), errorCorrectionLetter(level));
 }
 
 bool WindowSettings::sync()

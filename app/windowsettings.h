@@ -1,5 +1,7 @@
 #pragma once
 
+#include "generation/errorcorrection.h"
+
 #include <QFont>
 #include <QString>
 #include <QStringList>
@@ -43,6 +45,7 @@ struct FormValues
 //   [recent]   urls: the URL prefixes the operator typed, newest first
 //   [folders]  pictures: the folder chosen for the pictures (empty: beside the program, else the
 //              user's pictures folder); list: the folder of the last saved list or PDF
+//   [symbol]   errorCorrection: the QR symbols' error-correction level, L, M, Q or H (L if none)
 // Keys added later go into these groups, or a group of their own.
 class WindowSettings
 {
@@ -57,7 +60,8 @@ public:
     // The stored form values over `defaults`; false (and `defaults` unchanged) when none are stored.
     bool loadForm(FormValues &values) const;
     void saveForm(const FormValues &values);
-    // Forgets the form's values and the chosen pictures' folder: the next start shows the start values.
+    // Forgets the form's values, the chosen pictures' folder and the level: the next start shows the
+    // start values.
     void forgetForm();
 
     // Typed URL prefixes, newest first, at most kRecentUrls; a preset is not kept.
@@ -69,6 +73,10 @@ public:
     void setPictureFolder(const QString &folder);
     QString listFolder() const;
     void setListFolder(const QString &folder);
+
+    // The level the menu chose; L when none is stored or the stored one is no level.
+    ErrorCorrection errorCorrection() const;
+    void setErrorCorrection(ErrorCorrection level);
 
     // Writes what is set to the file now, by the program's rule for its files (a device or a pipe
     // there is left alone, a full disk is said as such on the debug channel); false when it could

@@ -279,7 +279,7 @@
         <translation>编号:</translation>
     </message>
     <message>
-        <location filename="../labels/labelbatch.cpp" line="+134"/>
+        <location filename="../labels/labelbatch.cpp" line="+136"/>
         <source>图片已写入，但没能确认它们已保存到磁盘上（文件夹“%1”：%2）。断电或拔出存储设备可能使这批图片丢失，请检查磁盘后重新生成。</source>
         <translation>The pictures were written, but they could not be confirmed to be on the disk (folder “%1”: %2). A power cut or a removed drive may lose this batch’s pictures: check the disk and make the batch again.</translation>
     </message>
@@ -864,7 +864,27 @@ You can save this batch&apos;s labels as a PDF file (the same vector pages as th
 Use fewer devices or ports, or let the command line write the list file line by line: zentavo-batch --list FILE</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_menu.cpp" line="+57"/>
+        <location filename="../app/mainwindow_menu.cpp" line="+56"/>
+        <source>L：约 7% 损坏仍可读出，二维码最小（默认）</source>
+        <translation>L: reads with about 7% damaged, the smallest symbols (default)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>M：约 15% 损坏仍可读出</source>
+        <translation>M: reads with about 15% damaged</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Q：约 25% 损坏仍可读出，适合户外</source>
+        <translation>Q: reads with about 25% damaged, for outdoor labels</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>H：约 30% 损坏仍可读出，二维码最大</source>
+        <translation>H: reads with about 30% damaged, the largest symbols</translation>
+    </message>
+    <message>
+        <location line="+25"/>
         <source>文件(&amp;F)</source>
         <translation>&amp;File</translation>
     </message>
@@ -875,13 +895,13 @@ Use fewer devices or ports, or let the command line write the list file line by 
     </message>
     <message>
         <location line="+2"/>
-        <location line="+46"/>
+        <location line="+47"/>
         <location line="+6"/>
         <source>打开图片文件夹</source>
         <translation>Open Pictures Folder</translation>
     </message>
     <message>
-        <location line="-49"/>
+        <location line="-50"/>
         <source>保存列表</source>
         <translation>Save List</translation>
     </message>
@@ -906,7 +926,12 @@ Use fewer devices or ports, or let the command line write the list file line by 
         <translation>Restore Start Values</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+2"/>
+        <source>纠错等级</source>
+        <translation>Error correction</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>帮助(&amp;H)</source>
         <translation>&amp;Help</translation>
     </message>

@@ -1,10 +1,12 @@
 // The window remembers: every field of the form, the number font, the typed URL prefixes, the
 // pictures' folder and the list's folder come back after a restart; a first start shows the
 // form's start values; a completed batch moves the start number past itself; 恢复默认值 goes back
-// to the start values, also for the next start.
+// to the start values, also for the next start. The symbols' error-correction level chosen in the
+// menu is kept the same way.
 
 #include "app/windowsettings.h"
 #include "generation/urlpresets.h"
+#include "labels/qrwidget.h"
 #include "tests/support/windowdriver.h"
 
 #include <QAction>
@@ -97,6 +99,7 @@ private slots:
     void completedBatchMovesTheStart_data();
     void completedBatchMovesTheStart();
     void restoreGoesBackToStartValues();
+    void levelIsChosenAndKept();
 };
 
 void TestWindowSettings::userFileIsTheReadmesOne()
@@ -233,6 +236,58 @@ void TestWindowSettings::restoreGoesBackToStartValues()
     QVERIFY(!d.widget<QWidget>("widget_print_2")->isHidden());
     WindowDriver next(file);
     compareForms(formOf(next), first);
+}
+
+namespace {
+
+// The level the menu shows checked (exactly one), and that of both label symbols.
+void compareLevel(const WindowDriver &d, const QString &letter, QrLevel level)
+{
+    QStringList checked;
+    for (const char *each : {"L", "M", "Q", "H"}) {
+        QAction *entry = d.window.findChild<QAction *>(QStringLiteral("action_ecc_") + QLatin1String(each));
+        QVERIFY2(entry, each);
+        if (entry->isChecked())
+            checked << QLatin1String(each);
+    }
+    QCOMPARE(checked, QStringList{letter});
+    QCOMPARE(d.widget<QRWidget>("widget_qr")->errorCorrection(), level);
+    QCOMPARE(d.widget<QRWidget>("widget_qr_2")->errorCorrection(), level);
+    QCOMPARE(d.widget<QRWidget>("widget_qr_2")->qrSymbol().level(), level);
+}
+
+} // namespace
+
+void TestWindowSettings::levelIsChosenAndKept()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("zentavo.ini"));
+    {
+        WindowDriver d(file);
+        compareLevel(d, QStringLiteral("L"), QrLevel::L);
+        trigger(d, "action_ecc_Q");
+        compareLevel(d, QStringLiteral("Q"), QrLevel::Q);
+        // Kept at once, not only when the window closes.
+        QCOMPARE(QSettings(file, QSettings::IniFormat).value(QStringLiteral("symbol/errorCorrection")).toString(),
+                 QStringLiteral("Q"));
+    }
+    {
+        WindowDriver d(file);
+        compareLevel(d, QStringLiteral("Q"), QrLevel::Q);
+        trigger(d, "action_restore");
+        compareLevel(d, QStringLiteral("L"), QrLevel::L);
+    }
+    {
+        WindowDriver d(file);
+        compareLevel(d, QStringLiteral("L"), QrLevel::L);
+    }
+    // A file edited by hand to something that is no level starts at L.
+    {
+        QSettings edited(file, QSettings::IniFormat);
+        edited.setValue(QStringLiteral("symbol/errorCorrection"), QStringLiteral("X"));
+    }
+    WindowDriver d(file);
+    compareLevel(d, QStringLiteral("L"), QrLevel::L);
 }
 
 QTEST_MAIN(TestWindowSettings)
