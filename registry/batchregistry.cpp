@@ -1,5 +1,7 @@
 #include "registry/batchregistry.h"
 
+#include "registry/registryfailover.h"
+
 BatchRegistry::BatchRegistry() = default;
 
 BatchRegistry::~BatchRegistry() = default;
@@ -64,14 +66,14 @@ Reservation BatchRegistry::reserve(const NewBatch &batch)
             result.error += QLatin1Char(' ') + m_error;
         return result;
     }
-    return reserveBatch(m_connection, batch);
+    return reserveAcrossFailover(m_connection, batch);
 }
 
 bool BatchRegistry::finish(qint64 id, RecordOutcome outcome, qint64 lastDeviceWritten)
 {
     m_error.clear();
     QString error;
-    if (!finishBatch(m_connection, id, outcome, lastDeviceWritten, &error))
+    if (!finishAcrossFailover(m_connection, id, outcome, lastDeviceWritten, &error))
         return fail(error);
     return true;
 }

@@ -100,7 +100,7 @@ void prepareRunningRecord(QSqlQuery *q, const NewBatch &batch, bool reissued)
     q->addBindValue(batch.portCount);
     q->addBindValue(text(batch.station.isEmpty() ? stationHostName() : batch.station));
     q->addBindValue(text(batch.osUser.isEmpty() ? stationUser() : batch.osUser));
-    q->addBindValue(timeText(QDateTime::currentDateTimeUtc()));
+    q->addBindValue(timeText(batch.startedAt.isValid() ? batch.startedAt : QDateTime::currentDateTimeUtc()));
     q->addBindValue(text(batch.outputFolder));
     q->addBindValue(reissued ? 1 : 0);
     q->addBindValue(reissued ? QVariant(batch.reissueReason) : QVariant(QVariant::String));
@@ -303,6 +303,27 @@ Reservation reserveBatch(RegistryConnection &connection, const NewBatch &batch)
     }
     attempt.result.error += QStringLiteral(" It was tried %1 times.").arg(kReservationAttempts);
     return attempt.result;
+}
+
+qint64 findReservation(RegistryConnection &connection, const NewBatch &batch, QString *error, qint64 *firstDevice)
+{
+    QSqlQuery q(connection.database());
+    // Not by the first device: a reservation at the next free start chose its own.
+    q.prepare(QStringLiteral("SELECT id, first_device FROM batches WHERE family = ? AND station = ? AND os_user = ?"
+                             " AND started_at = ?"));
+    q.addBindValue(batch.family.key());
+    q.addBindValue(batch.station);
+    q.addBindValue(batch.osUser);
+    q.addBindValue(timeText(batch.startedAt));
+    if (!q.exec()) {
+        *error = sqlReason(q.lastError());
+        return -1;
+    }
+    if (!q.next())
+        return 0;
+    if (firstDevice)
+        *firstDevice = q.value(1).toLongLong();
+    return q.value(0).toLongLong();
 }
 
 bool finishBatch(RegistryConnection &connection, qint64 id, RecordOutcome outcome, qint64 lastDeviceWritten,

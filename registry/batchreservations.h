@@ -4,6 +4,7 @@
 #include "registry/batchrecord.h"
 
 #include <QSet>
+#include <QDateTime>
 #include <QString>
 #include <QVector>
 
@@ -36,6 +37,9 @@ struct NewBatch
     // What makes the batch's code texts.
     CodeTemplate codes() const { return family.codes(portCount); }
     qint64 lastDevice() const { return firstDevice + deviceCount - 1; }
+    // Filled in by reserve() when not valid: now. With the station and the first device it
+    // tells this reservation's record apart, for a reservation whose commit was cut off.
+    QDateTime startedAt;
 
     // The output folder is recorded as an absolute path, resolved against the current folder.
     static NewBatch of(const BatchSettings &settings, const QString &outputFolder);
@@ -87,6 +91,10 @@ QString noFreeStartText(const RegistryConnection &connection, const NewBatch &ba
 // How often a reservation is tried when the database reports a deadlock, a serialisation failure
 // or another station's row refused at the same moment.
 constexpr int kReservationAttempts = 8;
+// The id of the record that a reservation of batch made (by its station, user, start time and
+// family), 0 when there is none; -1 with *error when it cannot be read. *firstDevice, when
+// given, gets the record's first device.
+qint64 findReservation(RegistryConnection &connection, const NewBatch &batch, QString *error, qint64 *firstDevice = nullptr);
 
 // This station's name and user as a reservation records them.
 QString stationHostName();

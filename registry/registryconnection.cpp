@@ -3,9 +3,12 @@
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlError>
+#include <QSqlDriver>
 #include <QSqlQuery>
+#include <QThread>
 #include <QVariant>
 
 #include <libpq-fe.h>
@@ -150,6 +153,33 @@ bool RegistryConnection::open(const RegistryLocation &location, QString *error)
         exec(QStringLiteral("PRAGMA case_sensitive_like = ON"), &ignored);
     }
     return true;
+}
+
+bool RegistryConnection::lost() const
+{
+    if (!m_postgres)
+        return false;
+    if (!isOpen())
+        return true;
+    const QVariant handle = m_db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "PGconn*") != 0)
+        return false;
+    PGconn *connection = *static_cast<PGconn *const *>(handle.data());
+    return !connection || PQstatus(connection) == CONNECTION_BAD;
+}
+
+bool RegistryConnection::reconnect(int waitMs, QString *error)
+{
+    const RegistryLocation location = m_location;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        if (open(location, error))
+            return true;
+        if (waited.elapsed() + 1000 > waitMs)
+            return false;
+        QThread::msleep(1000);
+    }
 }
 
 bool RegistryConnection::exec(const QString &sql, QString *error)

@@ -38,6 +38,14 @@ public:
     bool isOpen() const;
     void close();
 
+    // Whether a PostgreSQL connection was lost (its server stopped, the network went), as
+    // against a statement that the server refused. An SQLite file is never lost this way.
+    bool lost() const;
+    // Connects again to the same location after lost(): libpq tries the URL's servers in turn
+    // (with target_session_attrs=read-write, only one that takes writes: a standby once it is
+    // promoted), again every second until one answers or waitMs have passed.
+    bool reconnect(int waitMs, QString *error);
+
     const RegistryLocation &location() const { return m_location; }
     bool isPostgres() const { return m_postgres; }
     QSqlDatabase &database() { return m_db; }
