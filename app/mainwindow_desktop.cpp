@@ -46,8 +46,8 @@ void MainWindow::setUpDesktop()
         connect(start, &QShortcut::activated, this, &MainWindow::on_btn_start_clicked);
     }
 
-    // In the free space beside 保存, to the box's right and bottom edges.
-    m_batchSummary = new SummaryLine(ui->group_gen, 210, 76);
+    // In the free space beside 保存 (below 清空, which ends at 71), to the box's right and bottom edges.
+    m_batchSummary = new SummaryLine(ui->group_gen, 210, 73);
     m_batchSummary->setObjectName(QStringLiteral("label_batch_summary"));
 }
 
@@ -70,11 +70,15 @@ void MainWindow::showBatchSummary(const QString &pictureFolder, bool fallback)
     }
     m_lastPictureFolder = pictureFolder;
     // An installed copy cannot write beside itself: that is normal, and said once, in plain words.
+    // The line has room for a few words: where they are; the tip says why.
     QString after;
+    QString tip = hint;
     if (fallback && !m_fallbackExplained) {
-        after = UiText::tr("（程序所在的文件夹不能写入，所以图片放在你的用户文件夹里）");
+        after = UiText::tr("（在用户文件夹里）");
+        tip = UiText::tr("程序所在的文件夹不能写入（安装的程序通常如此），所以图片放在你的用户文件夹里。")
+            + (hint.isEmpty() ? QString() : QLatin1Char('\n') + hint);
         m_fallbackExplained = true;
     }
     m_batchSummary->say(unfinished + UiText::tr("已写入 %1 张图片到 ").arg(o.picturesWritten), pictureFolder, after,
-                        pictureFolder, hint);
+                        pictureFolder, tip);
 }

@@ -52,7 +52,7 @@ void MainWindow::on_btn_save_clicked()
     }
     rememberOutputFolder(path);
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    m_batchSummary->say(UiText::tr("已把列表（%1 行）保存到 ").arg(ui->textBrowser->document()->blockCount()), absolute,
+    m_batchSummary->say(UiText::tr("列表（%1 行）已保存到 ").arg(ui->textBrowser->document()->blockCount()), absolute,
                         QString(), QFileInfo(absolute).absolutePath());
     if (!recordError.isEmpty())
         QMessageBox::warning(this, UiText::tr("登记册无法使用"), recordError);

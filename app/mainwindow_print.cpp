@@ -25,6 +25,8 @@ namespace {
 QString defaultPdfName(const BatchSettings &settings)
 {
     const qint64 last = qint64(settings.startNumber) + qMax(settings.deviceCount, 1) - 1;
+    if (last == settings.startNumber)
+        return UiText::tr("标签 %1.pdf").arg(settings.startNumber);
     return UiText::tr("标签 %1-%2.pdf").arg(settings.startNumber).arg(last);
 }
 
@@ -91,10 +93,10 @@ void MainWindow::showPrintSummary(const LabelPrintResult &printed)
 {
     if (!printed.pdfPath.isEmpty()) {
         const QString path = QFileInfo(printed.pdfPath).absoluteFilePath();
-        m_batchSummary->say(UiText::tr("已把 %1 张标签（%2 页）写入 PDF 文件 ").arg(printed.labels).arg(printed.pages), path,
-                            QString(), QFileInfo(path).absolutePath());
+        m_batchSummary->say(UiText::tr("%1 张标签（%2 页）已写入 ").arg(printed.labels).arg(printed.pages), path, QString(),
+                            QFileInfo(path).absolutePath());
     } else {
-        m_batchSummary->sayPlain(UiText::tr("已把 %1 张标签（%2 页）发送到打印机“%3”。")
+        m_batchSummary->sayPlain(UiText::tr("%1 张标签（%2 页）已发送到打印机“%3”。")
                                      .arg(printed.labels)
                                      .arg(printed.pages)
                                      .arg(printed.printer));

@@ -108,7 +108,12 @@ QString SummaryLine::html(const QString &shownPath) const
                     .arg(QUrl::fromLocalFile(m_folder).toString(QUrl::FullyEncoded).toHtmlEscaped(),
                          wrappable(shownPath).toHtmlEscaped());
     }
-    return text + wrappable(m_after).toHtmlEscaped();
+    text += wrappable(m_after).toHtmlEscaped();
+    // Lines about as high as the form's Latin face sets them (Qt's rich text takes a line height
+    // only in percent of the line's own): the CJK face's line spacing is a third more, which would
+    // leave the room two lines where it holds three.
+    const int lineHeight = 78;
+    return QStringLiteral("<div style=\"line-height:%1%\">%2</div>").arg(lineHeight).arg(text);
 }
 
 void SummaryLine::fit()
@@ -124,4 +129,13 @@ void SummaryLine::fit()
         if (heightForWidth(width()) <= height())
             return;
     }
+    // Not even so: the words after the path are left to the tip.
+    const QString after = m_after;
+    m_after.clear();
+    for (const QString &shown : forms) {
+        setText(html(shown));
+        if (heightForWidth(width()) <= height())
+            break;
+    }
+    m_after = after;
 }

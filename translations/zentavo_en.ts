@@ -407,7 +407,7 @@ Cancel, start at the next number that was not issued, or give a reason and write
     <message>
         <location line="+6"/>
         <location filename="../app/batchrun.cpp" line="+1"/>
-        <location filename="../app/mainwindow_print.cpp" line="+63"/>
+        <location filename="../app/mainwindow_print.cpp" line="+65"/>
         <source>取消</source>
         <translation>Cancel</translation>
     </message>
@@ -464,17 +464,12 @@ Pictures written: %3</translation>
         <translation>Codes of %1 devices made; no pictures saved.</translation>
     </message>
     <message>
-        <location line="+13"/>
-        <source>（程序所在的文件夹不能写入，所以图片放在你的用户文件夹里）</source>
-        <translation> (the program&apos;s own folder cannot be written, so the pictures are in your user folder)</translation>
-    </message>
-    <message>
-        <location line="+3"/>
+        <location line="+20"/>
         <source>已写入 %1 张图片到 </source>
         <translation>Wrote %1 pictures to </translation>
     </message>
     <message>
-        <location line="-19"/>
+        <location line="-23"/>
         <source>未完成：</source>
         <translation>Not finished: </translation>
     </message>
@@ -482,6 +477,16 @@ Pictures written: %3</translation>
         <location line="-1"/>
         <source>按 Ctrl+P 打印这批标签。</source>
         <translation>Press Ctrl+P to print this batch&apos;s labels.</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>（在用户文件夹里）</source>
+        <translation> (in your user folder)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>程序所在的文件夹不能写入（安装的程序通常如此），所以图片放在你的用户文件夹里。</source>
+        <translation>The program&apos;s own folder cannot be written (as is usual for an installed program), so the pictures are in your user folder.</translation>
     </message>
     <message>
         <location filename="../app/mainwindow_listfile.cpp" line="-29"/>
@@ -505,8 +510,8 @@ Pictures written: %3</translation>
     </message>
     <message>
         <location line="+5"/>
-        <source>已把列表（%1 行）保存到 </source>
-        <translation>Saved the list (%1 lines) to </translation>
+        <source>列表（%1 行）已保存到 </source>
+        <translation>List (%1 lines) saved to </translation>
     </message>
     <message>
         <location filename="../pictures/labelexportfailure.cpp" line="+21"/>
@@ -668,7 +673,12 @@ This code text has %3 bytes; </translation>
         <translation>The picture folder “%1” could not be locked (the lock file “%2” could not be made). The batch has stopped; no picture was written.</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_print.cpp" line="-35"/>
+        <location filename="../app/mainwindow_print.cpp" line="-36"/>
+        <source>标签 %1.pdf</source>
+        <translation>Labels %1.pdf</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>标签 %1-%2.pdf</source>
         <translation>Labels %1-%2.pdf</translation>
     </message>
@@ -721,13 +731,13 @@ You can save this batch&apos;s labels as a PDF file (the same vector pages as th
     </message>
     <message>
         <location line="+24"/>
-        <source>已把 %1 张标签（%2 页）写入 PDF 文件 </source>
-        <translation>Wrote %1 labels (%2 pages) to the PDF file </translation>
+        <source>%1 张标签（%2 页）已写入 </source>
+        <translation>%1 labels (%2 pages) written to </translation>
     </message>
     <message>
         <location line="+3"/>
-        <source>已把 %1 张标签（%2 页）发送到打印机“%3”。</source>
-        <translation>Sent %1 labels (%2 pages) to the printer &quot;%3&quot;.</translation>
+        <source>%1 张标签（%2 页）已发送到打印机“%3”。</source>
+        <translation>%1 labels (%2 pages) sent to the printer &quot;%3&quot;.</translation>
     </message>
     <message>
         <location filename="../print/labeldocument.cpp" line="+97"/>

@@ -4,7 +4,7 @@
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../app/mainwindowui.cpp" line="+215"/>
+        <location filename="../app/mainwindowui.cpp" line="+217"/>
         <source>ZentavoV0.38</source>
         <translation type="unfinished"></translation>
     </message>
@@ -397,7 +397,7 @@
     <message>
         <location line="+6"/>
         <location filename="../app/batchrun.cpp" line="+1"/>
-        <location filename="../app/mainwindow_print.cpp" line="+63"/>
+        <location filename="../app/mainwindow_print.cpp" line="+65"/>
         <source>取消</source>
         <translation type="unfinished"></translation>
     </message>
@@ -457,17 +457,22 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+13"/>
-        <source>（程序所在的文件夹不能写入，所以图片放在你的用户文件夹里）</source>
+        <location line="+15"/>
+        <source>（在用户文件夹里）</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
+        <source>程序所在的文件夹不能写入（安装的程序通常如此），所以图片放在你的用户文件夹里。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>已写入 %1 张图片到 </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-19"/>
+        <location line="-23"/>
         <source>未完成：</source>
         <translation type="unfinished"></translation>
     </message>
@@ -493,7 +498,7 @@
     </message>
     <message>
         <location line="+5"/>
-        <source>已把列表（%1 行）保存到 </source>
+        <source>列表（%1 行）已保存到 </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -677,7 +682,12 @@ Ctrl+Q	退出</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_print.cpp" line="-35"/>
+        <location filename="../app/mainwindow_print.cpp" line="-36"/>
+        <source>标签 %1.pdf</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>标签 %1-%2.pdf</source>
         <translation type="unfinished"></translation>
     </message>
@@ -728,12 +738,12 @@ Ctrl+Q	退出</source>
     </message>
     <message>
         <location line="+24"/>
-        <source>已把 %1 张标签（%2 页）写入 PDF 文件 </source>
+        <source>%1 张标签（%2 页）已写入 </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location line="+3"/>
-        <source>已把 %1 张标签（%2 页）发送到打印机“%3”。</source>
+        <source>%1 张标签（%2 页）已发送到打印机“%3”。</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

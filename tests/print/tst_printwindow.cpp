@@ -166,7 +166,7 @@ void TestPrintWindow::noPrinterOffersAPdf()
     // The summary line says where it went, and its link opens that folder.
     auto *line = w.window.findChild<SummaryLine *>(QStringLiteral("label_batch_summary"));
     QVERIFY(line);
-    QCOMPARE(line->statement(), QString::fromUtf8("已把 9 张标签（9 页）写入 PDF 文件 %1").arg(pdf));
+    QCOMPARE(line->statement(), QString::fromUtf8("9 张标签（9 页）已写入 %1").arg(pdf));
     QCOMPARE(line->linkedFolder(), folder);
 }
 

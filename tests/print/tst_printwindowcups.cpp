@@ -105,9 +105,9 @@ void TestPrintWindowCups::printsFromTheDialog()
     auto *line = w.window.findChild<SummaryLine *>(QStringLiteral("label_batch_summary"));
     QVERIFY(line);
     if (toFile)
-        QCOMPARE(line->statement(), QString::fromUtf8("已把 6 张标签（6 页）写入 PDF 文件 %1").arg(file));
+        QCOMPARE(line->statement(), QString::fromUtf8("6 张标签（6 页）已写入 %1").arg(file));
     else
-        QCOMPARE(line->statement(), QString::fromUtf8("已把 6 张标签（6 页）发送到打印机“%1”。").arg(m_server.printerName()));
+        QCOMPARE(line->statement(), QString::fromUtf8("6 张标签（6 页）已发送到打印机“%1”。").arg(m_server.printerName()));
 }
 
 QTEST_MAIN(TestPrintWindowCups)
