@@ -3,7 +3,9 @@
 #include "generation/outputfile.h"
 #include "generation/uitext.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 namespace {
@@ -99,6 +101,8 @@ QString SettingsFile::save()
         return UiText::tr("设置无法整理成文件（临时文件夹 %1 无法写入），文件 %2 保持不变。")
             .arg(m_copyFolder.path(), m_path);
 
+    // The folder is made as QSettings makes it (a first start has no ~/.config/zentavo yet).
+    QDir().mkpath(QFileInfo(findOutputPlace(m_path).file).absolutePath());
     const QString failure = writeOutputFile(m_path, bytes);
     if (failure.isEmpty())
         load(bytes);

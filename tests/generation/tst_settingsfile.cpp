@@ -30,7 +30,8 @@ private slots:
 void TestSettingsFile::changesGoOntoTheFileAsItIsNow()
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("zentavo.ini"));
+    // A first start: the settings' folder is not there yet.
+    const QString path = dir.filePath(QStringLiteral(".config/zentavo/zentavo.ini"));
     {
         SettingsFile first(path);
         first.values().setValue(QStringLiteral("form/url"), QStringLiteral("http://a.example/"));
