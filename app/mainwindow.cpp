@@ -9,12 +9,16 @@
 #include "app/windowsettings.h"
 
 #include "labels/labelcanvases.h"
+#include "pictures/textfit.h"
+
+#include "generation/uitext.h"
 
 #include <QCheckBox>
 #include <QFont>
 #include <QFontDialog>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMessageBox>
 #include <QShortcut>
 #include <QSplitter>
 #include <QPlainTextEdit>
@@ -84,9 +88,18 @@ void MainWindow::on_check_velmar_use_toggled(bool checked)
 void MainWindow::on_btn_font_clicked()
 {
     bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, ui->label_phyid->font(), this, QString());
+    const QFont chosen = QFontDialog::getFont(&ok, ui->label_phyid->font(), this, QString());
     if (!ok)
         return;
+    // The dialog takes any size; a label holds only some, and a fitting starts from the chosen one.
+    const QFont font = boundedLabelFont(chosen);
+    if (!labelFontSizeInBounds(chosen))
+        QMessageBox::information(this, UiText::tr("字号超出范围"),
+                                 UiText::tr("标签上的编号只能用 %1 到 %2 磅的字号：所选的 %3 磅已改为 %4 磅。")
+                                     .arg(kSmallestLabelPointSize)
+                                     .arg(kLargestLabelPointSize)
+                                     .arg(chosenPointSize(chosen))
+                                     .arg(font.pointSizeF()));
     // Both layouts print the same number, so they share its font.
     ui->label_phyid->setFont(font);
     ui->label_phyid_2->setFont(font);

@@ -2,6 +2,7 @@
 
 #include "app/mainwindowui.h"
 #include "labels/fittinglabel.h"
+#include "pictures/textfit.h"
 
 #include "generation/settingsfile.h"
 
@@ -73,6 +74,8 @@ void FormValues::apply(MainWindowUi &ui) const
     if (!numberFont.isEmpty()) {
         QFont font;
         if (font.fromString(numberFont)) {
+            // A stored size no label holds (a file edited by hand) is bounded as the font dialog's is.
+            font = boundedLabelFont(font);
             ui.label_phyid->setFont(font);
             ui.label_phyid_2->setFont(font);
         }

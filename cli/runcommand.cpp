@@ -16,6 +16,7 @@
 #include "labels/labeltextrefusal.h"
 #include "print/labeldocument.h"
 #include "print/labelprint.h"
+#include "pictures/textfit.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,6 +24,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QVector>
 
 #include <csignal>
 #include <cstdio>
@@ -64,12 +66,23 @@ bool applyNumberFont(const LabelCanvases &canvases, const QString &spec, QString
         return false;
     }
     // Both layouts print the same number, so they share its font; a family alone keeps each
-    // label's size.
+    // label's size. A size no label holds is refused here, before any fitting starts from it.
+    QVector<QFont> fonts;
     for (QLabel *label : {canvases.framed.deviceNumber, canvases.borderless.deviceNumber}) {
         QFont font = label->font();
         font.fromString(spec);
-        label->setFont(font);
+        if (!labelFontSizeInBounds(font)) {
+            error = cliText("--number-font \"%1\": %2 points is not a label size: give %3 to %4 points")
+                        .arg(spec)
+                        .arg(chosenPointSize(font))
+                        .arg(kSmallestLabelPointSize)
+                        .arg(kLargestLabelPointSize);
+            return false;
+        }
+        fonts << font;
     }
+    canvases.framed.deviceNumber->setFont(fonts.at(0));
+    canvases.borderless.deviceNumber->setFont(fonts.at(1));
     return true;
 }
 

@@ -1015,7 +1015,7 @@ Settings file: %4</translation>
         <translation>The printer &quot;%1&quot; did not accept the print job: %2</translation>
     </message>
     <message>
-        <location filename="../generation/settingsfile.cpp" line="+66"/>
+        <location filename="../generation/settingsfile.cpp" line="+68"/>
         <location line="+14"/>
         <source>文件 %1 不是可以读懂的设置文件，为免丢失其中的内容，没有改写它。</source>
         <translation>The file %1 is not a settings file that can be read: it was not rewritten, so that nothing in it is lost.</translation>
@@ -1024,6 +1024,16 @@ Settings file: %4</translation>
         <location line="+19"/>
         <source>设置无法整理成文件（临时文件夹 %1 无法写入），文件 %2 保持不变。</source>
         <translation>The settings could not be put together as a file (the temporary folder %1 cannot be written); the file %2 is left as it was.</translation>
+    </message>
+    <message>
+        <location filename="../app/mainwindow.cpp" line="+97"/>
+        <source>字号超出范围</source>
+        <translation>Font size out of range</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>标签上的编号只能用 %1 到 %2 磅的字号：所选的 %3 磅已改为 %4 磅。</source>
+        <translation>The number on the labels can only be set in %1 to %2 points: the chosen %3 points were changed to %4 points.</translation>
     </message>
 </context>
 </TS>

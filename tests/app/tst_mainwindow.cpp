@@ -76,7 +76,10 @@ public:
     QWidget *dialogParent() const { return m_parent; }
 
 private:
-    ModalAnswerer m_answerer;
+public:
+    ModalAnswerer m_answerer; // also takes the message boxes the choice brings
+
+private:
     bool m_answered = false;
     QFont m_chosen;
     QFont m_initial;
@@ -101,6 +104,8 @@ private slots:
     void autoSizeTogglesBothNumberLabels();
     void fontDialog_data();
     void fontDialog();
+    void fontDialogSizeIsBounded_data();
+    void fontDialogSizeIsBounded();
 };
 
 // The slots are bound by name; a name that matches no widget signal would only warn.
@@ -291,6 +296,36 @@ void TestMainWindow::fontDialog()
         QCOMPARE(framed->font(), framedBefore);
         QCOMPARE(borderless->font(), borderlessBefore);
     }
+}
+
+void TestMainWindow::fontDialogSizeIsBounded_data()
+{
+    QTest::addColumn<qreal>("chosen");
+    QTest::addColumn<qreal>("bounded");
+    QTest::newRow("50000 points") << qreal(50000) << qreal(200);
+    QTest::newRow("2 points") << qreal(2) << qreal(6);
+}
+
+// The dialog takes any size; the labels get one they can hold, and the operator is told.
+void TestMainWindow::fontDialogSizeIsBounded()
+{
+    QFETCH(qreal, chosen);
+    QFETCH(qreal, bounded);
+    Window w;
+    QFont wanted(QStringLiteral("Liberation Sans"));
+    wanted.setPointSizeF(chosen);
+    FontDialogAnswer answer(wanted, true);
+    QTest::mouseClick(w.widget<QPushButton>("btn_font"), Qt::LeftButton);
+    QTRY_VERIFY(answer.answered());
+    QTRY_COMPARE(answer.m_answerer.messageTexts.size(), 1);
+
+    QCOMPARE(answer.chosen().pointSizeF(), chosen);
+    for (const char *name : {"label_phyid", "label_phyid_2"}) {
+        QCOMPARE(w.widget<QLabel>(name)->font().pointSizeF(), bounded);
+        QCOMPARE(w.widget<QLabel>(name)->font().family(), answer.chosen().family());
+    }
+    const QString message = answer.m_answerer.messageTexts.first();
+    QVERIFY2(message.contains(QString::number(chosen)) && message.contains(QString::number(bounded)), qPrintable(message));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -396,6 +396,15 @@ void TestBatchCommand::exitStatuses_data()
                                            << QStringLiteral("extra");
     QTest::newRow("bad: no such font") << QStringList{QStringLiteral("--number-font"), QStringLiteral("No Such Face,20")} << 2
                                        << QStringLiteral("No Such Face");
+    // A size no label holds is refused at once, before a fitting could start from it.
+    QTest::newRow("bad: a font of 50000 points")
+        << QStringList{QStringLiteral("--number-font"), QStringLiteral("Liberation Sans,50000")} << 2
+        << QStringLiteral("50000 points is not a label size: give 6 to 200 points");
+    QTest::newRow("bad: a font of 90000 pixels")
+        << QStringList{QStringLiteral("--number-font"), QStringLiteral("Liberation Sans,-1,90000,5,50,0,0,0,0,0")} << 2
+        << QStringLiteral("67500 points is not a label size");
+    QTest::newRow("bad: a font of 3 points") << QStringList{QStringLiteral("--number-font"), QStringLiteral("Liberation Sans,3")}
+                                             << 2 << QStringLiteral("3 points is not a label size");
     QTest::newRow("done: the form's defaults") << QStringList{} << 0 << QString();
     QTest::newRow("done: run named") << QStringList{QStringLiteral("run"), QStringLiteral("--devices"), QStringLiteral("2")} << 0
                                      << QString();
