@@ -2,6 +2,7 @@
 
 #include "cli/batchcommand.h"
 #include "cli/clioutput.h"
+#include "cli/closecommand.h"
 #include "cli/registryadmin.h"
 #include "cli/historycommand.h"
 #include "cli/registrycommands.h"
@@ -104,6 +105,7 @@ int batchCommandLine(const QStringList &arguments)
         {"history", historyCommand, historyFirstPositional},
         {"check", checkCommand, runFirstPositional},
         {"registry", registryAdminCommand, registryAdminFirstPositional},
+        {"close", closeCommand, closeFirstPositional},
     };
     const int count = int(sizeof commands / sizeof commands[0]);
 
@@ -118,7 +120,7 @@ int batchCommandLine(const QStringList &arguments)
         }
         rest.removeAt(at);
     } else if (!rest.isEmpty() && !rest.constFirst().startsWith(QLatin1Char('-'))) {
-        return badOptions(cliText("unknown command \"%1\" (the commands: run, history, check, registry)").arg(rest.constFirst()));
+        return badOptions(cliText("unknown command \"%1\" (the commands: run, history, check, registry, close)").arg(rest.constFirst()));
     }
     return chosen->run(QStringList{program} + rest);
 }

@@ -28,11 +28,18 @@ bool outcomeFromName(const QString &name, RecordOutcome *outcome)
 
 QString BatchRecord::outcomeText() const
 {
-    if (outcome != RecordOutcome::Cancelled && outcome != RecordOutcome::Failed)
-        return outcomeName(outcome);
-    if (deviceCount() <= 0)
-        return outcomeName(outcome) + QStringLiteral(" before any device");
-    return outcomeName(outcome) + QStringLiteral(" after device ") + QString::number(lastDevice);
+    QString text;
+    if (isInterrupted())
+        text = QStringLiteral("interrupted (process %1 on %2 gone)").arg(processId).arg(hostName);
+    else if (outcome != RecordOutcome::Cancelled && outcome != RecordOutcome::Failed)
+        text = outcomeName(outcome);
+    else if (deviceCount() <= 0)
+        text = outcomeName(outcome) + QStringLiteral(" before any device");
+    else
+        text = outcomeName(outcome) + QStringLiteral(" after device ") + QString::number(lastDevice);
+    if (!settledNote.isEmpty())
+        text += QStringLiteral(", closed by hand: ") + settledNote;
+    return text;
 }
 
 QString BatchRecord::devicesText() const

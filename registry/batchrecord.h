@@ -32,10 +32,19 @@ struct BatchRecord
     bool reissue = false;
     QString reissueReason;
     ErrorCorrection errorCorrection = ErrorCorrection::L; // of the batch's symbols
+    qint64 processId = 0;    // the process that ran it, on hostName
+    QString hostName;        // the machine (the station's name may differ from it)
+    QDateTime interruptedAt; // UTC; valid when a running record's process was found gone
+    QString settledNote;     // why a record was settled by hand, when it was
+
+    // Still running as far as the record knows, but its process was found gone: its numbers stay
+    // issued until someone settles it (zentavo-batch close).
+    bool isInterrupted() const { return outcome == RecordOutcome::Running && interruptedAt.isValid(); }
 
     qint64 deviceCount() const { return lastDevice - firstDevice + 1; }
 
-    // "done", "running", "cancelled after device 1300050", "failed before any device"...
+    // "done", "running", "interrupted", "cancelled after device 1300050", "failed before any
+    // device", with the note of a record settled by hand...
     QString outcomeText() const;
     // "13000001-13000100", or "none (from 13000001)" for a record without devices.
     QString devicesText() const;

@@ -1,6 +1,7 @@
 #include "registry/batchregistry.h"
 
 #include "registry/registryfailover.h"
+#include "registry/runningrecords.h"
 
 BatchRegistry::BatchRegistry() = default;
 
@@ -51,6 +52,21 @@ bool BatchRegistry::open(const RegistryLocation &location)
         close();
         return fail(error);
     }
+    // The records this machine's killed batches left running are marked now; a registry that
+    // cannot be written here (a read-only file) is still read.
+    QString ignored;
+    m_interrupted = qMax(0, markInterruptedRecords(m_connection, stationHostName(), &ignored));
+    return true;
+}
+
+bool BatchRegistry::closeByHand(qint64 id, qint64 lastDevice, const QString &reason)
+{
+    m_error.clear();
+    if (!isOpen())
+        return fail(QStringLiteral("The batch registry is not open; batch record %1 was not closed.").arg(id));
+    QString error;
+    if (!closeRecordByHand(m_connection, id, lastDevice, reason, &error))
+        return fail(error);
     return true;
 }
 

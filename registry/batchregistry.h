@@ -66,6 +66,14 @@ public:
 
     HistoryResult history(const HistoryFilter &filter = HistoryFilter());
 
+    // Settles a running (or interrupted) record by hand: with lastDevice >= 0 its devices after
+    // that one are freed, with lastDevice < 0 all stay issued; the reason is kept with it.
+    bool closeByHand(qint64 id, qint64 lastDevice, const QString &reason);
+
+    // How many running records of this machine open() found with their process gone, and
+    // marked interrupted (their numbers stay issued).
+    int interruptedAtOpen() const { return m_interrupted; }
+
     // Enters another registry's records (a station's SQLite file), each once; see importRecords().
     ImportResult importRecords(const QVector<BatchRecord> &records);
 
@@ -78,4 +86,5 @@ private:
 
     RegistryConnection m_connection;
     QString m_error;
+    int m_interrupted = 0;
 };

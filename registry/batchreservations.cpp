@@ -85,7 +85,8 @@ void prepareRunningRecord(QSqlQuery *q, const NewBatch &batch, bool reissued)
     q->prepare(QStringLiteral(
         "INSERT INTO batches (family, scheme, url_prefix, id_byte, code_separator, vendor_code, first_device,"
         " last_device, port_count, station, os_user, started_at, outcome, output_folder, reissue, reissue_reason,"
-        " error_correction, process_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'running', ?, ?, ?, ?, ?) RETURNING id"));
+        " error_correction, process_id, host_name) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'running', ?, ?, ?, ?, ?, ?)"
+        " RETURNING id"));
     const bool tower = batch.family.scheme == CodeFamily::Tower;
     // An empty text is stored as one, not as NULL (a null QString binds as NULL).
     const auto text = [](const QString &s) { return s.isNull() ? QString(QLatin1String("")) : s; };
@@ -106,6 +107,7 @@ void prepareRunningRecord(QSqlQuery *q, const NewBatch &batch, bool reissued)
     q->addBindValue(reissued ? QVariant(batch.reissueReason) : QVariant(QVariant::String));
     q->addBindValue(errorCorrectionLetter(batch.errorCorrection));
     q->addBindValue(QCoreApplication::applicationPid());
+    q->addBindValue(text(stationHostName()));
 }
 
 // SQLSTATEs after which the same transaction may well succeed a moment later: a deadlock, a
@@ -327,7 +329,7 @@ qint64 findReservation(RegistryConnection &connection, const NewBatch &batch, QS
 }
 
 bool finishBatch(RegistryConnection &connection, qint64 id, RecordOutcome outcome, qint64 lastDeviceWritten,
-                 QString *error)
+                 QString *error, const QString &note)
 {
     const auto fail = [error](const QString &message) {
         *error = message;
@@ -396,10 +398,14 @@ bool finishBatch(RegistryConnection &connection, qint64 id, RecordOutcome outcom
         return abandon(QStringLiteral("the codes it did not write could not be freed"));
     {
         QSqlQuery q(connection.database());
-        q.prepare(QStringLiteral("UPDATE batches SET outcome = ?, last_device = ?, ended_at = ? WHERE id = ?"));
+        q.prepare(note.isEmpty() ? QStringLiteral("UPDATE batches SET outcome = ?, last_device = ?, ended_at = ? WHERE id = ?")
+                                 : QStringLiteral("UPDATE batches SET outcome = ?, last_device = ?, ended_at = ?, settled_note = ?"
+                                                  " WHERE id = ?"));
         q.addBindValue(outcomeName(outcome));
         q.addBindValue(lastDeviceWritten);
         q.addBindValue(timeText(QDateTime::currentDateTimeUtc()));
+        if (!note.isEmpty())
+            q.addBindValue(note);
         q.addBindValue(id);
         if (!q.exec()) {
             reason = sqlReason(q.lastError());

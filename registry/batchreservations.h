@@ -70,8 +70,9 @@ Reservation reserveBatch(RegistryConnection &connection, const NewBatch &batch);
 
 // Records the end of a running batch; see BatchRegistry::finish(). Returns false with *error
 // set when it cannot.
+// With a note, the record says why it was settled (by hand: zentavo-batch close).
 bool finishBatch(RegistryConnection &connection, qint64 id, RecordOutcome outcome, qint64 lastDeviceWritten,
-                 QString *error);
+                 QString *error, const QString &note = QString());
 
 // Puts the transaction's reservation after every other station's (PostgreSQL; SQLite's write
 // transaction does it already). Returns false with *error holding the database's reason.

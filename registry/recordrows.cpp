@@ -5,7 +5,8 @@
 
 const char kRecordColumns[] =
     "id, scheme, url_prefix, id_byte, code_separator, vendor_code, first_device, last_device, port_count, "
-    "station, os_user, started_at, ended_at, outcome, output_folder, reissue, reissue_reason, error_correction";
+    "station, os_user, started_at, ended_at, outcome, output_folder, reissue, reissue_reason, error_correction, "
+    "process_id, host_name, interrupted_at, settled_note";
 
 QString timeText(const QDateTime &time)
 {
@@ -42,5 +43,9 @@ BatchRecord recordFrom(const QSqlQuery &q)
     r.reissue = q.value(15).toInt() != 0;
     r.reissueReason = q.value(16).toString();
     errorCorrectionFromLetter(q.value(17).toString(), &r.errorCorrection);
+    r.processId = q.value(18).toLongLong();
+    r.hostName = q.value(19).toString();
+    r.interruptedAt = timeFromText(q.value(20).toString());
+    r.settledNote = q.value(21).toString();
     return r;
 }

@@ -80,7 +80,7 @@ bool rightsOfStations(RegistryConnection &connection, const QString &role, QVect
         }
     }
     out->append({QStringLiteral("table:code_blocks:DELETE"), QStringLiteral("GRANT DELETE ON code_blocks TO %1").arg(who)});
-    for (const char *column : {"outcome", "last_device", "ended_at"}) {
+    for (const char *column : {"outcome", "last_device", "ended_at", "interrupted_at", "settled_note"}) {
         out->append({QStringLiteral("column:batches:%1:UPDATE").arg(QLatin1String(column)),
                      QStringLiteral("GRANT UPDATE (%1) ON batches TO %2").arg(QLatin1String(column), who)});
     }

@@ -112,6 +112,12 @@ QStringList migrationTo(int version, bool postgres)
     }
     if (version == 4)
         steps = outcomeAndProcess(postgres) + blockTables(postgres);
+    if (version == 5) {
+        // Which machine runs the batch, whose processes tell whether it still runs, and why a
+        // record was settled by hand (zentavo-batch close).
+        steps << QStringLiteral("ALTER TABLE batches ADD COLUMN host_name TEXT");
+        steps << QStringLiteral("ALTER TABLE batches ADD COLUMN settled_note TEXT");
+    }
     return steps;
 }
 

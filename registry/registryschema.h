@@ -9,8 +9,9 @@ class RegistryConnection;
 // own running batches. 3: each batch's error-correction level. 4: the code texts each batch
 // issued, as blocks (code_frames, code_blocks) with their own exclusion constraint in place of the
 // one on device ranges; the process that runs a batch, and whether a running record was found
-// interrupted (its process gone).
-constexpr int kRegistrySchemaVersion = 4;
+// interrupted (its process gone). 5: the host a batch ran on (the station's name may be set
+// apart from it) and the note of a record settled by hand.
+constexpr int kRegistrySchemaVersion = 5;
 
 // Creates the tables on first use and brings older ones to kRegistrySchemaVersion, in one
 // transaction that two stations opening a new registry at once cannot both run. Returns false

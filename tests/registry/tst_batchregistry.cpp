@@ -106,6 +106,10 @@ private slots:
     void issuedCodesAcrossSchemes();
     void recordsOfTheFirstLayoutAreMigrated_data() { engines(); }
     void recordsOfTheFirstLayoutAreMigrated();
+    void recordsOfGoneProcessesAreInterrupted_data() { engines(); }
+    void recordsOfGoneProcessesAreInterrupted();
+    void closeByHand_data() { engines(); }
+    void closeByHand();
 
     void defaultFileIsMadeOnFirstUse();
 
@@ -974,6 +978,94 @@ void TestBatchRegistry::recordsOfTheFirstLayoutAreMigrated()
     BatchRegistry again;
     QVERIFY2(again.open(setting), qPrintable(again.error()));
     QCOMPARE(again.history().records.size(), 5);
+}
+
+// A running record of this machine whose process is gone (killed, or its id now another
+// program's) is marked interrupted when the registry is next opened; its numbers stay issued.
+void TestBatchRegistry::recordsOfGoneProcessesAreInterrupted()
+{
+    QFETCH(QString, engine);
+    const QString setting = freshSetting(engine);
+    QVector<qint64> ids;
+    {
+        BatchRegistry registry;
+        QVERIFY2(registry.open(setting), qPrintable(registry.error()));
+        for (int i = 0; i < 4; ++i) {
+            const Reservation r = registry.reserve(batchOf(QStringLiteral("hexA"), 100 + 100 * i, 10));
+            QVERIFY2(r.status == Reservation::Status::Reserved, qPrintable(r.error));
+            ids.append(r.id);
+        }
+    }
+    // A process that has ended, and one that runs another program.
+    QProcess ended;
+    ended.start(QStringLiteral("/bin/true"), QStringList());
+    QVERIFY(ended.waitForFinished(30000));
+    const qint64 gone = ended.processId() > 0 ? ended.processId() : 999999;
+    QProcess other;
+    other.start(QStringLiteral("/bin/sleep"), {QStringLiteral("60")});
+    QVERIFY(other.waitForStarted(30000));
+    QString error;
+    QVERIFY2(rawSql(setting,
+                    {QStringLiteral("UPDATE batches SET process_id = 4194304 WHERE id = %1").arg(ids[0]),
+                     QStringLiteral("UPDATE batches SET process_id = %1 WHERE id = %2").arg(other.processId()).arg(ids[1]),
+                     // Still running here: this test's own process.
+                     QStringLiteral("UPDATE batches SET process_id = %1 WHERE id = %2").arg(QCoreApplication::applicationPid()).arg(ids[2]),
+                     // Another machine's: its processes cannot be seen from here.
+                     QStringLiteral("UPDATE batches SET process_id = %1, host_name = 'elsewhere' WHERE id = %2").arg(gone).arg(ids[3])},
+                    &error),
+             qPrintable(error));
+
+    BatchRegistry registry;
+    QVERIFY2(registry.open(setting), qPrintable(registry.error()));
+    QCOMPARE(registry.interruptedAtOpen(), 2);
+    other.kill();
+    other.waitForFinished(30000);
+    QMap<qint64, BatchRecord> byId;
+    for (const BatchRecord &r : registry.history().records)
+        byId.insert(r.id, r);
+    QVERIFY(byId[ids[0]].isInterrupted());
+    QVERIFY(byId[ids[1]].isInterrupted());
+    QVERIFY(!byId[ids[2]].isInterrupted());
+    QVERIFY(!byId[ids[3]].isInterrupted());
+    QVERIFY2(byId[ids[0]].outcomeText().startsWith(QLatin1String("interrupted")), qPrintable(byId[ids[0]].outcomeText()));
+    QCOMPARE(byId[ids[0]].hostName, BatchRegistry::thisStation());
+    // Their numbers stay issued.
+    QCOMPARE(firstsOf(registry.check(batchOf(QStringLiteral("hexA"), 100, 200)).conflicts), QStringLiteral("100,200"));
+    // Marked once: opening again finds nothing new.
+    BatchRegistry again;
+    QVERIFY2(again.open(setting), qPrintable(again.error()));
+    QCOMPARE(again.interruptedAtOpen(), 0);
+}
+
+// A record left running is settled by hand: with the last device written, the devices after
+// it are given back; with only a reason, all stay issued.
+void TestBatchRegistry::closeByHand()
+{
+    QFETCH(QString, engine);
+    BatchRegistry registry;
+    QVERIFY2(registry.open(freshSetting(engine)), qPrintable(registry.error()));
+    const Reservation a = registry.reserve(batchOf(QStringLiteral("hexA"), 100, 100));
+    const Reservation b = registry.reserve(batchOf(QStringLiteral("hexA"), 300, 100));
+    QVERIFY(a.status == Reservation::Status::Reserved && b.status == Reservation::Status::Reserved);
+
+    QVERIFY(!registry.closeByHand(a.id, -1, QStringLiteral("  ")));
+    QVERIFY2(registry.error().contains(QLatin1String("reason")), qPrintable(registry.error()));
+    QVERIFY2(registry.closeByHand(a.id, 149, QStringLiteral("labels end at 149")), qPrintable(registry.error()));
+    QVERIFY2(registry.closeByHand(b.id, -1, QStringLiteral("station burnt down")), qPrintable(registry.error()));
+    QVERIFY(!registry.closeByHand(b.id, -1, QStringLiteral("again")));
+    QVERIFY2(registry.error().contains(QLatin1String("already ended")), qPrintable(registry.error()));
+
+    QCOMPARE(firstsOf(registry.check(batchOf(QStringLiteral("hexA"), 140, 20)).conflicts), QStringLiteral("100"));
+    QVERIFY(registry.check(batchOf(QStringLiteral("hexA"), 150, 50)).conflicts.isEmpty());
+    QCOMPARE(firstsOf(registry.check(batchOf(QStringLiteral("hexA"), 399, 1)).conflicts), QStringLiteral("300"));
+    QMap<qint64, BatchRecord> byId;
+    for (const BatchRecord &r : registry.history().records)
+        byId.insert(r.id, r);
+    QCOMPARE(byId[a.id].lastDevice, qint64(149));
+    QCOMPARE(byId[a.id].settledNote, QStringLiteral("labels end at 149"));
+    QVERIFY2(byId[b.id].outcomeText().contains(QLatin1String("closed by hand: station burnt down")),
+             qPrintable(byId[b.id].outcomeText()));
+    QCOMPARE(byId[b.id].lastDevice, qint64(399));
 }
 
 void TestBatchRegistry::defaultFileIsMadeOnFirstUse()
