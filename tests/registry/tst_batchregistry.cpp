@@ -439,6 +439,8 @@ void TestBatchRegistry::olderFileGetsLevelL()
                               QStringLiteral("DROP TABLE code_frames"),
                               QStringLiteral("ALTER TABLE batches DROP COLUMN process_id"),
                               QStringLiteral("ALTER TABLE batches DROP COLUMN interrupted_at"),
+                              QStringLiteral("ALTER TABLE batches DROP COLUMN host_name"),
+                              QStringLiteral("ALTER TABLE batches DROP COLUMN settled_note"),
                               QStringLiteral("UPDATE schema_version SET version = 2")}, &error),
              qPrintable(error));
     BatchRegistry registry;
