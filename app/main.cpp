@@ -1,7 +1,8 @@
 #include "app/appicon.h"
 #include "app/mainwindow.h"
-#include "app/translations.h"
+#include "generation/uitranslations.h"
 #include "app/startoptions.h"
+#include "labels/platformchoice.h"
 
 #include <QApplication>
 
@@ -10,6 +11,7 @@ int main(int argc, char *argv[])
     int status = 0;
     if (handleStartOptions(argc, argv, status))
         return status;
+    provideRuntimeFolder();
     QApplication a(argc, argv);
     installDesktopTranslations(a);
     a.setWindowIcon(applicationIcon());

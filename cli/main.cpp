@@ -4,9 +4,11 @@
 #include "cli/batchcli.h"
 #include "cli/batchcommand.h"
 
+#include "generation/uitranslations.h"
 #include "labels/platformchoice.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QLoggingCategory>
 
 #include <cstdio>
@@ -23,11 +25,18 @@ int main(int argc, char *argv[])
         return ExitRefused;
     }
 
+    provideRuntimeFolder();
     QApplication::setApplicationName(QStringLiteral("zentavo-batch"));
     QApplication::setApplicationVersion(QStringLiteral(ZENTAVO_VERSION));
     // The batch's debug lines (each folder and picture) are for the window's debug channel; here
     // they would bury the messages and the progress line. QT_LOGGING_RULES brings them back.
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
     QApplication app(argc, argv);
+    // The window's rule for the language: on an English desktop or terminal the refusals and
+    // failures of the layers below, written in Chinese, are said in English, like the command
+    // line's own words.
+    const QStringList languages = QLocale::system().uiLanguages();
+    if (chosenLanguage(languages) == QLatin1String("en"))
+        installTranslations(app, languages);
     return batchCommandLine(app.arguments());
 }

@@ -1,9 +1,18 @@
 #include "labels/platformchoice.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QtGlobal>
 
+#include <cerrno>
 #include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 QString requestedPlatform(int argc, char **argv)
 {
@@ -34,4 +43,23 @@ QString missingDisplayMessage(const QString &program)
     return QStringLiteral("%1: no display can be reached (DISPLAY and WAYLAND_DISPLAY are not set); "
                           "run it on a desktop, or set QT_QPA_PLATFORM=offscreen")
         .arg(program);
+}
+
+void provideRuntimeFolder()
+{
+#ifdef Q_OS_UNIX
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return;
+    const struct passwd *user = getpwuid(geteuid());
+    if (!user)
+        return;
+    const QByteArray folder = QFile::encodeName(QDir::tempPath()) + "/runtime-" + QByteArray(user->pw_name);
+    if (mkdir(folder.constData(), 0700) != 0 && errno != EEXIST)
+        return;
+    struct stat info;
+    if (lstat(folder.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid()
+        || (info.st_mode & 0777) != 0700)
+        return;
+    qputenv("XDG_RUNTIME_DIR", folder);
+#endif
 }

@@ -15,3 +15,9 @@ bool displayMissing(const QString &platform);
 
 // One line for standard error when no display can be reached, naming the program.
 QString missingDisplayMessage(const QString &program);
+
+// Where XDG_RUNTIME_DIR is not set (cron, a plain ssh session), names the folder Qt would take in
+// its place, QDir::tempPath()/runtime-USER, made (private, 0700) when it is not there, so that Qt
+// finds it set and says nothing on standard error. A folder of that name that is not the user's
+// own and private is left alone: Qt then warns, as it should. Call before the application object.
+void provideRuntimeFolder();

@@ -187,22 +187,22 @@
     <message>
         <location line="+23"/>
         <source>编号“%1”不能用作图片的文件夹和文件名，请修改厂商代码“%2”。</source>
-        <translation>The number “%1” cannot name a picture folder and file; change the vendor code “%2”.</translation>
+        <translation>The number &quot;%1&quot; cannot name a picture folder and file; change the vendor code &quot;%2&quot;.</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>编号“%1”不能用作图片的文件夹和文件名。</source>
-        <translation>The number “%1” cannot name a picture folder and file.</translation>
+        <translation>The number &quot;%1&quot; cannot name a picture folder and file.</translation>
     </message>
     <message>
         <location line="+11"/>
         <source>名称“%1”太长（%2 字节，文件夹和文件名最多 %3 字节），请缩短厂商代码。</source>
-        <translation>The name “%1” is too long (%2 bytes; folder and file names hold at most %3 bytes): shorten the vendor code.</translation>
+        <translation>The name &quot;%1&quot; is too long (%2 bytes; folder and file names hold at most %3 bytes): shorten the vendor code.</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>名称“%1”太长（%2 字节，文件夹和文件名最多 %3 字节）。</source>
-        <translation>The name “%1” is too long (%2 bytes; folder and file names hold at most %3 bytes).</translation>
+        <translation>The name &quot;%1&quot; is too long (%2 bytes; folder and file names hold at most %3 bytes).</translation>
     </message>
     <message>
         <location line="+14"/>
@@ -281,7 +281,7 @@
     <message>
         <location filename="../labels/labelbatch.cpp" line="+136"/>
         <source>图片已写入，但没能确认它们已保存到磁盘上（文件夹“%1”：%2）。断电或拔出存储设备可能使这批图片丢失，请检查磁盘后重新生成。</source>
-        <translation>The pictures were written, but they could not be confirmed to be on the disk (folder “%1”: %2). A power cut or a removed drive may lose this batch’s pictures: check the disk and make the batch again.</translation>
+        <translation>The pictures were written, but they could not be confirmed to be on the disk (folder &quot;%1&quot;: %2). A power cut or a removed drive may lose this batch&apos;s pictures: check the disk and make the batch again.</translation>
     </message>
     <message>
         <location line="+12"/>
@@ -305,7 +305,7 @@ The batch has stopped; this label was not saved.</translation>
     <message>
         <location line="+44"/>
         <source>%1图片“%2”未能保存。批量生成已停止。</source>
-        <translation>%1 The picture “%2” was not saved. The batch has stopped.</translation>
+        <translation>%1 The picture &quot;%2&quot; was not saved. The batch has stopped.</translation>
     </message>
     <message>
         <location filename="../labels/pictureroot.cpp" line="+51"/>
@@ -317,22 +317,22 @@ The batch has stopped; this label was not saved.</translation>
     <message>
         <location line="+15"/>
         <source>无法创建文件夹“%1”：那里已有一个同名的文件。</source>
-        <translation>The folder “%1” cannot be made: a file of that name is in the way.</translation>
+        <translation>The folder &quot;%1&quot; cannot be made: a file of that name is in the way.</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>无法创建文件夹“%1”：“%2”是一个文件，不是文件夹。</source>
-        <translation>The folder “%1” cannot be made: “%2” is a file, not a folder.</translation>
+        <translation>The folder &quot;%1&quot; cannot be made: &quot;%2&quot; is a file, not a folder.</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>文件夹“%1”不能写入（没有写入权限或磁盘已满）。</source>
-        <translation>The folder “%1” cannot be written (no write permission, or the disk is full).</translation>
+        <translation>The folder &quot;%1&quot; cannot be written (no write permission, or the disk is full).</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>无法创建文件夹“%1”：文件夹“%2”不能写入（没有写入权限）。</source>
-        <translation>The folder “%1” cannot be made: the folder “%2” cannot be written (no write permission).</translation>
+        <translation>The folder &quot;%1&quot; cannot be made: the folder &quot;%2&quot; cannot be written (no write permission).</translation>
     </message>
     <message>
         <location filename="../app/batchrun.cpp" line="+115"/>
@@ -430,7 +430,7 @@ Cancel, start at the next number that was not issued, or give a reason and write
     <message>
         <location line="+25"/>
         <source>登记册未能记下本批次的结果：%1</source>
-        <translation>The record of issued numbers could not take this batch’s end: %1</translation>
+        <translation>The record of issued numbers could not take this batch&apos;s end: %1</translation>
     </message>
     <message>
         <location filename="../app/batchrun.cpp" line="+10"/>
@@ -516,27 +516,27 @@ Pictures written: %3</translation>
     <message>
         <location filename="../pictures/labelexportfailure.cpp" line="+21"/>
         <source>“%1”是一个文件夹,不是文件</source>
-        <translation>“%1” is a folder, not a file</translation>
+        <translation>&quot;%1&quot; is a folder, not a file</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>“%1”是%2,不是普通文件,它保持原样</source>
-        <translation>“%1” is %2, not an ordinary file, and is left as it is</translation>
+        <translation>&quot;%1&quot; is %2, not an ordinary file, and is left as it is</translation>
     </message>
     <message>
         <location line="+11"/>
         <source>“%1”是一个文件,不是文件夹</source>
-        <translation>“%1” is a file, not a folder</translation>
+        <translation>&quot;%1&quot; is a file, not a folder</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>文件夹“%1”不存在</source>
-        <translation>the folder “%1” does not exist</translation>
+        <translation>the folder &quot;%1&quot; does not exist</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>没有在文件夹“%1”中写入的权限</source>
-        <translation>no permission to write in the folder “%1”</translation>
+        <translation>no permission to write in the folder &quot;%1&quot;</translation>
     </message>
     <message>
         <location line="+4"/>
@@ -556,7 +556,7 @@ Pictures written: %3</translation>
     <message>
         <location line="+17"/>
         <source>图片文件“%1”中的二维码纠错等级不对:应为 %2,读出的是 %3。</source>
-        <translation>The QR code in the picture file “%1” has the wrong error-correction level: it should be %2, it reads %3.</translation>
+        <translation>The QR code in the picture file &quot;%1&quot; has the wrong error-correction level: it should be %2, it reads %3.</translation>
     </message>
     <message>
         <location filename="../pictures/picturewrite.cpp" line="+27"/>
@@ -586,17 +586,17 @@ Pictures written: %3</translation>
     <message>
         <location filename="../pictures/labelexportfailure.cpp" line="-7"/>
         <source>无法保存图片文件“%1”:%2。</source>
-        <translation>The picture file “%1” could not be saved: %2.</translation>
+        <translation>The picture file &quot;%1&quot; could not be saved: %2.</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>图片文件“%1”有误:%2。二维码应为“%3”。</source>
-        <translation>The picture file “%1” is wrong: %2. Its QR code should be “%3”.</translation>
+        <translation>The picture file &quot;%1&quot; is wrong: %2. Its QR code should be &quot;%3&quot;.</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>图片文件“%1”中的二维码内容不对:应为“%2”,读出的是“%3”。</source>
-        <translation>The QR code in the picture file “%1” is wrong: it should be “%2”, it reads “%3”.</translation>
+        <translation>The QR code in the picture file &quot;%1&quot; is wrong: it should be &quot;%2&quot;, it reads &quot;%3&quot;.</translation>
     </message>
     <message>
         <location filename="../labels/batchrefusals.cpp" line="+288"/>
@@ -627,7 +627,7 @@ This code text has %3 bytes; </translation>
         <source>二维码的模块太小，标签无法清楚地打印和扫描：这批标签中最长的代码文本需要纠错等级 %7、版本 %1 的二维码（%2 × %2 个模块），在 %3 × %3 像素的二维码区域里每个模块只有 %4 × %4 像素，至少要 %5 × %5 像素：
 %6
 </source>
-        <translation>The QR modules would be too small to print and scan reliably: the longest code text of this batch needs a version %1 symbol at error-correction level %7 (%2 × %2 modules), which leaves each module %4 × %4 pixels in the %3 × %3 pixel symbol area, where at least %5 × %5 are needed:
+        <translation>The QR modules would be too small to print and scan reliably: the longest code text of this batch needs a version %1 symbol at error-correction level %7 (%2 x %2 modules), which leaves each module %4 x %4 pixels in the %3 x %3 pixel symbol area, where at least %5 x %5 are needed:
 %6
 </translation>
     </message>
@@ -639,27 +639,27 @@ This code text has %3 bytes; </translation>
     <message>
         <location line="+2"/>
         <source>要让模块至少有 %1 × %1 像素，这批标签的 URL 前缀最长 %2 个字符（现在是 %3 个字符）。</source>
-        <translation>For modules of at least %1 × %1 pixels, the URL prefix of this batch may have at most %2 characters (it has %3 now).</translation>
+        <translation>For modules of at least %1 x %1 pixels, the URL prefix of this batch may have at most %2 characters (it has %3 now).</translation>
     </message>
     <message>
         <location filename="../labels/labeltextrefusal.cpp" line="+28"/>
         <source>%1……（共 %2 个字符）</source>
-        <translation>%1… (%2 characters in all)</translation>
+        <translation>%1... (%2 characters in all)</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>“%1”比标签上的位置宽，打印出来会被截掉（字体 %2 磅）。请勾选“编号大小自适应”，或换小一点的字体、更短的文字。</source>
-        <translation>“%1” is wider than its place on the label and would be cut (font %2 pt). Check “Fit number size”, or choose a smaller font or a shorter text.</translation>
+        <translation>&quot;%1&quot; is wider than its place on the label and would be cut (font %2 pt). Check &quot;Fit number size&quot;, or choose a smaller font or a shorter text.</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>“%1”太长，缩小到 %2 磅仍放不下标签上的位置。请缩短文字。</source>
-        <translation>“%1” is too long: even at %2 pt it does not fit its place on the label. Shorten the text.</translation>
+        <translation>&quot;%1&quot; is too long: even at %2 pt it does not fit its place on the label. Shorten the text.</translation>
     </message>
     <message>
         <location filename="../labels/picturefolderlock.cpp" line="+26"/>
         <source>另一个批次正在向图片文件夹“%1”写入图片（进程 %2，主机 %3，程序 %4）。两个批次不能同时写入同一个文件夹：请等它结束后再生成。批量生成已停止，未写入任何图片。</source>
-        <translation>Another batch is writing pictures into the picture folder “%1” (process %2, host %3, program %4). Two batches cannot write into one folder at once: wait until it has ended. The batch has stopped; no picture was written.</translation>
+        <translation>Another batch is writing pictures into the picture folder &quot;%1&quot; (process %2, host %3, program %4). Two batches cannot write into one folder at once: wait until it has ended. The batch has stopped; no picture was written.</translation>
     </message>
     <message>
         <location line="+4"/>
@@ -670,7 +670,7 @@ This code text has %3 bytes; </translation>
     <message>
         <location line="+3"/>
         <source>无法锁定图片文件夹“%1”（锁文件“%2”无法创建）。批量生成已停止，未写入任何图片。</source>
-        <translation>The picture folder “%1” could not be locked (the lock file “%2” could not be made). The batch has stopped; no picture was written.</translation>
+        <translation>The picture folder &quot;%1&quot; could not be locked (the lock file &quot;%2&quot; could not be made). The batch has stopped; no picture was written.</translation>
     </message>
     <message>
         <location filename="../app/mainwindow_print.cpp" line="-36"/>
@@ -692,7 +692,7 @@ This code text has %3 bytes; </translation>
     <message>
         <location filename="../app/mainwindow_print.cpp" line="-38"/>
         <source>还没有生成完成的批次：请先按“开始生成”生成标签，再按 Ctrl+P 打印。</source>
-        <translation>No batch has been completed yet: make the labels with “Generate” first, then press Ctrl+P to print them.</translation>
+        <translation>No batch has been completed yet: make the labels with &quot;Generate&quot; first, then press Ctrl+P to print them.</translation>
     </message>
     <message>
         <location line="+11"/>
@@ -794,7 +794,7 @@ You can save this batch&apos;s labels as a PDF file (the same vector pages as th
     <message>
         <location line="-10"/>
         <source>找不到打印机“%1”。可用的打印机：%2</source>
-        <translation>There is no printer “%1”. The printers: %2</translation>
+        <translation>There is no printer &quot;%1&quot;. The printers: %2</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -804,27 +804,27 @@ You can save this batch&apos;s labels as a PDF file (the same vector pages as th
     <message>
         <location line="+4"/>
         <source>打印机“%1”已停止，不接收打印任务：请先在系统的打印机设置中恢复它。</source>
-        <translation>The printer “%1” is stopped and takes no jobs: resume it in the system’s printer settings first.</translation>
+        <translation>The printer &quot;%1&quot; is stopped and takes no jobs: resume it in the system&apos;s printer settings first.</translation>
     </message>
     <message>
         <location line="+11"/>
         <source>打印到“%1”失败：%2</source>
-        <translation>Printing to “%1” failed: %2</translation>
+        <translation>Printing to &quot;%1&quot; failed: %2</translation>
     </message>
     <message>
         <location filename="../print/labelprintoptions.cpp" line="+59"/>
         <source>标签尺寸“%1”无效：请写成 宽x高（毫米，大于 0，至多 %2），例如 53.4x34。</source>
-        <translation>The label size “%1” is not valid: write it as WIDTHxHEIGHT (mm, above 0, at most %2), for example 53.4x34.</translation>
+        <translation>The label size &quot;%1&quot; is not valid: write it as WIDTHxHEIGHT (mm, above 0, at most %2), for example 53.4x34.</translation>
     </message>
     <message>
         <location line="+13"/>
         <source>纸张“%1”无效：只能是 A4 或 Letter。</source>
-        <translation>The paper “%1” is not valid: only A4 or Letter.</translation>
+        <translation>The paper &quot;%1&quot; is not valid: only A4 or Letter.</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>%1“%2”无效：请写 1 到 1000 的整数。</source>
-        <translation>The %1 “%2” is not valid: write a whole number from 1 to 1000.</translation>
+        <translation>The %1 &quot;%2&quot; is not valid: write a whole number from 1 to 1000.</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -839,17 +839,17 @@ You can save this batch&apos;s labels as a PDF file (the same vector pages as th
     <message>
         <location line="+7"/>
         <source>页边距“%1”无效：请写成 毫米 或 上,左（毫米，0 到 %2）。</source>
-        <translation>The margins “%1” are not valid: write MM or TOP,LEFT (mm, 0 to %2).</translation>
+        <translation>The margins &quot;%1&quot; are not valid: write MM or TOP,LEFT (mm, 0 to %2).</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>标签间距“%1”无效：请写成 毫米 或 横向,纵向（毫米，0 到 %2）。</source>
-        <translation>The gap “%1” is not valid: write MM or ACROSS,DOWN (mm, 0 to %2).</translation>
+        <translation>The gap &quot;%1&quot; is not valid: write MM or ACROSS,DOWN (mm, 0 to %2).</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>未知的打印选项“%1”。</source>
-        <translation>Unknown print option “%1”.</translation>
+        <translation>Unknown print option &quot;%1&quot;.</translation>
     </message>
     <message>
         <location line="+11"/>

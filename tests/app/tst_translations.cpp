@@ -1,7 +1,7 @@
 // The language the program picks for the desktop's languages, and what the operator then reads:
 // the program's texts, Qt's dialog texts and the reasons of file errors.
 
-#include "app/translations.h"
+#include "generation/uitranslations.h"
 #include "generation/codelistfile.h"
 #include "generation/uitext.h"
 

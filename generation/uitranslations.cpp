@@ -1,12 +1,10 @@
-#include "app/translations.h"
+#include "generation/uitranslations.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
-
-namespace {
 
 // The first of the desktop's languages that the program has: English or Chinese; else Chinese.
 QString chosenLanguage(const QStringList &uiLanguages)
@@ -22,6 +20,8 @@ QString chosenLanguage(const QStringList &uiLanguages)
     }
     return QStringLiteral("zh_CN");
 }
+
+namespace {
 
 bool install(QCoreApplication &app, const QString &file, const QString &folder)
 {

@@ -15,8 +15,12 @@ struct TranslationChoice
     bool qtLoaded = false;      // Qt's catalogue (Chinese; Qt's own texts are English already)
 };
 
+// The language for the desktop's preferred languages (QLocale::uiLanguages(), best first): "en"
+// for the first that is English, "zh_CN" for Chinese, for the C/POSIX locale and for any other.
+QString chosenLanguage(const QStringList &uiLanguages);
+
 // The folder of the program's .qm files: share/zentavo/translations beside the executable's bin
-// folder, which holds both in the build tree and once installed.
+// folder, which holds both in the build tree and once installed, for both programs.
 QString programTranslationsFolder();
 
 // Picks the language for the desktop's preferred languages (QLocale::uiLanguages(), best first)
