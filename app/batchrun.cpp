@@ -1,5 +1,6 @@
 #include "app/batchrun.h"
 
+#include "app/progresstext.h"
 #include "app/windowinputblock.h"
 
 #include "generation/uitext.h"
@@ -123,10 +124,7 @@ void BatchRun::progress(const BatchProgress &progress)
         m_progress->setRange(0, std::max(1, progress.deviceCount));
         m_progress->show();
     }
-    m_progress->setLabelText(UiText::tr("正在生成二维码标签……\n设备：%1 / %2\n已写入图片：%3")
-                                 .arg(progress.devicesDone)
-                                 .arg(progress.deviceCount)
-                                 .arg(progress.picturesWritten));
+    m_progress->setLabelText(batchProgressText(progress));
     m_progress->setValue(progress.devicesDone);
     QCoreApplication::processEvents();
     if (m_progress->wasCanceled())

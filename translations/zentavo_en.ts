@@ -335,7 +335,7 @@ The batch has stopped; this label was not saved.</translation>
         <translation>The folder &quot;%1&quot; cannot be made: the folder &quot;%2&quot; cannot be written (no write permission).</translation>
     </message>
     <message>
-        <location filename="../app/batchrun.cpp" line="+115"/>
+        <location filename="../app/batchrun.cpp" line="+116"/>
         <source>正在生成</source>
         <translation>Generating</translation>
     </message>
@@ -433,7 +433,17 @@ Cancel, start at the next number that was not issued, or give a reason and write
         <translation>The record of issued numbers could not take this batch&apos;s end: %1</translation>
     </message>
     <message>
-        <location filename="../app/batchrun.cpp" line="+10"/>
+        <location filename="../app/progresstext.cpp" line="+18"/>
+        <source>剩余时间：正在估算</source>
+        <translation>Time left: estimating</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>剩余时间：约 %1</source>
+        <translation>Time left: about %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>正在生成二维码标签……
 设备：%1 / %2
 已写入图片：%3</source>
@@ -683,14 +693,14 @@ This code text has %3 bytes; </translation>
         <translation>Labels %1-%2.pdf</translation>
     </message>
     <message>
-        <location filename="../print/labelprint.cpp" line="+190"/>
-        <location filename="../app/mainwindow_print.cpp" line="+10"/>
+        <location line="+10"/>
         <location line="+39"/>
+        <location filename="../print/labelprint.cpp" line="+190"/>
         <source>打印标签</source>
         <translation>Print labels</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_print.cpp" line="-38"/>
+        <location line="-38"/>
         <source>还没有生成完成的批次：请先按“开始生成”生成标签，再按 Ctrl+P 打印。</source>
         <translation>No batch has been completed yet: make the labels with &quot;Generate&quot; first, then press Ctrl+P to print them.</translation>
     </message>

@@ -225,12 +225,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../generation/codelistfile.cpp" line="+44"/>
+        <location filename="../generation/outputfile.cpp" line="+57"/>
         <source>文件夹</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+2"/>
         <source>设备</source>
         <translation type="unfinished"></translation>
     </message>
@@ -245,36 +245,31 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+2"/>
         <source>特殊文件</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+14"/>
-        <source>磁盘已满，文件 %1 未能写入（列表有 %2 字节）。原有文件保持不变。</source>
+        <location line="+40"/>
+        <source>%1 是%2，不是普通文件：不能写到这里，它保持原样。请另选一个文件名。</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+12"/>
-        <source>%1 是%2，不是普通文件：列表不能保存到这里，请另选一个文件名。</source>
+        <location line="+13"/>
+        <source>磁盘已满：文件 %1 未能写入。原有文件保持不变。</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+31"/>
         <location filename="../cli/listoutput.cpp" line="+32"/>
-        <location line="+8"/>
-        <location filename="../cli/manifest.cpp" line="+65"/>
-        <location line="+43"/>
+        <location filename="../cli/manifest.cpp" line="+96"/>
         <source>The file %1 could not be opened: %2</source>
         <translation>无法打开文件 %1：%2</translation>
     </message>
     <message>
-        <location line="-12"/>
-        <location filename="../cli/listoutput.cpp" line="+114"/>
-        <location line="+5"/>
-        <location line="+7"/>
-        <location filename="../cli/manifest.cpp" line="+25"/>
-        <location line="+2"/>
+        <location line="-30"/>
+        <location line="+78"/>
+        <location filename="../cli/listoutput.cpp" line="+120"/>
         <source>The file %1 could not be written: %2</source>
         <translation>无法写入文件 %1：%2</translation>
     </message>
@@ -284,7 +279,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../labels/labelbatch.cpp" line="+134"/>
+        <location filename="../labels/labelbatch.cpp" line="+136"/>
         <source>图片已写入，但没能确认它们已保存到磁盘上（文件夹“%1”：%2）。断电或拔出存储设备可能使这批图片丢失，请检查磁盘后重新生成。</source>
         <translation type="unfinished"></translation>
     </message>
@@ -337,7 +332,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/batchrun.cpp" line="+115"/>
+        <location filename="../app/batchrun.cpp" line="+116"/>
         <source>正在生成</source>
         <translation type="unfinished"></translation>
     </message>
@@ -381,12 +376,18 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+29"/>
+        <location line="+13"/>
         <source>编号已发放</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-12"/>
+        <source>从 %1 起已没有 %2 个连续未发放的编号（其他工作站刚刚登记了这些编号）。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+13"/>
         <source>设备 %1 至 %2 中有编号已登记发放：
 
 %3
@@ -408,7 +409,7 @@
     </message>
     <message>
         <location line="+3"/>
-        <location line="+11"/>
+        <location line="+14"/>
         <source>再次生成</source>
         <translation type="unfinished"></translation>
     </message>
@@ -418,12 +419,22 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+25"/>
         <source>登记册未能记下本批次的结果：%1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/batchrun.cpp" line="+10"/>
+        <location filename="../app/progresstext.cpp" line="+18"/>
+        <source>剩余时间：正在估算</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>剩余时间：约 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>正在生成二维码标签……
 设备：%1 / %2
 已写入图片：%3</source>
@@ -436,7 +447,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/batchregistration.cpp" line="-106"/>
+        <location filename="../app/batchregistration.cpp" line="-120"/>
         <location filename="../app/mainwindow_batch.cpp" line="+46"/>
         <source>已取消</source>
         <translation type="unfinished"></translation>
@@ -502,8 +513,13 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pictures/labelexportfailure.cpp" line="+20"/>
+        <location filename="../pictures/labelexportfailure.cpp" line="+21"/>
         <source>“%1”是一个文件夹,不是文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>“%1”是%2,不是普通文件,它保持原样</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -582,7 +598,27 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_menu.cpp" line="+57"/>
+        <location filename="../app/mainwindow_menu.cpp" line="+56"/>
+        <source>L：约 7% 损坏仍可读出，二维码最小（默认）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>M：约 15% 损坏仍可读出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Q：约 25% 损坏仍可读出，适合户外</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>H：约 30% 损坏仍可读出，二维码最大</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+25"/>
         <source>文件(&amp;F)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -593,13 +629,13 @@
     </message>
     <message>
         <location line="+2"/>
-        <location line="+46"/>
+        <location line="+47"/>
         <location line="+6"/>
         <source>打开图片文件夹</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-49"/>
+        <location line="-50"/>
         <source>保存列表</source>
         <translation type="unfinished"></translation>
     </message>
@@ -624,7 +660,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+2"/>
+        <source>纠错等级</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>帮助(&amp;H)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -694,7 +735,7 @@ Ctrl+Q	退出</source>
     <message>
         <location line="+10"/>
         <location line="+39"/>
-        <location filename="../print/labelprint.cpp" line="+192"/>
+        <location filename="../print/labelprint.cpp" line="+190"/>
         <source>打印标签</source>
         <translation type="unfinished"></translation>
     </message>
@@ -789,7 +830,7 @@ Ctrl+Q	退出</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../print/labelprint.cpp" line="-152"/>
+        <location filename="../print/labelprint.cpp" line="-150"/>
         <source>无法写入 PDF 文件 %1：无法开始绘制页面。</source>
         <translation type="unfinished"></translation>
     </message>
@@ -821,16 +862,6 @@ Ctrl+Q	退出</source>
     <message>
         <location line="+6"/>
         <source>打印到“%1”失败：%2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+31"/>
-        <source>无法写入 PDF 文件 %1：%2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+9"/>
-        <source>写入 PDF 文件 %1 失败：%2。原有的同名文件保持不变。</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -956,6 +987,27 @@ Ctrl+Q	退出</source>
     <message>
         <location line="+3"/>
         <source>无法锁定图片文件夹“%1”（锁文件“%2”无法创建）。批量生成已停止，未写入任何图片。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../app/mainwindow.cpp" line="+97"/>
+        <source>字号超出范围</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>标签上的编号只能用 %1 到 %2 磅的字号：所选的 %3 磅已改为 %4 磅。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../generation/settingsfile.cpp" line="+68"/>
+        <location line="+14"/>
+        <source>文件 %1 不是可以读懂的设置文件，为免丢失其中的内容，没有改写它。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>设置无法整理成文件（临时文件夹 %1 无法写入），文件 %2 保持不变。</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -3,6 +3,7 @@
 // picture folder when the one beside the executable cannot be written.
 
 #include "app/appicon.h"
+#include "app/progresstext.h"
 #include "app/summaryline.h"
 #include "labels/pictureroot.h"
 #include "tests/support/windowdriver.h"
@@ -39,6 +40,8 @@ private slots:
     void ordinaryUserFallsBack_data();
     void ordinaryUserFallsBack();
     void windowCarriesTheIcon();
+    void progressSaysTimeLeft_data();
+    void progressSaysTimeLeft();
 };
 
 namespace {
@@ -342,6 +345,36 @@ void TestWindowDesktop::windowCarriesTheIcon()
     WindowDriver d;
     QCOMPARE(d.window.windowIcon().availableSizes(), expected);
     QApplication::setWindowIcon(QIcon());
+}
+
+void TestWindowDesktop::progressSaysTimeLeft_data()
+{
+    QTest::addColumn<int>("done");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<qint64>("elapsedMs");
+    QTest::addColumn<QString>("left");
+    QTest::newRow("nothing done yet") << 0 << 100 << qint64(800) << QString::fromUtf8("剩余时间：正在估算");
+    QTest::newRow("a tenth in 5 s") << 10 << 100 << qint64(5000) << QString::fromUtf8("剩余时间：约 0:45");
+    QTest::newRow("hours") << 1 << 10000 << qint64(1000) << QString::fromUtf8("剩余时间：约 2:46:39");
+    QTest::newRow("the last device") << 100 << 100 << qint64(9000) << QString::fromUtf8("剩余时间：约 0:00");
+}
+
+// As the command line's progress line: the time left at the rate so far.
+void TestWindowDesktop::progressSaysTimeLeft()
+{
+    QFETCH(int, done);
+    QFETCH(int, count);
+    QFETCH(qint64, elapsedMs);
+    QFETCH(QString, left);
+    BatchProgress progress;
+    progress.devicesDone = done;
+    progress.deviceCount = count;
+    progress.picturesWritten = done * 11;
+    progress.elapsedMs = elapsedMs;
+    const QStringList lines = batchProgressText(progress).split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.at(1), QString::fromUtf8("设备：%1 / %2").arg(done).arg(count));
+    QCOMPARE(lines.at(3), left);
 }
 
 QTEST_MAIN(TestWindowDesktop)

@@ -294,6 +294,7 @@ void TestBatchProgress::progressTakesTheFocusAndEscapeCancels()
     devices->setFocus();
     bool pressed = false;
     bool progressActive = false;
+    QString progressText;
     QTimer escaper;
     QObject::connect(&escaper, &QTimer::timeout, [&] {
         QProgressDialog *progress = progressDialog();
@@ -301,6 +302,7 @@ void TestBatchProgress::progressTakesTheFocusAndEscapeCancels()
             return;
         pressed = true;
         progressActive = QApplication::activeWindow() == progress;
+        progressText = progress->labelText();
         if (focusOnForm) {
             QApplication::setActiveWindow(&d.window);
             devices->setFocus();
@@ -314,6 +316,9 @@ void TestBatchProgress::progressTakesTheFocusAndEscapeCancels()
 
     QVERIFY(pressed);
     QVERIFY(progressActive);
+    // Some devices are done by then: the dialog says how long the rest takes.
+    QVERIFY2(QRegularExpression(QString::fromUtf8("剩余时间：约 \\d+:\\d\\d")).match(progressText).hasMatch(),
+             qPrintable(progressText));
     QCOMPARE(d.window.lastBatchOutcome().end, BatchOutcome::Cancelled);
     const QStringList lines = d.listLines();
     QVERIFY(lines.size() >= 15);
