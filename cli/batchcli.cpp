@@ -106,6 +106,7 @@ int batchCommandLine(const QStringList &arguments)
         {"check", checkCommand, runFirstPositional},
         {"registry", registryAdminCommand, registryAdminFirstPositional},
         {"close", closeCommand, closeFirstPositional},
+        {"sync", syncCommand, syncFirstPositional},
     };
     const int count = int(sizeof commands / sizeof commands[0]);
 
@@ -120,7 +121,7 @@ int batchCommandLine(const QStringList &arguments)
         }
         rest.removeAt(at);
     } else if (!rest.isEmpty() && !rest.constFirst().startsWith(QLatin1Char('-'))) {
-        return badOptions(cliText("unknown command \"%1\" (the commands: run, history, check, registry, close)").arg(rest.constFirst()));
+        return badOptions(cliText("unknown command \"%1\" (the commands: run, history, check, registry, close, sync)").arg(rest.constFirst()));
     }
     return chosen->run(QStringList{program} + rest);
 }

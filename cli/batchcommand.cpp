@@ -105,6 +105,10 @@ ParsedRun parseRunOptions(const QStringList &arguments)
                                       cliText("setting"));
     const QCommandLineOption noRegistry(QStringLiteral("no-registry"),
                                         cliText("Record nothing and check nothing against the record of issued numbers."));
+    const QCommandLineOption offline(QStringLiteral("offline"),
+                                     cliText("When the record of issued numbers cannot be reached, keep the batch in this "
+                                             "station's journal and enter it into the record as soon as it can be reached "
+                                             "(at the next batch, or zentavo-batch sync)."));
     const QCommandLineOption pdf(QStringLiteral("pdf"),
                                  cliText("Also write the batch's labels as a vector PDF, once every label is written."),
                                  cliText("file"));
@@ -123,7 +127,7 @@ ParsedRun parseRunOptions(const QStringList &arguments)
                                      cliText("name"));
     parser.addOptions({url, start, devices, ports, idByte, separator, tower, vendor, noDecimal, noPortCodes, noFfLine,
                        noFfTail, framed, noPictures, company, numberFont, noAutoSize, out, list, manifest, quiet,
-                       registry, noRegistry, reissue, station, pdf, printTo});
+                       registry, noRegistry, offline, reissue, station, pdf, printTo});
     parser.addOptions(printOptions);
 
     ParsedRun parsed;
@@ -202,6 +206,7 @@ ParsedRun parseRunOptions(const QStringList &arguments)
     c.quiet = parser.isSet(quiet);
     c.registry = parser.value(registry);
     c.noRegistry = parser.isSet(noRegistry);
+    c.offline = parser.isSet(offline);
     c.reissueReason = parser.value(reissue).trimmed();
     c.station = parser.value(station).trimmed();
     if (parser.isSet(station) && c.station.isEmpty()) {
@@ -216,8 +221,8 @@ ParsedRun parseRunOptions(const QStringList &arguments)
     };
     if (parser.isSet(reissue) && c.reissueReason.isEmpty())
         return refuse(cliText("--reissue needs the reason why the numbers are written again"));
-    if (c.noRegistry && (parser.isSet(registry) || parser.isSet(reissue) || c.startNext))
-        return refuse(cliText("--no-registry cannot go with --registry, --reissue or --start next"));
+    if (c.noRegistry && (parser.isSet(registry) || parser.isSet(reissue) || c.startNext || c.offline))
+        return refuse(cliText("--no-registry cannot go with --registry, --reissue, --start next or --offline"));
     if (c.startNext && parser.isSet(reissue))
         return refuse(cliText("--start next and --reissue cannot go together"));
     c.pdfPath = parser.value(pdf);

@@ -34,6 +34,9 @@ struct BatchCommand
     // file or the default SQLite file), or none at all.
     QString registry;
     bool noRegistry = false;
+    // --offline: when the record cannot be reached, the batch goes into this station's journal
+    // and is entered into the record later (at the next batch, or zentavo-batch sync).
+    bool offline = false;
     // --start next: the first free start of the family, from the form's start value on.
     bool startNext = false;
     // --reissue: write numbers that were issued already, for this reason.

@@ -5,9 +5,12 @@
 
 #include "registry/batchregistry.h"
 #include "registry/historyformat.h"
+#include "registry/registryjournal.h"
 
 #include <QCommandLineParser>
 #include <QDateTime>
+
+#include <algorithm>
 
 #include <cstdio>
 
@@ -112,15 +115,30 @@ int historyCommand(const QStringList &arguments)
     if (!filterOf(o, &filter, &why))
         return bad(why);
 
+    const RegistryLocationParse parsed = parseRegistryLocation(registrySettingInUse(o.parser.value(o.registry)));
+    if (!parsed.ok())
+        return bad(parsed.error);
     BatchRegistry registry;
-    if (!registry.open(registrySettingInUse(o.parser.value(o.registry)))) {
+    if (!registry.open(parsed.location)) {
         cliSay(registry.error());
         return ExitRegistry;
     }
-    const HistoryResult result = registry.history(filter);
+    HistoryResult result = registry.history(filter);
     if (!result.ok) {
         cliSay(result.error);
         return ExitRegistry;
+    }
+    // And this station's batches that are not in the record yet (made while it was unreachable).
+    QVector<BatchRecord> journal;
+    QString error;
+    if (!readJournal(journalFileFor(parsed.location), filter, &journal, &error))
+        cliSay(cliText("this station's journal could not be read: %1").arg(error));
+    if (!journal.isEmpty()) {
+        result.records += journal;
+        std::stable_sort(result.records.begin(), result.records.end(),
+                         [](const BatchRecord &a, const BatchRecord &b) { return a.startedAt > b.startedAt; });
+        if (filter.limit > 0 && result.records.size() > filter.limit)
+            result.records.resize(filter.limit);
     }
     cliPrint(stdout, o.parser.isSet(o.csv) ? historyCsv(result.records) : historyTable(result.records));
     return ExitDone;

@@ -4,6 +4,7 @@
 
 #include "registry/batchregistry.h"
 #include "registry/historyformat.h"
+#include "registry/registryjournal.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -33,6 +34,24 @@ bool openRegistry(BatchRegistry &registry, const QString &setting, QString &mess
     return false;
 }
 
+// What a sync of the journal did, on standard error: nothing when it had nothing to do.
+void tellJournalSync(const JournalSync &sync)
+{
+    if (!sync.ok) {
+        cliSay(cliText("the journal's batches could not be entered into the record yet: %1").arg(sync.error));
+        return;
+    }
+    if (sync.entered > 0)
+        cliSay(cliText("%1 batch(es) of this station's journal entered into the record").arg(sync.entered));
+    for (const ImportConflict &c : sync.conflicts) {
+        cliSay(cliText("the journal's batch of devices %1 (%2, started %3) holds codes that the record gives to:\n%4"
+                       "It stays in the journal; settle it with the station that made the other batch.")
+                   .arg(c.record.devicesText(), c.record.family.describe(),
+                        c.record.startedAt.toLocalTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
+                        historyTable(c.holders)));
+    }
+}
+
 } // namespace
 
 CommandRegistration::CommandRegistration() = default;
@@ -46,11 +65,11 @@ int CommandRegistration::reserve(BatchCommand &command, QString &message)
     if (command.noRegistry || !issues || settings.deviceCount == 0)
         return ExitDone;
 
-    m_registry.reset(new BatchRegistry);
-    if (!openRegistry(*m_registry, command.registry, message)) {
-        m_registry.reset();
-        message += cliText("\n(--no-registry runs the batch without the record)");
-        return ExitRegistry;
+    // A setting that names no record is a wrong option, not an unreachable record.
+    const RegistryLocationParse parsed = parseRegistryLocation(registrySettingInUse(command.registry));
+    if (!parsed.ok()) {
+        message = parsed.error;
+        return ExitBadOptions;
     }
     NewBatch batch = NewBatch::of(settings, command.outDir);
     // The free start is found and reserved in one transaction: no other station can take it
@@ -59,6 +78,45 @@ int CommandRegistration::reserve(BatchCommand &command, QString &message)
     batch.station = stationNameInUse(command.station);
     batch.reissue = !command.reissueReason.isEmpty();
     batch.reissueReason = command.reissueReason;
+
+    m_registry.reset(new BatchRegistry);
+    QString unreachable;
+    if (m_registry->open(parsed.location)) {
+        // What this station made while the record could not be reached goes in first.
+        tellJournalSync(syncJournal(*m_registry, journalFileFor(parsed.location)));
+        const int status = reserveIn(batch, settings, message);
+        if (status != ExitRegistry)
+            return status;
+        unreachable = message;
+    } else {
+        unreachable = m_registry->error();
+    }
+    m_registry.reset();
+    if (!command.offline) {
+        message = unreachable + cliText("\n(--offline keeps the batch in this station's journal until the record can be "
+                                        "reached; --no-registry runs it without any record)");
+        return ExitRegistry;
+    }
+
+    // Into the journal, which refuses codes it holds already as any record does.
+    const QString journal = journalFileFor(parsed.location);
+    m_registry.reset(new BatchRegistry);
+    if (!m_registry->open(journal)) {
+        message = unreachable + QLatin1Char('\n') + m_registry->error();
+        m_registry.reset();
+        return ExitRegistry;
+    }
+    const int status = reserveIn(batch, settings, message);
+    if (status == ExitDone) {
+        cliSay(cliText("not recorded yet: %1\nThe batch is kept in this station's journal %2 and entered into the record "
+                       "at the next batch that reaches it, or by zentavo-batch sync.")
+                   .arg(unreachable, journal));
+    }
+    return status;
+}
+
+int CommandRegistration::reserveIn(const NewBatch &batch, BatchSettings &settings, QString &message)
+{
     const Reservation reservation = m_registry->reserve(batch);
     switch (reservation.status) {
     case Reservation::Status::Reserved:
@@ -125,4 +183,67 @@ int checkCommand(const QStringList &arguments)
     cliPrint(stdout, cliText("devices %1 of %2 are free\n").arg(rangeText(batch.firstDevice, batch.deviceCount),
                                                           batch.family.describe()));
     return ExitDone;
+}
+
+namespace {
+
+struct SyncOptions
+{
+    QCommandLineParser parser;
+    const QCommandLineOption registry{QStringLiteral("registry"), cliText("The record of issued numbers (as for run)."),
+                                      cliText("setting")};
+
+    SyncOptions()
+    {
+        parser.setApplicationDescription(cliText("Enters the batches that this station made while the record of issued "
+                                                 "numbers could not be reached (--offline) into the record."));
+        parser.addHelpOption();
+        parser.addOptions({registry});
+    }
+};
+
+} // namespace
+
+QString syncFirstPositional(const QStringList &arguments)
+{
+    SyncOptions o;
+    if (!o.parser.parse(arguments) || o.parser.positionalArguments().isEmpty())
+        return QString();
+    return o.parser.positionalArguments().constFirst();
+}
+
+int syncCommand(const QStringList &arguments)
+{
+    SyncOptions o;
+    const auto bad = [](const QString &why) {
+        cliSay(why + cliText("\nTry 'zentavo-batch sync --help' for the options."));
+        return int(ExitBadOptions);
+    };
+    if (!o.parser.parse(arguments))
+        return bad(o.parser.errorText());
+    if (o.parser.isSet(QStringLiteral("help"))) {
+        cliPrint(stdout, o.parser.helpText());
+        return ExitDone;
+    }
+    if (!o.parser.positionalArguments().isEmpty())
+        return bad(cliText("unexpected argument \"%1\"").arg(o.parser.positionalArguments().constFirst()));
+    const RegistryLocationParse parsed = parseRegistryLocation(registrySettingInUse(o.parser.value(o.registry)));
+    if (!parsed.ok())
+        return bad(parsed.error);
+    BatchRegistry registry;
+    if (!registry.open(parsed.location)) {
+        cliSay(registry.error());
+        return ExitRegistry;
+    }
+    const QString journal = journalFileFor(parsed.location);
+    const JournalSync sync = syncJournal(registry, journal);
+    tellJournalSync(sync);
+    if (!sync.ok)
+        return ExitRegistry;
+    cliPrint(stdout, cliText("%1 batch(es) entered, %2 still being written, %3 in conflict (journal %4)\n")
+                         .arg(sync.entered)
+                         .arg(sync.running)
+                         .arg(sync.conflicts.size())
+                         .arg(journal));
+    return sync.conflicts.isEmpty() ? ExitDone : ExitIssued;
 }

@@ -10,6 +10,7 @@
 #include <memory>
 
 class BatchRegistry;
+struct NewBatch;
 
 // A command-line batch in the record of issued numbers: its devices are reserved before the first
 // file and the record finished with what was really written. Numbers issued already refuse the
@@ -28,9 +29,17 @@ public:
     QString finish(const BatchSettings &settings, const BatchOutcome &outcome, bool listWritten);
 
 private:
+    // Reserves the batch in the open m_registry (the record, or the journal).
+    int reserveIn(const NewBatch &batch, BatchSettings &settings, QString &message);
+
     std::unique_ptr<BatchRegistry> m_registry;
     qint64 m_id = 0;
 };
 
 // zentavo-batch check [RUN OPTIONS]: whether the batch's devices are free in the record.
 int checkCommand(const QStringList &arguments);
+
+// zentavo-batch sync [--registry SETTING]: enters the batches this station kept in its journal
+// while the record could not be reached; status 5 when some hold codes the record gives others.
+int syncCommand(const QStringList &arguments);
+QString syncFirstPositional(const QStringList &arguments);

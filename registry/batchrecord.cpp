@@ -39,6 +39,8 @@ QString BatchRecord::outcomeText() const
         text = outcomeName(outcome) + QStringLiteral(" after device ") + QString::number(lastDevice);
     if (!settledNote.isEmpty())
         text += QStringLiteral(", closed by hand: ") + settledNote;
+    if (notRecordedYet)
+        text += QStringLiteral(", not recorded yet");
     return text;
 }
 

@@ -32,6 +32,8 @@ public:
     bool startStandbyOf(const PgServer &primary, QString *error);
     // pg_ctl stop: "immediate" is a server that dies, "fast" one that is shut down.
     bool stop(QString *error = nullptr, const QString &mode = QStringLiteral("immediate"));
+    // Starts a server stopped by stop() again, with its databases as they were.
+    bool startAgain(QString *error) { return startServer(error); }
     // pg_ctl promote of a standby; waits until it takes writes.
     bool promote(QString *error);
     bool isRunning() const { return m_running; }
