@@ -100,6 +100,8 @@ private slots:
     void completedBatchMovesTheStart();
     void restoreGoesBackToStartValues();
     void levelIsChosenAndKept();
+    void chosenPictureFolderTakesTheBatch_data();
+    void chosenPictureFolderTakesTheBatch();
 };
 
 void TestWindowSettings::userFileIsTheReadmesOne()
@@ -288,6 +290,50 @@ void TestWindowSettings::levelIsChosenAndKept()
     }
     WindowDriver d(file);
     compareLevel(d, QStringLiteral("L"), QrLevel::L);
+}
+
+void TestWindowSettings::chosenPictureFolderTakesTheBatch_data()
+{
+    QTest::addColumn<bool>("writable");
+    QTest::newRow("a folder it can write") << true;
+    QTest::newRow("a file where its 二维码 folder must go") << false;
+}
+
+// The pictures go below the folder chosen with 文件 > 选择图片文件夹…, and nowhere else: a chosen
+// folder that cannot take them refuses the batch.
+void TestWindowSettings::chosenPictureFolderTakesTheBatch()
+{
+    QFETCH(bool, writable);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("zentavo.ini"));
+    const QString chosen = dir.filePath(QStringLiteral("chosen"));
+    QVERIFY(QDir().mkpath(chosen));
+    if (!writable) {
+        QFile blocker(QDir(chosen).filePath(QString::fromUtf8("二维码")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    {
+        QSettings settings(file, QSettings::IniFormat);
+        settings.setValue(QStringLiteral("folders/pictures"), chosen);
+    }
+    WindowDriver d(file);
+    BatchTuning tuning = d.tuning();
+    tuning.pictureRoot.clear(); // as the program runs: the folder is the window's choice
+    d.setTuning(tuning);
+    d.setWorkedExample(QStringLiteral("C"));
+    ModalAnswerer answers;
+    d.clickStart();
+    const QDir pictures(QDir(chosen).filePath(QString::fromUtf8("二维码/123")));
+    if (writable) {
+        QCOMPARE(d.window.lastBatchOutcome().end, BatchOutcome::Completed);
+        QCOMPARE(pictures.entryList(QDir::Files, QDir::Name), (QStringList{"123.jpg", "12301.jpg", "12302.jpg"}));
+        QCOMPARE(answers.messageTexts, QStringList());
+    } else {
+        QCOMPARE(answers.messageTexts.size(), 1);
+        QVERIFY2(answers.messageTexts.first().contains(QDir(chosen).filePath(QString::fromUtf8("二维码"))),
+                 qPrintable(answers.messageTexts.first()));
+        QCOMPARE(d.spin("spin_start_value")->value(), 123);
+    }
 }
 
 QTEST_MAIN(TestWindowSettings)
