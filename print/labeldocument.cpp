@@ -88,8 +88,14 @@ QString LabelDocument::check()
     });
     // Within a batch only the digits of the device number change, so the first and the last
     // device hold the shortest and the longest code texts, the smallest and largest symbols.
+    // Every device has as many labels as the first.
     if (composer.firstDevice() < composer.endDevice()) {
-        composer.composeDevice(composer.firstDevice(), sink);
+        CallSink count([&](const LabelCall &call) {
+            sink.label(call);
+            ++m_labelsPerDevice;
+        });
+        composer.composeDevice(composer.firstDevice(), count);
+        m_labelCount = m_labelsPerDevice * (composer.endDevice() - composer.firstDevice());
         if (composer.endDevice() - 1 != composer.firstDevice())
             composer.composeDevice(composer.endDevice() - 1, sink);
     }
@@ -186,10 +192,6 @@ bool LabelDocument::paint(QPainter &painter, QPagedPaintDevice &device)
     }
 
     LabelPreview preview(m_canvases, m_options, QString());
-    QWidget *canvas = preview.canvasInUse();
-    const QSizeF canvasPx = canvas->size();
-    const QPointF centring((m_labelMm.width() - canvasPx.width() * m_scale) / 2,
-                           (m_labelMm.height() - canvasPx.height() * m_scale) / 2);
     const QTransform toDevice = QTransform::fromScale(device.logicalDpiX() / 25.4, device.logicalDpiY() / 25.4);
 
     int place = 0;
@@ -197,12 +199,6 @@ bool LabelDocument::paint(QPainter &painter, QPagedPaintDevice &device)
     CallSink sink([&](const LabelCall &call) {
         if (failed)
             return;
-        preview.show(call);
-        if (preview.symbolInUse()->qrSymbol().isNull()) {
-            m_failure = UiText::tr("代码文本无法编码为二维码：\n%1").arg(call.code);
-            failed = true;
-            return;
-        }
         if (place == int(m_places.size())) {
             if (!device.newPage()) {
                 m_failure = UiText::tr("无法开始第 %1 页。").arg(m_pages + 1);
@@ -211,14 +207,12 @@ bool LabelDocument::paint(QPainter &painter, QPagedPaintDevice &device)
             }
             place = 0;
         }
+        if (!drawLabel(painter, preview, call, place, toDevice)) {
+            failed = true;
+            return;
+        }
         if (place == 0)
             ++m_pages;
-        painter.save();
-        painter.setWorldTransform(toDevice);
-        painter.translate(m_places.at(place).topLeft() + centring);
-        painter.scale(m_scale, m_scale);
-        canvas->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-        painter.restore();
         ++place;
         ++m_labels;
     });
@@ -228,4 +222,74 @@ bool LabelDocument::paint(QPainter &painter, QPagedPaintDevice &device)
     // The canvases end as a batch leaves them: the last labels of both layouts.
     preview.settle();
     return !failed;
+}
+
+bool LabelDocument::drawLabel(QPainter &painter, LabelPreview &preview, const LabelCall &call, int place,
+                              const QTransform &toDevice)
+{
+    preview.show(call);
+    if (preview.symbolInUse()->qrSymbol().isNull()) {
+        m_failure = UiText::tr("代码文本无法编码为二维码：\n%1").arg(call.code);
+        return false;
+    }
+    QWidget *canvas = preview.canvasInUse();
+    const QSizeF canvasPx = canvas->size();
+    const QPointF centring((m_labelMm.width() - canvasPx.width() * m_scale) / 2,
+                           (m_labelMm.height() - canvasPx.height() * m_scale) / 2);
+    painter.save();
+    painter.setWorldTransform(toDevice);
+    painter.translate(m_places.at(place).topLeft() + centring);
+    painter.scale(m_scale, m_scale);
+    canvas->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    painter.restore();
+    return true;
+}
+
+qint64 LabelDocument::pageCount() const
+{
+    if (!m_refusal.isEmpty() || m_places.isEmpty())
+        return 0;
+    const qint64 perPage = m_places.size();
+    return (m_labelCount + perPage - 1) / perPage;
+}
+
+bool LabelDocument::paintPage(QPainter &painter, qint64 page, const QTransform &toDevice)
+{
+    m_failure.clear();
+    if (!m_refusal.isEmpty()) {
+        m_failure = m_refusal;
+        return false;
+    }
+    if (page < 0 || page >= pageCount())
+        return true;
+    // The page's labels, from the device its first label belongs to: every device has
+    // m_labelsPerDevice labels, so no label before the page needs to be composed.
+    const qint64 first = page * m_places.size();
+    const qint64 end = std::min(first + m_places.size(), m_labelCount);
+    const BatchComposer composer(m_settings);
+    qint64 label = (first / m_labelsPerDevice) * m_labelsPerDevice;
+    LabelPreview preview(m_canvases, m_options, QString());
+    bool failed = false;
+    CallSink sink([&](const LabelCall &call) {
+        if (!failed && label >= first && label < end)
+            failed = !drawLabel(painter, preview, call, int(label - first), toDevice);
+        ++label;
+    });
+    for (qint64 n = composer.firstDevice() + first / m_labelsPerDevice; n < composer.endDevice() && label < end && !failed;
+         ++n)
+        composer.composeDevice(int(n), sink);
+    preview.settle();
+    return !failed;
+}
+
+void LabelDocument::settleCanvases()
+{
+    const BatchComposer composer(m_settings);
+    if (!m_refusal.isEmpty() || composer.firstDevice() >= composer.endDevice())
+        return;
+    // The last device holds the last label of every kind the batch has.
+    LabelPreview preview(m_canvases, m_options, QString());
+    CallSink sink([&](const LabelCall &call) { preview.show(call); });
+    composer.composeDevice(composer.endDevice() - 1, sink);
+    preview.settle();
 }

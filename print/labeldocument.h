@@ -12,8 +12,11 @@
 #include <QString>
 #include <QVector>
 
+class LabelPreview;
+struct LabelCall;
 class QPagedPaintDevice;
 class QPainter;
+class QTransform;
 
 // The pages of a batch's labels: one label per code in batch order, each drawn by putting its
 // code on the label canvas in use with the label preview and rendering that canvas, scaled to the
@@ -44,11 +47,26 @@ public:
     // a document without refusal is always drawn whole.
     bool paint(QPainter &painter, QPagedPaintDevice &device);
     const QString &failure() const { return m_failure; }
+
+    // The labels and pages of the document: one page per label on a roll, one per placesMm() labels
+    // on a sheet (the last one may hold fewer).
+    qint64 labelCount() const { return m_labelCount; }
+    qint64 pageCount() const;
+    // Draws page `page` (from 0) alone, `toDevice` taking millimetres from the page's top left
+    // corner to the painter's device: what a preview shows, drawn as it is shown, one page at a
+    // time whatever the size of the batch. False, with failure(), when a label could not be drawn.
+    // The canvases then show the page's labels: settleCanvases() puts the batch's last ones back.
+    bool paintPage(QPainter &painter, qint64 page, const QTransform &toDevice);
+    // Puts the batch's last labels back on the canvases, as paint() and a batch leave them.
+    void settleCanvases();
     qint64 labelsDrawn() const { return m_labels; }
     qint64 pagesDrawn() const { return m_pages; }
 
 private:
     QString check();
+    // Draws `call` at place `place` of the page through `preview`; false when it has no symbol.
+    bool drawLabel(QPainter &painter, LabelPreview &preview, const LabelCall &call, int place,
+                   const QTransform &toDevice);
 
     const BatchSettings m_settings;
     const LabelOptions m_options;
@@ -62,6 +80,8 @@ private:
     double m_scale = 0; // millimetres per canvas pixel
     double m_smallestModuleMm = 0;
     double m_largestModuleMm = 0;
+    qint64 m_labelsPerDevice = 0;
+    qint64 m_labelCount = 0;
 
     QString m_failure;
     qint64 m_labels = 0;

@@ -1,19 +1,18 @@
 #include "print/labelprint.h"
 
 #include "print/labeldocument.h"
+#include "print/labelpreviewdialog.h"
 #include "print/printjob.h"
 
 #include "generation/outputfile.h"
 #include "generation/uitext.h"
 
-#include <QAction>
 #include <QDir>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintPreviewDialog>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QPaintEngine>
 #include <QTemporaryFile>
 
 namespace {
@@ -186,39 +185,25 @@ LabelPrintResult previewLabelPrint(QWidget *parent, const BatchSettings &setting
     printer.setDocName(documentTitle(settings));
     printer.setFullPage(true);
     printer.setPageLayout(document.pageLayout());
-    QPrintPreviewDialog dialog(&printer, parent);
+    // The pages are drawn as they come into view, a few kept: Qt's own preview would draw and keep
+    // every page before showing the first.
+    LabelPreviewDialog dialog(document, parent);
     dialog.setWindowTitle(UiText::tr("打印标签"));
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter *target) {
-        // The preview records its pages as pictures (a paint engine of the Picture type); any other
-        // engine is a real printer or file, which gets the vector pages of the PDF instead of Qt's
-        // pictures of the canvases.
-        if (target->paintEngine() && target->paintEngine()->type() != QPaintEngine::Picture) {
-            printed = printLabels(*target, settings, options, print, canvases);
-            return;
+    QObject::connect(&dialog, &LabelPreviewDialog::printRequested, &dialog, [&] {
+        // The caller's choice of printer or file; else Qt's print dialog. Either way the printer or
+        // the file gets the vector pages of the PDF.
+        if (choosePrint) {
+            printed = choosePrint(&dialog, printer);
+        } else {
+            QPrintDialog chooser(&printer, &dialog);
+            if (chooser.exec() != QDialog::Accepted)
+                return;
+            printed = printLabels(printer, settings, options, print, canvases);
         }
-        // The labels set the page: each is drawn at its size in millimetres.
-        target->setFullPage(true);
-        target->setPageLayout(document.pageLayout());
-        QPainter painter(target);
-        document.paint(painter, *target);
+        if (printed.ok)
+            dialog.accept();
     });
-    // The preview's Print button: the caller's choice of printer or file instead of Qt's dialog.
-    if (choosePrint) {
-        // Qt's own text for the button, in the language Qt's texts are shown in (not ours to translate).
-        static const char qtContext[] = "QPrintPreviewDialog";
-        static const char qtPrint[] = "Print";
-        const QString printText = QCoreApplication::translate(qtContext, qtPrint);
-        for (QAction *action : dialog.findChildren<QAction *>()) {
-            if (action->text() != printText)
-                continue;
-            QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
-            QObject::connect(action, &QAction::triggered, &dialog, [&] {
-                printed = choosePrint(&dialog, printer);
-                if (printed.ok)
-                    dialog.accept();
-            });
-        }
-    }
     dialog.exec();
+    document.settleCanvases();
     return printed;
 }

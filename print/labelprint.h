@@ -49,7 +49,8 @@ LabelPrintResult printLabels(const QPrinter &printer, const BatchSettings &setti
 // how that ended; a result that is not ok and has no message: the operator cancelled.
 using LabelPrintChoice = std::function<LabelPrintResult(QWidget *preview, QPrinter &printer)>;
 
-// Shows Qt's print preview of the batch's labels as a modal dialog over parent; the operator
+// Shows the print preview of the batch's labels (LabelPreviewDialog: its pages drawn as they come
+// into view, its memory the same for any batch) as a modal dialog over parent; the operator
 // prints from there, through choosePrint when given, else through Qt's print dialog; either way
 // the printer or file gets the vector pages. Gives the refusal (not ok, with a message) without
 // showing anything when the labels cannot be printed so; else, once the dialog is closed, how the

@@ -693,14 +693,14 @@ This code text has %3 bytes; </translation>
         <translation>Labels %1-%2.pdf</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location filename="../print/labelprint.cpp" line="+191"/>
+        <location filename="../app/mainwindow_print.cpp" line="+10"/>
         <location line="+39"/>
-        <location filename="../print/labelprint.cpp" line="+190"/>
         <source>打印标签</source>
         <translation>Print labels</translation>
     </message>
     <message>
-        <location line="-38"/>
+        <location filename="../app/mainwindow_print.cpp" line="-38"/>
         <source>还没有生成完成的批次：请先按“开始生成”生成标签，再按 Ctrl+P 打印。</source>
         <translation>No batch has been completed yet: make the labels with &quot;Generate&quot; first, then press Ctrl+P to print them.</translation>
     </message>
@@ -750,7 +750,7 @@ You can save this batch&apos;s labels as a PDF file (the same vector pages as th
         <translation>%1 labels (%2 pages) sent to the printer &quot;%3&quot;.</translation>
     </message>
     <message>
-        <location filename="../print/labeldocument.cpp" line="+97"/>
+        <location filename="../print/labeldocument.cpp" line="+103"/>
         <source>这个批次没有标签，没有可打印的内容。</source>
         <translation>This batch has no labels: there is nothing to print.</translation>
     </message>
@@ -775,19 +775,19 @@ You can save this batch&apos;s labels as a PDF file (the same vector pages as th
         <translation>%1 paper (%2x%3 mm) does not hold %4 rows x %5 columns of %6x%7 mm labels: they need %8x%9 mm (with margins and gaps).</translation>
     </message>
     <message>
-        <location line="+52"/>
+        <location line="+76"/>
         <source>代码文本无法编码为二维码：
 %1</source>
         <translation>The code text cannot be encoded as a QR symbol:
 %1</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="-28"/>
         <source>无法开始第 %1 页。</source>
         <translation>Page %1 could not be started.</translation>
     </message>
     <message>
-        <location filename="../print/labelprint.cpp" line="-150"/>
+        <location filename="../print/labelprint.cpp" line="-152"/>
         <source>无法写入 PDF 文件 %1：无法开始绘制页面。</source>
         <translation>The PDF file %1 could not be written: its pages could not be started.</translation>
     </message>

@@ -1,5 +1,5 @@
-// The window's Ctrl+P: before a batch it says there is nothing to print; after one it shows Qt's
-// print preview of that batch's labels, one page per label, and what it prints from there reads
+// The window's Ctrl+P: before a batch it says there is nothing to print; after one it shows the
+// print preview of that batch's labels (LabelPreviewDialog), one page per label, and what it prints from there reads
 // back label by label as the batch's codes. The form gains no widget for it. This program sees no
 // printer (its print clients ask a CUPS server that is not there): the preview's Print button
 // says so and offers a PDF, whose vector pages are those of the command line's --pdf.
@@ -9,6 +9,7 @@
 #include "generation/batchcomposer.h"
 #include "pictures/qrdecode.h"
 #include "app/summaryline.h"
+#include "print/labelpreviewdialog.h"
 #include "tests/support/windowdriver.h"
 
 #include <QAction>
@@ -17,8 +18,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrinterInfo>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QtTest>
@@ -60,17 +59,22 @@ void TestPrintWindow::printsTheLastBatch()
     // The form changes after the batch; the print is still the batch's.
     w.spin("spin_start_value")->setValue(999);
 
+    // The preview's Print on a machine without printers: the labels saved as a PDF.
     const QString pdf = w.root.filePath(QStringLiteral("printed.pdf"));
     int previewPages = -1;
-    answerer.on<QPrintPreviewDialog>([&](QPrintPreviewDialog *dialog) {
-        auto *preview = dialog->findChild<QPrintPreviewWidget *>();
-        if (preview) {
-            previewPages = preview->pageCount();
-            dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
-            dialog->printer()->setOutputFileName(pdf);
-            preview->print();
+    answerer.on<LabelPreviewDialog>([&](LabelPreviewDialog *dialog) {
+        previewPages = int(dialog->pageCount());
+        QTimer::singleShot(0, dialog->printAction(), &QAction::trigger);
+    });
+    answerer.on<QMessageBox>([&](QMessageBox *box) {
+        for (QAbstractButton *button : box->buttons()) {
+            if (button->text() == QString::fromUtf8("保存为 PDF…"))
+                button->click();
         }
-        dialog->reject();
+    });
+    answerer.on<QFileDialog>([&](QFileDialog *dialog) {
+        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(pdf);
+        QMetaObject::invokeMethod(dialog, "accept");
     });
     QApplication::setActiveWindow(&w.window);
     QVERIFY(QTest::qWaitForWindowActive(&w.window));
@@ -122,7 +126,7 @@ void TestPrintWindow::noPrinterOffersAPdf()
     QVERIFY(QDir().mkpath(folder));
     const QString pdf = QDir(folder).filePath(QStringLiteral("the labels.pdf"));
     QString said, suggested;
-    answerer.on<QPrintPreviewDialog>([&](QPrintPreviewDialog *dialog) {
+    answerer.on<LabelPreviewDialog>([&](LabelPreviewDialog *dialog) {
         for (QAction *action : dialog->findChildren<QAction *>()) {
             if (action->text() == QStringLiteral("Print"))
                 QTimer::singleShot(0, action, &QAction::trigger);

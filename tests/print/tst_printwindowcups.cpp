@@ -9,6 +9,7 @@
 #include "app/summaryline.h"
 #include "generation/batchcomposer.h"
 #include "pictures/qrdecode.h"
+#include "print/labelpreviewdialog.h"
 #include "tests/support/windowdriver.h"
 
 #include <QAction>
@@ -17,7 +18,6 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QtTest>
 
 class TestPrintWindowCups : public QObject
@@ -63,7 +63,7 @@ void TestPrintWindowCups::printsFromTheDialog()
 
     const QString file = w.root.filePath(QStringLiteral("printed to file.pdf"));
     QString printerInDialog;
-    answerer.on<QPrintPreviewDialog>([&](QPrintPreviewDialog *dialog) {
+    answerer.on<LabelPreviewDialog>([&](LabelPreviewDialog *dialog) {
         for (QAction *action : dialog->findChildren<QAction *>()) {
             if (action->text() == QStringLiteral("Print"))
                 QTimer::singleShot(0, action, &QAction::trigger);
