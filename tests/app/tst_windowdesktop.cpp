@@ -9,6 +9,11 @@
 #include "tests/support/windowdriver.h"
 
 #include <QApplication>
+#include <QUrl>
+#include <QMessageBox>
+#include <QMenuBar>
+#include <QDesktopServices>
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -42,6 +47,8 @@ private slots:
     void windowCarriesTheIcon();
     void progressSaysTimeLeft_data();
     void progressSaysTimeLeft();
+    void menuBarAboveTheForm();
+    void summaryLinkOpensTheFolder();
 };
 
 namespace {
@@ -375,6 +382,65 @@ void TestWindowDesktop::progressSaysTimeLeft()
     QCOMPARE(lines.size(), 4);
     QCOMPARE(lines.at(1), QString::fromUtf8("设备：%1 / %2").arg(done).arg(count));
     QCOMPARE(lines.at(3), left);
+}
+
+// The menu bar sits above the form, which keeps its geometry: the window is taller by the bar.
+// Its entries carry the keys, and the help says what the program is and where its record lives.
+void TestWindowDesktop::menuBarAboveTheForm()
+{
+    WindowDriver d;
+    QMenuBar *bar = d.window.menuBar();
+    QVERIFY(bar->isVisible());
+    QCOMPARE(d.window.centralWidget()->y(), bar->height());
+    QCOMPARE(d.window.height(), 726 + bar->height());
+    QCOMPARE(d.window.centralWidget()->height(), 726);
+    const QList<QPair<const char *, QKeySequence>> keys = {
+        {"action_save_list", QKeySequence::Save}, {"action_print", QKeySequence::Print},
+        {"action_quit", QKeySequence(Qt::CTRL | Qt::Key_Q)}, {"action_shortcuts", QKeySequence(Qt::Key_F1)},
+        {"action_picture_folder", QKeySequence()}, {"action_open_pictures", QKeySequence()},
+        {"action_restore", QKeySequence()}, {"action_about", QKeySequence()}};
+    for (const auto &entry : keys) {
+        auto *action = d.window.findChild<QAction *>(QLatin1String(entry.first));
+        QVERIFY2(action, entry.first);
+        QCOMPARE(action->shortcut(), entry.second);
+    }
+    ModalAnswerer answers;
+    d.window.findChild<QAction *>(QStringLiteral("action_about"))->trigger();
+    QCOMPARE(answers.messageTexts.size(), 1);
+    const QString about = answers.messageTexts.first();
+    QVERIFY2(about.contains(QStringLiteral(ZENTAVO_VERSION)) && about.contains(QStringLiteral("MIT"))
+                 && about.contains(d.tuning().registry) && about.contains(d.window.settingsFile()),
+             qPrintable(about));
+    // Ctrl+Q closes the window.
+    QVERIFY(activate(d.window));
+    QTest::keyClick(d.spin("spin_devs"), Qt::Key_Q, Qt::ControlModifier);
+    QTRY_VERIFY(!d.window.isVisible());
+}
+
+class FolderOpener : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
+
+// The summary's link opens the folder it names in the desktop's file manager.
+void TestWindowDesktop::summaryLinkOpensTheFolder()
+{
+    FolderOpener opener;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opener, "open");
+    WindowDriver d;
+    d.setWorkedExample();
+    ModalAnswerer answers;
+    d.clickStart();
+    auto *line = qobject_cast<SummaryLine *>(summary(d));
+    QVERIFY(line);
+    QVERIFY2(line->text().contains(QStringLiteral("<a href=")), qPrintable(line->text()));
+    emit line->linkActivated(QUrl::fromLocalFile(line->linkedFolder()).toString());
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QCOMPARE(opener.opened, QList<QUrl>{QUrl::fromLocalFile(d.root.path() + QString::fromUtf8("/二维码"))});
 }
 
 QTEST_MAIN(TestWindowDesktop)
