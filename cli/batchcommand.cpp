@@ -99,8 +99,9 @@ ParsedRun parseRunOptions(const QStringList &arguments)
     const QCommandLineOption quiet(QStringLiteral("quiet"), cliText("No progress line."));
     const QCommandLineOption registry(QStringLiteral("registry"),
                                       cliText("The record of issued numbers: postgresql://user@host:port/db, "
-                                           "postgresql:///db?host=/socket/dir, or an SQLite file (default: "
-                                           "ZENTAVO_REGISTRY, the settings file's registry key, or "
+                                           "postgresql:///db?host=/socket/dir, or an SQLite file: an absolute path, "
+                                           "~/path, or ./path for one in the settings file's folder (~/.config/zentavo) "
+                                           "(default: ZENTAVO_REGISTRY, the settings file's registry key, or "
                                            "~/.local/share/zentavo/registry.sqlite)."),
                                       cliText("setting"));
     const QCommandLineOption noRegistry(QStringLiteral("no-registry"),

@@ -3,6 +3,7 @@
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlError>
@@ -70,6 +71,25 @@ QString plainConnectionReason(const QString &reason, const RegistryLocation &loc
     return meaning.isEmpty() ? reason : meaning + QStringLiteral(". The server said: ") + reason;
 }
 
+QString sqliteFileRefusal(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return QString(); // made on first use
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("it cannot be read (%1).").arg(file.errorString());
+    if (file.size() == 0) {
+        // SQLite would take it for a new, empty database, and the numbers the station issued
+        // before would be forgotten without a word.
+        return QStringLiteral("it is empty (0 bytes), so it is not a record of issued numbers, which is never empty. "
+                              "If the record was lost, restore it from a backup; remove the empty file to start a new one.");
+    }
+    static const QByteArray header("SQLite format 3", 16); // with its terminating NUL
+    if (file.read(header.size()) != header)
+        return QStringLiteral("it is not an SQLite database, so not a record of issued numbers.");
+    return QString();
+}
+
 RegistryConnection::RegistryConnection() : m_name(newConnectionName()) {}
 
 RegistryConnection::~RegistryConnection()
@@ -119,6 +139,11 @@ bool RegistryConnection::open(const RegistryLocation &location, QString *error)
         }
         if (QFileInfo(location.sqlitePath).isDir()) {
             *error = QStringLiteral("%1 cannot be opened: it is a folder.").arg(where());
+            return false;
+        }
+        const QString notARecord = sqliteFileRefusal(location.sqlitePath);
+        if (!notARecord.isEmpty()) {
+            *error = QStringLiteral("%1 cannot be opened: %2").arg(where(), notARecord);
             return false;
         }
     }

@@ -21,6 +21,10 @@ QString postgresConnectOptions(const RegistryLocation &location, const QString &
 // for, a certificate made out for another host, a server without TLS, a refused password.
 QString plainConnectionReason(const QString &reason, const RegistryLocation &location);
 
+// Why the SQLite file at path is not a registry, or an empty string: one that does not exist yet
+// is made on first use, but an empty file or one of another kind is refused, named.
+QString sqliteFileRefusal(const QString &path);
+
 // One open connection to a registry, SQLite file or PostgreSQL database: opening it with the
 // settings each engine needs, the name the operator's messages give it, and the statements and
 // transactions that the schema, the reservations and the queries share.

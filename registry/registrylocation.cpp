@@ -18,11 +18,30 @@ RegistryLocationParse refuse(const QString &reason)
     return result;
 }
 
+// The folder of the settings file, which a "./" or "../" registry path starts from.
+QString settingsFolder()
+{
+    const QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("zentavo"), QStringLiteral("zentavo"));
+    return QFileInfo(settings.fileName()).absolutePath();
+}
+
+// An SQLite file: an absolute path, "~/" for the home folder, or "./" and "../" for the settings
+// file's folder. A bare relative path would hang on the folder the program happened to start
+// in, so that two runs could use two records unawares: it is refused.
 RegistryLocationParse sqliteAt(const QString &path)
 {
+    QString full = path;
+    if (path.startsWith(QLatin1String("~/")))
+        full = QDir::home().filePath(path.mid(2));
+    else if (path.startsWith(QLatin1String("./")) || path.startsWith(QLatin1String("../")))
+        full = QDir(settingsFolder()).filePath(path);
+    else if (QDir::isRelativePath(path))
+        return refuse(QStringLiteral("The registry file \"%1\" is a relative path: write an absolute one, or ./%1 for a file in the "
+                                     "settings file's folder %2.")
+                          .arg(path, QDir::toNativeSeparators(settingsFolder())));
     RegistryLocationParse result;
     result.location.engine = RegistryLocation::Engine::Sqlite;
-    result.location.sqlitePath = QFileInfo(path).absoluteFilePath();
+    result.location.sqlitePath = QDir::cleanPath(QFileInfo(full).absoluteFilePath());
     return result;
 }
 

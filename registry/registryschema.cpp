@@ -263,6 +263,19 @@ bool bringRegistrySchemaUp(RegistryConnection &connection, QString *error, int *
         return fail(QStringLiteral("%1 cannot be read: %2").arg(connection.where(), reason));
     if (connection.isPostgres() && !connection.exec(QStringLiteral("SELECT pg_advisory_xact_lock(7406218301)"), &reason))
         return abandon(QStringLiteral("cannot be locked for its set-up"));
+    if (!connection.isPostgres()) {
+        // An SQLite database of another program has tables but not ours: it is not a record.
+        QSqlQuery q(connection.database());
+        if (!q.exec(QStringLiteral("SELECT count(*), sum(name = 'schema_version') FROM sqlite_master WHERE type = 'table'"))
+            || !q.next()) {
+            reason = sqlReason(q.lastError());
+            return abandon(QStringLiteral("cannot be read"));
+        }
+        if (q.value(0).toInt() > 0 && q.value(1).toInt() == 0) {
+            reason = QStringLiteral("it is an SQLite database of another program (its tables are not a record's)");
+            return abandon(QStringLiteral("cannot be used"));
+        }
+    }
     if (!connection.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)"), &reason))
         return abandon(QStringLiteral("cannot be set up"));
 

@@ -112,6 +112,8 @@ private slots:
     void closeByHand();
 
     void defaultFileIsMadeOnFirstUse();
+    void fileThatIsNotARecord_data();
+    void fileThatIsNotARecord();
 
 private:
     void engines();
@@ -1068,6 +1070,44 @@ void TestBatchRegistry::closeByHand()
     QVERIFY2(byId[b.id].outcomeText().contains(QLatin1String("closed by hand: station burnt down")),
              qPrintable(byId[b.id].outcomeText()));
     QCOMPARE(byId[b.id].lastDevice, qint64(399));
+}
+
+void TestBatchRegistry::fileThatIsNotARecord_data()
+{
+    QTest::addColumn<QByteArray>("bytes");    // the file's bytes; "table" for an SQLite file of another program
+    QTest::addColumn<QString>("refusal");
+
+    QTest::newRow("empty") << QByteArray() << QStringLiteral("empty (0 bytes)");
+    QTest::newRow("text") << QByteArray("id,first,last\n1,100,199\n") << QStringLiteral("not an SQLite database");
+    QTest::newRow("another program's database") << QByteArray("table") << QStringLiteral("another program");
+}
+
+// A file that is not a record is refused and named, and left as it is: taken for a new empty
+// record, it would forget every number the station issued.
+void TestBatchRegistry::fileThatIsNotARecord()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, refusal);
+    const QString file = m_files.filePath(QStringLiteral("foreign-%1.sqlite").arg(++m_databases));
+    if (bytes == "table") {
+        QString error;
+        QVERIFY2(rawSql(file, {QStringLiteral("CREATE TABLE contacts (name TEXT)")}, &error), qPrintable(error));
+    } else {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(bytes), qint64(bytes.size()));
+        f.close();
+    }
+    const QByteArray before = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?");
+    }();
+    BatchRegistry registry;
+    QVERIFY(!registry.open(file));
+    QVERIFY2(registry.error().contains(file) && registry.error().contains(refusal), qPrintable(registry.error()));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
 }
 
 void TestBatchRegistry::defaultFileIsMadeOnFirstUse()

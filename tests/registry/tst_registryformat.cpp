@@ -2,6 +2,9 @@
 #include "registry/historyformat.h"
 #include "registry/registrylocation.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -26,6 +29,16 @@ private slots:
     void csvAndTable();
 };
 
+namespace {
+
+QString settingsFolder()
+{
+    const QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("zentavo"), QStringLiteral("zentavo"));
+    return QFileInfo(settings.fileName()).absolutePath();
+}
+
+} // namespace
+
 void TestRegistryFormat::location_data()
 {
     QTest::addColumn<QString>("setting");
@@ -35,6 +48,11 @@ void TestRegistryFormat::location_data()
     QTest::newRow("sqlite url") << "sqlite:///var/lib/zentavo/r.sqlite" << "/var/lib/zentavo/r.sqlite" << "";
     QTest::newRow("sqlite url, encoded") << "sqlite:///srv/a%20b.sqlite" << "/srv/a b.sqlite" << "";
     QTest::newRow("plain path") << "/srv/registry.sqlite" << "/srv/registry.sqlite" << "";
+    // A relative path is the settings file's folder's when it says so, and refused otherwise.
+    QTest::newRow("beside the settings file") << "./labels/r.sqlite" << settingsFolder() + "/labels/r.sqlite" << "";
+    QTest::newRow("above the settings file") << "../r.sqlite" << QFileInfo(settingsFolder()).absolutePath() + "/r.sqlite" << "";
+    QTest::newRow("home") << "~/r.sqlite" << QDir::homePath() + "/r.sqlite" << "";
+    QTest::newRow("relative path") << "r.sqlite" << "!is a relative path: write an absolute one, or ./r.sqlite" << "";
     QTest::newRow("empty is the default file") << "" << defaultRegistryFile() << "";
     QTest::newRow("tcp") << "postgresql://labels@db.example:5433/zentavo"
                          << "postgresql://labels@db.example:5433/zentavo" << "db.example|5433|labels|zentavo|";
