@@ -14,6 +14,13 @@
 
 #include <libpq-fe.h>
 
+#include <cerrno>
+#include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace {
 
 // Every registry object has a connection of its own, so that registries on other threads
@@ -90,6 +97,44 @@ QString sqliteFileRefusal(const QString &path)
     return QString();
 }
 
+bool createRecordFile(const QString &path, QString *error)
+{
+    // Made whole under another name and linked into place: another station process starting at
+    // the same moment finds either no file or a whole one, never the empty file SQLite leaves
+    // until its first write (which is refused as not a record).
+    const QString made = QStringLiteral("%1.new-%2").arg(path).arg(QCoreApplication::applicationPid());
+    const QString name = newConnectionName();
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(made);
+        if (db.open()) {
+            QSqlQuery q(db);
+            ok = q.exec(QStringLiteral("CREATE TABLE schema_version (version INTEGER NOT NULL)"));
+            if (!ok)
+                *error = sqlReason(q.lastError());
+        } else {
+            *error = sqlReason(db.lastError());
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+#ifdef Q_OS_UNIX
+    if (ok && ::link(QFile::encodeName(made).constData(), QFile::encodeName(path).constData()) != 0 && errno != EEXIST) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+        ok = false;
+    }
+#else
+    // A rename that does not replace: the other process's file stays.
+    if (ok && !QFile::rename(made, path) && !QFileInfo::exists(path)) {
+        *error = QStringLiteral("it could not be moved into place");
+        ok = false;
+    }
+#endif
+    QFile::remove(made);
+    return ok;
+}
+
 RegistryConnection::RegistryConnection() : m_name(newConnectionName()) {}
 
 RegistryConnection::~RegistryConnection()
@@ -139,6 +184,10 @@ bool RegistryConnection::open(const RegistryLocation &location, QString *error)
         }
         if (QFileInfo(location.sqlitePath).isDir()) {
             *error = QStringLiteral("%1 cannot be opened: it is a folder.").arg(where());
+            return false;
+        }
+        if (!QFileInfo::exists(location.sqlitePath) && !createRecordFile(location.sqlitePath, error)) {
+            *error = QStringLiteral("%1 cannot be made: %2").arg(where(), *error);
             return false;
         }
         const QString notARecord = sqliteFileRefusal(location.sqlitePath);

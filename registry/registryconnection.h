@@ -25,6 +25,10 @@ QString plainConnectionReason(const QString &reason, const RegistryLocation &loc
 // is made on first use, but an empty file or one of another kind is refused, named.
 QString sqliteFileRefusal(const QString &path);
 
+// Makes a new record file at path (whole, or not at all: another process may make it at the
+// same moment, and then its file stays). Returns false with *error holding the reason.
+bool createRecordFile(const QString &path, QString *error);
+
 // One open connection to a registry, SQLite file or PostgreSQL database: opening it with the
 // settings each engine needs, the name the operator's messages give it, and the statements and
 // transactions that the schema, the reservations and the queries share.
