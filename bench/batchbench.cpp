@@ -553,7 +553,7 @@ int runCodes()
 // The checks a batch with pictures makes before its first file (labelBatchRefusal), timed on
 // the picture cases' batch and on the largest batches the form accepts (every hexadecimal device
 // number with 255 ports, with the preset prefix and with the longest prefix that keeps version
-// 30; every tower device number with 254 ports).
+// 30; every tower device number with 99 ports, as more would give two labels one code text).
 // Each is run several times; the line gives the median and the slowest run in milliseconds.
 int runChecks()
 {
@@ -573,10 +573,11 @@ int runChecks()
             high = mid - 1;
     }
     longest.urlPrefix = QString(low, QLatin1Char('a'));
-    // Tower codes are decimal: the form's whole range, 99,999,999 devices from 0.
+    // Tower codes are decimal: the form's whole range, 99,999,999 devices from 0, with the most
+    // ports whose two-digit index keeps every code text apart.
     BatchSettings tower = benchcases::hexPortBatch(99999999);
     tower.startNumber = 0;
-    tower.portCount = 254;
+    tower.portCount = 99;
     tower.tower = true;
     const struct
     {

@@ -17,7 +17,11 @@ const JpegBlockCache::Block *JpegBlockCache::find(const Samples &samples, uint64
         const uint32_t entry = m_slots[slot];
         if (entry == 0)
             return nullptr;
-        if (m_samples[entry - 1] == samples)
+        const Samples &kept = m_samples[entry - 1];
+        uint64_t differ = 0;
+        for (size_t row = 0; row < 8; ++row)
+            differ |= kept[row] ^ samples[row];
+        if (differ == 0)
             return &m_blocks[entry - 1];
     }
 }

@@ -244,14 +244,14 @@ bool LabelJpegEncoder::fastPathOn()
 JpegEncoding LabelJpegEncoder::encode(const QImage &image)
 {
     ++m_statistics.pictures;
-    if (image.isNull() || !fastPathOn() || !encodedHere(image) || !greyPlane(image))
+    if (image.isNull() || !fastPathOn() || !encodedHere(image))
         return encodeJpeg(image);
     const SizeKey key{image.width(), image.height(), image.dotsPerMeterX(), image.dotsPerMeterY(), int(image.format())};
     const auto known = m_codings.find(key);
     if (known == m_codings.end())
         return firstOfSize(image, key);
     JpegEncoding encoding;
-    if (!known->second || !codeScan(known->second, &encoding.bytes))
+    if (!known->second || codeScan(image, known->second, &encoding.bytes) != Scan::Coded)
         return encodeJpeg(image);
     ++m_statistics.fastPictures;
     return encoding;
@@ -269,45 +269,48 @@ JpegEncoding LabelJpegEncoder::firstOfSize(const QImage &image, const SizeKey &k
     if (coding) {
         QByteArray fast;
         const Statistics before = m_statistics;
-        if (!codeScan(coding, &fast) || fast != libjpeg.bytes) {
+        const Scan scan = codeScan(image, coding, &fast);
+        m_statistics = before; // the trial is not the file written
+        if (scan == Scan::NotGrey)
+            return libjpeg; // nothing learnt: the next picture of the size tries again
+        if (scan != Scan::Coded || fast != libjpeg.bytes) {
             // Another libjpeg, another arithmetic: its files are the ones to write, everywhere.
             fastPath.store(false, std::memory_order_relaxed);
             coding.reset();
         }
-        m_statistics = before; // the trial is not the file written
     }
     m_codings[key] = coding;
     return libjpeg;
 }
 
-bool LabelJpegEncoder::greyPlane(const QImage &image)
+bool LabelJpegEncoder::greyStrip(const QImage &image, int mcuY)
 {
-    // The samples libjpeg codes: each row widened to whole blocks with its last pixel, the last
-    // row repeated down to whole blocks (its edge expansion).
+    // The samples libjpeg codes for one row of MCUs (16 rows): each row widened to whole blocks
+    // with its last pixel, the picture's last row repeated below it (its edge expansion). A strip
+    // at a time, so that the samples stay in the processor's nearest cache.
     const int width = image.width();
-    const int height = image.height();
-    m_planeStride = (width + 7) / 8 * 8;
-    const int paddedHeight = (height + 7) / 8 * 8;
-    m_plane.resize(size_t(m_planeStride) * size_t(paddedHeight));
+    const int last = image.height() - 1;
     const bool packed = image.format() == QImage::Format_RGB888;
-    for (int y = 0; y < height; ++y) {
-        uint8_t *out = m_plane.data() + size_t(y) * size_t(m_planeStride);
-        unsigned notGrey = 0;
-        if (packed)
-            notGrey = greyRow888(image.constScanLine(y), out, width);
-        else
-            notGrey = greyRow32(reinterpret_cast<const quint32 *>(image.constScanLine(y)), out, width);
+    for (int row = 0; row < 16; ++row) {
+        const int y = mcuY * 16 + row;
+        uint8_t *out = m_plane.data() + size_t(row) * size_t(m_planeStride);
+        if (y > last && row > 0) {
+            std::memcpy(out, out - m_planeStride, size_t(m_planeStride));
+            continue;
+        }
+        const int from = qMin(y, last);
+        const unsigned notGrey = packed
+            ? greyRow888(image.constScanLine(from), out, width)
+            : greyRow32(reinterpret_cast<const quint32 *>(image.constScanLine(from)), out, width);
         if (notGrey)
             return false;
         std::memset(out + width, out[width - 1], size_t(m_planeStride - width));
     }
-    const uint8_t *last = m_plane.data() + size_t(height - 1) * size_t(m_planeStride);
-    for (int y = height; y < paddedHeight; ++y)
-        std::memcpy(m_plane.data() + size_t(y) * size_t(m_planeStride), last, size_t(m_planeStride));
     return true;
 }
 
-bool LabelJpegEncoder::codeScan(const std::shared_ptr<const LabelJpegCoding> &shared, QByteArray *file)
+LabelJpegEncoder::Scan LabelJpegEncoder::codeScan(const QImage &image, const std::shared_ptr<const LabelJpegCoding> &shared,
+                                                  QByteArray *file)
 {
     const LabelJpegCoding &coding = *shared;
     if (!m_cacheCoding || !m_cacheCoding->sameTables(coding)) {
@@ -319,11 +322,15 @@ bool LabelJpegEncoder::codeScan(const std::shared_ptr<const LabelJpegCoding> &sh
     const int mcusWide = (coding.width + 15) / 16;
     const int mcusHigh = (coding.height + 15) / 16;
 
+    m_planeStride = blocksWide * 8;
+    m_plane.resize(size_t(m_planeStride) * 16);
     JpegBitWriter writer(&m_scan);
     writer.reserve(size_t(blocksWide) * size_t(blocksHigh) / 2 + 4096);
     int lastDc = 0;
     Statistics counted;
     for (int mcuY = 0; mcuY < mcusHigh; ++mcuY) {
+        if (!greyStrip(image, mcuY))
+            return Scan::NotGrey;
         for (int mcuX = 0; mcuX < mcusWide; ++mcuX) {
             writer.reserve(4 * kMostBlockBytes + 16);
             for (int i = 0; i < 4; ++i) {
@@ -335,7 +342,7 @@ bool LabelJpegEncoder::codeScan(const std::shared_ptr<const LabelJpegCoding> &sh
                     writer.put(coding.emptyBits, coding.emptyLength);
                     continue;
                 }
-                const uint8_t *samples = m_plane.data() + size_t(blockY) * 8 * size_t(m_planeStride) + size_t(blockX) * 8;
+                const uint8_t *samples = m_plane.data() + size_t(i >> 1) * 8 * size_t(m_planeStride) + size_t(blockX) * 8;
                 JpegBlockCache::Samples rows;
                 for (size_t row = 0; row < 8; ++row)
                     std::memcpy(&rows[row], samples + row * size_t(m_planeStride), 8);
@@ -363,7 +370,7 @@ bool LabelJpegEncoder::codeScan(const std::shared_ptr<const LabelJpegCoding> &sh
                         const JpegCoefficients coefficients = jpegForwardDct(samples, m_planeStride, coding.divisors);
                         BitPacker packer(&m_acBits);
                         if (!packAc(coefficients, coding.acCodes, packer))
-                            return false;
+                            return Scan::Failed;
                         acLength = packer.finish();
                         dc = coefficients[0];
                         m_cache->insert(rows, hash, int16_t(dc), m_acBits, acLength);
@@ -374,7 +381,7 @@ bool LabelJpegEncoder::codeScan(const std::shared_ptr<const LabelJpegCoding> &sh
                 lastDc = dc;
                 const int size = bitLength(unsigned(difference < 0 ? -difference : difference));
                 if (size > 11 || coding.dcCodes.length[size_t(size)] == 0)
-                    return false;
+                    return Scan::Failed;
                 putWithExtra(writer, coding.dcCodes.code[size_t(size)], coding.dcCodes.length[size_t(size)], difference, size);
                 if (!acWords) {
                     writer.put(coding.acCodes.code[0], coding.acCodes.length[0]);
@@ -399,5 +406,5 @@ bool LabelJpegEncoder::codeScan(const std::shared_ptr<const LabelJpegCoding> &sh
     out[headerSize + int(scanSize)] = char(0xFF);
     out[headerSize + int(scanSize) + 1] = char(0xD9); // EOI
     m_statistics += counted;
-    return true;
+    return Scan::Coded;
 }

@@ -70,15 +70,17 @@ public:
 private:
     using SizeKey = std::tuple<int, int, int, int, int>; // width, height, density x and y, format
 
+    enum class Scan { Coded, NotGrey, Failed }; // Failed: the tables lack a code libjpeg would need
+
     JpegEncoding firstOfSize(const QImage &image, const SizeKey &key);
-    bool greyPlane(const QImage &image);
-    bool codeScan(const std::shared_ptr<const LabelJpegCoding> &coding, QByteArray *file);
+    bool greyStrip(const QImage &image, int mcuY);
+    Scan codeScan(const QImage &image, const std::shared_ptr<const LabelJpegCoding> &coding, QByteArray *file);
 
     HeaderSource m_headerSource;
     std::map<SizeKey, std::shared_ptr<const LabelJpegCoding>> m_codings; // null: libjpeg for that size
     std::unique_ptr<JpegBlockCache> m_cache;
     std::shared_ptr<const LabelJpegCoding> m_cacheCoding; // the tables the cache's blocks were coded with
-    std::vector<uint8_t> m_plane;   // the picture's luminance, padded to whole blocks
+    std::vector<uint8_t> m_plane;   // 16 rows of the picture's luminance, padded to whole blocks
     int m_planeStride = 0;
     std::vector<uint8_t> m_scan;    // the scan being written
     std::vector<uint32_t> m_acBits; // a new block's AC bits
