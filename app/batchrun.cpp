@@ -3,23 +3,30 @@
 #include "app/progresstext.h"
 #include "app/windowinputblock.h"
 
+#include "app/mainwindowui.h"
+#include "app/summaryline.h"
+
+#include "generation/listsize.h"
 #include "generation/uitext.h"
 
 #include <QCoreApplication>
 #include <QProgressDialog>
 #include <QTextBlock>
 #include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QTextCursor>
 #include <QTextDocument>
 
 #include <algorithm>
 
-BatchRun::BatchRun(QWidget &window, QPlainTextEdit &list, const LabelCanvases &canvases, const BatchSettings &settings,
-                   const LabelOptions &options, const BatchTuning &tuning)
+BatchRun::BatchRun(QWidget &window, const MainWindowUi &ui, SummaryLine &summary, IssueQuestions &questions,
+                   int progressDelayMs)
     : m_window(window)
-    , m_list(list)
-    , m_progressDelayMs(tuning.progressDelayMs)
-    , m_batch(canvases, settings, options, tuning, *this)
+    , m_list(*ui.textBrowser)
+    , m_start(*ui.spin_start_value)
+    , m_summary(summary)
+    , m_questions(questions)
+    , m_progressDelayMs(progressDelayMs)
 {
 }
 
@@ -28,11 +35,38 @@ BatchRun::~BatchRun()
     delete m_progress;
 }
 
-BatchOutcome BatchRun::run()
+bool BatchRun::goOnWithoutRecord(const QString &why)
 {
+    return m_questions.goOnWithoutRecord(why);
+}
+
+IssueQuestions::IssuedAnswer BatchRun::issuedAlready(const IssueRequest &request, qint64 freeStart)
+{
+    return m_questions.issuedAlready(request, freeStart);
+}
+
+QString BatchRun::refusal(const BatchSettings &settings)
+{
+    return listSizeRefusal(settings);
+}
+
+QString BatchRun::finish(const BatchSettings &, const BatchOutcome &, bool)
+{
+    return QString(); // the lines are in the list box once the batch has ended
+}
+
+// The form shows the start the batch runs from; the last batch's summary and list go.
+void BatchRun::batchStarts(const BatchSettings &settings)
+{
+    m_start.setValue(settings.startNumber);
+    m_summary.clearLine();
+    m_running = true;
     m_list.setUndoRedoEnabled(false);
     m_list.clear();
-    const BatchOutcome outcome = m_batch.run();
+}
+
+void BatchRun::batchEnded(const BatchOutcome &)
+{
     flushLines();
     m_inputBlock.reset();
     if (m_progress) {
@@ -40,12 +74,13 @@ BatchOutcome BatchRun::run()
         delete m_progress;
         m_progress = nullptr;
     }
-    return outcome;
+    m_running = false;
 }
 
 void BatchRun::cancel()
 {
-    m_batch.cancel();
+    if (m_session)
+        m_session->cancel();
 }
 
 void BatchRun::listLine(const QString &line)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "labels/labelbatch.h"
+#include "labels/batchsession.h"
 
 #include <QString>
 
@@ -8,22 +8,37 @@
 
 class QProgressDialog;
 class QPlainTextEdit;
+class QSpinBox;
 class QWidget;
+class SummaryLine;
 class WindowInputBlock;
+struct MainWindowUi;
 
-// One batch run from the window: the batch itself, its progress dialog with Cancel, and the list
-// lines, which reach the list box in chunks of a few hundred thousand characters while the batch
-// runs (one insertion per line would cost a document change each).
-class BatchRun : private LabelBatchObserver
+// The window as the front end of a batch session: the record's questions go to the operator's
+// dialogs, the progress shows in a dialog with Cancel, and the list lines reach the list box in
+// chunks of a few hundred thousand characters while the batch runs (one insertion per line would
+// cost a document change each). The list box is an output of the batch: a list too big for it is
+// refused before the batch starts.
+class BatchRun : public BatchFrontEnd, public BatchOutput
 {
 public:
-    BatchRun(QWidget &window, QPlainTextEdit &list, const LabelCanvases &canvases, const BatchSettings &settings,
-             const LabelOptions &options, const BatchTuning &tuning);
+    BatchRun(QWidget &window, const MainWindowUi &ui, SummaryLine &summary, IssueQuestions &questions, int progressDelayMs);
     ~BatchRun() override;
 
-    BatchOutcome run();
+    // The session that Cancel stops.
+    void setSession(BatchSession *session) { m_session = session; }
+    // Between the reservation and the batch's last label.
+    bool running() const { return m_running; }
     // Stops the batch after the label in hand (the progress dialog's Cancel, or closing the window).
     void cancel();
+
+    bool goOnWithoutRecord(const QString &why) override;
+    IssuedAnswer issuedAlready(const IssueRequest &request, qint64 freeStart) override;
+    void batchStarts(const BatchSettings &settings) override;
+    void batchEnded(const BatchOutcome &outcome) override;
+
+    QString refusal(const BatchSettings &settings) override;
+    QString finish(const BatchSettings &settings, const BatchOutcome &outcome, bool whole) override;
 
 private:
     void listLine(const QString &line) override;
@@ -33,8 +48,12 @@ private:
 
     QWidget &m_window;
     QPlainTextEdit &m_list;
+    QSpinBox &m_start;
+    SummaryLine &m_summary;
+    IssueQuestions &m_questions;
     const int m_progressDelayMs;
-    LabelBatch m_batch;
+    BatchSession *m_session = nullptr;
+    bool m_running = false;
     // Characters of list lines gathered before they go into the list box together.
     static constexpr int kListChunkChars = 1 << 18;
     QString m_pendingLines;

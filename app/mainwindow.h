@@ -10,6 +10,7 @@
 
 #include <memory>
 
+struct BatchSessionEnd;
 struct MainWindowUi;
 struct FormValues;
 struct PictureRootChoice;
@@ -40,6 +41,8 @@ public:
     const BatchTuning &batchTuning() const { return m_tuning; }
     // How the last batch ended.
     const BatchOutcome &lastBatchOutcome() const { return m_lastOutcome; }
+    // The batch the form holds now, read as the start button reads it.
+    BatchSettings formSettings() const;
 
     bool isBatchRunning() const;
 
@@ -79,6 +82,7 @@ private:
     // Where a batch's pictures go: the folder the operator chose, else beside the program or, where
     // that cannot be written, the user's pictures folder.
     PictureRootChoice choosePictureRootInUse() const;
+    QStringList pictureRootCandidates() const;
     // The preview's Print button: a printer, or a PDF where no printer is set up.
     LabelPrintResult choosePrint(QWidget *preview, QPrinter &printer);
     void showPrintSummary(const LabelPrintResult &printed);
@@ -88,6 +92,8 @@ private:
     // Keyboard order and shortcuts, and the line that tells where the last batch's pictures went.
     void setUpDesktop();
     void showBatchSummary(const QString &pictureFolder, bool fallback);
+    // What the window does once a batch has run: its summary, its printable labels, its messages.
+    void batchEnded(const BatchSessionEnd &end, const LabelOptions &options);
 
     MainWindowUi *ui;
     std::unique_ptr<WindowSettings> m_settings;

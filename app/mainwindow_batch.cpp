@@ -1,22 +1,19 @@
 #include "app/mainwindow.h"
 
-#include "app/batchregistration.h"
 #include "app/batchrun.h"
 #include "app/formsettings.h"
+#include "app/recorddialogs.h"
 
 #include "app/mainwindowui.h"
 #include "app/summaryline.h"
-#include "labels/batchrefusals.h"
-#include "labels/pictureroot.h"
-#include "labels/labeltextrefusal.h"
-#include "generation/listsize.h"
+#include "labels/batchsession.h"
 #include "generation/uitext.h"
+#include "registry/registryissuerecord.h"
 
 #include <QCloseEvent>
 #include <QDir>
 #include <QLabel>
 #include <QMessageBox>
-#include <QSpinBox>
 #include <QTimer>
 
 #include <utility>
@@ -25,59 +22,51 @@ void MainWindow::on_btn_start_clicked()
 {
     if (m_batch)
         return;
-    BatchSettings settings = readBatchSettings(*ui);
-    const LabelOptions options = readLabelOptions(*ui);
-
-    QString refusal = labelBatchRefusal(settings, options);
-    if (refusal.isEmpty())
-        refusal = labelTextRefusal(ui->labelCanvases(), settings, options);
-    if (refusal.isEmpty())
-        refusal = listSizeRefusal(settings);
-    if (!refusal.isEmpty()) {
-        QMessageBox::warning(this, UiText::tr("无法开始生成"), refusal);
-        return;
-    }
-
-    // Pictures go beside the executable when that can be written, else into the user's folders.
-    BatchTuning tuning = m_tuning;
-    PictureRootChoice root;
-    if (tuning.pictureRoot.isEmpty() && options.savePictures) {
-        root = choosePictureRootInUse();
-        if (root.root.isEmpty()) {
-            QMessageBox::warning(this, UiText::tr("无法开始生成"), root.message);
-            return;
-        }
-        tuning.pictureRoot = root.root;
-    }
-
+    BatchRequest request;
+    request.settings = readBatchSettings(*ui);
+    request.options = readLabelOptions(*ui);
+    request.tuning = m_tuning;
+    request.pictureRoots = pictureRootCandidates();
+    RegistryIssueRecord record(m_tuning.registry);
     // A batch that writes pictures issues its numbers when it starts; a list made without pictures
     // issues them when it is saved.
-    BatchRegistration registration;
-    const bool recorded = options.savePictures && settings.deviceCount > 0;
-    if (recorded) {
-        if (registration.reserve(this, tuning.registry, settings, tuning.pictureRootInUse(), true)
-            == BatchRegistration::Decision::Cancel)
-            return;
-        ui->spin_start_value->setValue(settings.startNumber);
-    }
+    request.record = request.options.savePictures ? &record : nullptr;
+    request.issue.offerFreeStart = true;
+    RecordDialogs dialogs(this, record);
+    BatchRun run(*this, *ui, *m_batchSummary, dialogs, m_tuning.progressDelayMs);
+    request.outputs = {&run};
 
-    m_batchSummary->clearLine();
-    BatchRun run(*this, *ui->textBrowser, ui->labelCanvases(), settings, options, tuning);
+    BatchSession session(ui->labelCanvases(), request, run);
+    run.setSession(&session);
     m_batch = &run;
-    m_lastOutcome = run.run();
+    const BatchSessionEnd end = session.run();
     m_batch = nullptr;
-    showBatchSummary(options.savePictures ? QDir(tuning.pictureRootInUse()).filePath(QString::fromUtf8("二维码"))
-                                          : QString(),
-                     root.fallback);
+    switch (end.stage) {
+    case BatchSessionEnd::Stage::Refused:
+        QMessageBox::warning(this, UiText::tr("无法开始生成"), end.refusal);
+        return;
+    case BatchSessionEnd::Stage::NotReserved:
+        return; // the operator answered the record's question so
+    case BatchSessionEnd::Stage::Ran:
+        break;
+    }
+    batchEnded(end, request.options);
+}
+
+void MainWindow::batchEnded(const BatchSessionEnd &end, const LabelOptions &options)
+{
+    m_lastOutcome = end.batch;
+    showBatchSummary(options.savePictures ? QDir(end.pictureRoot).filePath(QString::fromUtf8("二维码")) : QString(),
+                     end.pictureRootFallback);
     if (m_lastOutcome.end == BatchOutcome::Completed) {
         m_hasPrintableBatch = true;
-        m_printSettings = settings;
+        m_printSettings = end.settings;
         m_printOptions = options;
-        batchCompleted(settings);
+        batchCompleted(end.settings);
     }
-    m_unrecordedList = recorded ? BatchSettings() : settings;
-    m_listNeedsRecord = !recorded && settings.deviceCount > 0;
-    const QString recordError = recorded ? registration.finish(settings, m_lastOutcome) : QString();
+    const bool recorded = options.savePictures && end.settings.deviceCount > 0;
+    m_unrecordedList = recorded ? BatchSettings() : end.settings;
+    m_listNeedsRecord = !recorded && end.settings.deviceCount > 0;
 
     if (m_closeAfterBatch) {
         // The window was closed while the batch ran: the batch is cancelled and every picture it
@@ -96,8 +85,13 @@ void MainWindow::on_btn_start_clicked()
         QMessageBox::warning(this, UiText::tr("生成失败"), m_lastOutcome.message);
         break;
     }
-    if (!recordError.isEmpty())
-        QMessageBox::warning(this, UiText::tr("登记册无法使用"), recordError);
+    if (!end.recordError.isEmpty())
+        QMessageBox::warning(this, UiText::tr("登记册无法使用"), recordNotFinishedMessage(end.recordError));
+}
+
+BatchSettings MainWindow::formSettings() const
+{
+    return readBatchSettings(*ui);
 }
 
 void MainWindow::setBatchTuning(BatchTuning tuning)
@@ -107,12 +101,12 @@ void MainWindow::setBatchTuning(BatchTuning tuning)
 
 bool MainWindow::isBatchRunning() const
 {
-    return m_batch != nullptr;
+    return m_batch && m_batch->running();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (m_batch) {
+    if (m_batch && m_batch->running()) {
         m_closeAfterBatch = true;
         m_batch->cancel();
         event->ignore();

@@ -1,12 +1,14 @@
 #include "app/mainwindow.h"
 
-#include "app/batchregistration.h"
+#include "app/recorddialogs.h"
 
 #include "app/mainwindowui.h"
 #include "app/summaryline.h"
 #include "app/windowsettings.h"
+#include "labels/batchoutcome.h"
 #include "generation/codelistfile.h"
 #include "generation/uitext.h"
+#include "registry/registryissuerecord.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -32,17 +34,20 @@ void MainWindow::on_btn_save_clicked()
     if (path.isEmpty())
         return;
     qDebug() << path;
-    BatchRegistration registration;
-    if (m_listNeedsRecord) {
-        BatchSettings settings = m_unrecordedList;
-        if (registration.reserve(this, m_tuning.registry, settings, QFileInfo(path).absolutePath(), false)
-            == BatchRegistration::Decision::Cancel)
-            return;
-    }
+    // A list made without pictures issues its numbers when it is saved.
+    RegistryIssueRecord record(m_tuning.registry);
+    RecordDialogs dialogs(this, record);
+    IssueReservation reservation(m_listNeedsRecord ? &record : nullptr, dialogs);
+    IssueRequest request{m_unrecordedList, QFileInfo(path).absolutePath(), QString(), QString()};
+    if (!IssueReservation::goesOn(reservation.reserve(request, IssueReservation::Choices())))
+        return;
     const CodeListWriteResult result = writeCodeList(path, text);
     QString recordError;
     if (m_listNeedsRecord) {
-        recordError = registration.finishList(m_unrecordedList, result.ok);
+        // A list that could not be saved handed nothing out: recorded as cancelled, without devices.
+        BatchOutcome saved;
+        saved.end = result.ok ? BatchOutcome::Completed : BatchOutcome::Cancelled;
+        recordError = recordNotFinishedMessage(reservation.finish(recordEnd(m_unrecordedList, saved, true)));
         m_listNeedsRecord = !result.ok;
     }
     if (!result.ok) {

@@ -103,13 +103,16 @@ QString MainWindow::settingsFile() const
     return m_settings->fileName();
 }
 
-PictureRootChoice MainWindow::choosePictureRootInUse() const
+QStringList MainWindow::pictureRootCandidates() const
 {
     const QString chosen = m_settings->pictureFolder();
-    if (chosen.isEmpty())
-        return choosePictureRoot();
     // The operator's folder or nothing: a batch does not go elsewhere unasked.
-    return choosePictureRoot({chosen});
+    return chosen.isEmpty() ? defaultPictureRoots() : QStringList{chosen};
+}
+
+PictureRootChoice MainWindow::choosePictureRootInUse() const
+{
+    return choosePictureRoot(pictureRootCandidates());
 }
 
 QString MainWindow::outputFolder() const

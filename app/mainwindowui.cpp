@@ -1,9 +1,11 @@
 #include "app/mainwindowui.h"
 
 #include "app/formfonts.h"
+#include "generation/formstart.h"
 #include "generation/urlpresets.h"
 
 #include "labels/labelcanvases.h"
+#include "labels/labeloptions.h"
 #include "generation/uitext.h"
 
 #include <QCheckBox>
@@ -35,6 +37,9 @@ void MainWindowUi::setupUi(QMainWindow *window)
     if (formFontSpacing(window->logicalDpiX()) < 100.0)
         windowFont.setLetterSpacing(QFont::PercentageSpacing, formFontSpacing(window->logicalDpiX()));
     window->setFont(windowFont);
+    // The form's start values, which the command line and the tests start from too.
+    const BatchSettings start = formstart::batch();
+    const LabelOptions startOptions;
 
     centralWidget = new QWidget(window);
     centralWidget->setObjectName(QString::fromUtf8("centralWidget"));
@@ -67,8 +72,8 @@ void MainWindowUi::setupUi(QMainWindow *window)
     spin_start_value = new QSpinBox(group_set);
     spin_start_value->setObjectName(QString::fromUtf8("spin_start_value"));
     spin_start_value->setGeometry(QRect(110, 110, 101, 31));
-    spin_start_value->setMaximum(99999999);
-    spin_start_value->setValue(13000001);
+    spin_start_value->setMaximum(kLargestDeviceNumber);
+    spin_start_value->setValue(start.startNumber);
     label_2 = new QLabel(group_set);
     label_2->setObjectName(QString::fromUtf8("label_2"));
     label_2->setGeometry(QRect(20, 110, 61, 31));
@@ -76,7 +81,7 @@ void MainWindowUi::setupUi(QMainWindow *window)
     spin_be->setObjectName(QString::fromUtf8("spin_be"));
     spin_be->setGeometry(QRect(110, 160, 51, 31));
     spin_be->setMaximum(255);
-    spin_be->setValue(5);
+    spin_be->setValue(start.idByte);
     label_3 = new QLabel(group_set);
     label_3->setObjectName(QString::fromUtf8("label_3"));
     label_3->setGeometry(QRect(20, 160, 91, 31));
@@ -91,30 +96,30 @@ void MainWindowUi::setupUi(QMainWindow *window)
     spin_endpoints->setObjectName(QString::fromUtf8("spin_endpoints"));
     spin_endpoints->setGeometry(QRect(110, 210, 51, 31));
     spin_endpoints->setMaximum(255);
-    spin_endpoints->setValue(10);
+    spin_endpoints->setValue(start.portCount);
     label_5 = new QLabel(group_set);
     label_5->setObjectName(QString::fromUtf8("label_5"));
     label_5->setGeometry(QRect(20, 210, 81, 31));
     spin_devs = new QSpinBox(group_set);
     spin_devs->setObjectName(QString::fromUtf8("spin_devs"));
     spin_devs->setGeometry(QRect(110, 310, 101, 31));
-    spin_devs->setMaximum(99999999);
-    spin_devs->setValue(1);
+    spin_devs->setMaximum(kLargestDeviceNumber);
+    spin_devs->setValue(start.deviceCount);
     label_6 = new QLabel(group_set);
     label_6->setObjectName(QString::fromUtf8("label_6"));
     label_6->setGeometry(QRect(20, 310, 81, 31));
     check_dec = new QCheckBox(group_set);
     check_dec->setObjectName(QString::fromUtf8("check_dec"));
     check_dec->setGeometry(QRect(170, 260, 141, 31));
-    check_dec->setChecked(true);
+    check_dec->setChecked(start.decimalPart);
     check_num = new QCheckBox(group_set);
     check_num->setObjectName(QString::fromUtf8("check_num"));
     check_num->setGeometry(QRect(170, 210, 141, 31));
-    check_num->setChecked(true);
+    check_num->setChecked(start.portCodes);
     check_vmkj = new QCheckBox(group_set);
     check_vmkj->setObjectName(QString::fromUtf8("check_vmkj"));
     check_vmkj->setGeometry(QRect(230, 110, 121, 31));
-    check_vmkj->setChecked(false);
+    check_vmkj->setChecked(start.tower);
     combo_vmk = new QComboBox(group_set);
     combo_vmk->setObjectName(QString::fromUtf8("combo_vmk"));
     combo_vmk->setGeometry(QRect(230, 140, 101, 31));
@@ -128,26 +133,26 @@ void MainWindowUi::setupUi(QMainWindow *window)
     check_save_qr = new QCheckBox(group_set);
     check_save_qr->setObjectName(QString::fromUtf8("check_save_qr"));
     check_save_qr->setGeometry(QRect(20, 420, 181, 31));
-    check_save_qr->setChecked(true);
+    check_save_qr->setChecked(startOptions.savePictures);
     check_velmar_use = new QCheckBox(group_set);
     check_velmar_use->setObjectName(QString::fromUtf8("check_velmar_use"));
     check_velmar_use->setGeometry(QRect(200, 420, 121, 31));
-    check_velmar_use->setChecked(true);
+    check_velmar_use->setChecked(startOptions.borderless);
     btn_font = new QPushButton(group_set);
     btn_font->setObjectName(QString::fromUtf8("btn_font"));
     btn_font->setGeometry(QRect(220, 310, 141, 31));
     check_auto_size = new QCheckBox(group_set);
     check_auto_size->setObjectName(QString::fromUtf8("check_auto_size"));
     check_auto_size->setGeometry(QRect(230, 170, 141, 31));
-    check_auto_size->setChecked(true);
+    check_auto_size->setChecked(formstart::autoSize);
     check_ff_data = new QCheckBox(group_set);
     check_ff_data->setObjectName(QString::fromUtf8("check_ff_data"));
     check_ff_data->setGeometry(QRect(20, 460, 181, 31));
-    check_ff_data->setChecked(true);
+    check_ff_data->setChecked(start.ffLine);
     check_ff_qr = new QCheckBox(group_set);
     check_ff_qr->setObjectName(QString::fromUtf8("check_ff_qr"));
     check_ff_qr->setGeometry(QRect(200, 460, 151, 31));
-    check_ff_qr->setChecked(true);
+    check_ff_qr->setChecked(start.ffTail);
     splitter_2->addWidget(group_set);
 
     group_gen = new QGroupBox(splitter_2);
@@ -223,7 +228,7 @@ void MainWindowUi::retranslateUi(QMainWindow *window)
     label_2->setText(UiText::tr("开始值:"));
     label_3->setText(UiText::tr("设备识别码:"));
     combo_pin->clear();
-    combo_pin->insertItems(0, QStringList() << UiText::tr("/") << UiText::tr(":"));
+    combo_pin->insertItems(0, formstart::separators());
     label_4->setText(UiText::tr("隔离符号:"));
     label_5->setText(UiText::tr("端口数量:"));
     label_6->setText(UiText::tr("设备数量:"));
@@ -231,8 +236,8 @@ void MainWindowUi::retranslateUi(QMainWindow *window)
     check_num->setText(UiText::tr("是否需要端口号"));
     check_vmkj->setText(UiText::tr("铁塔二维码"));
     combo_vmk->clear();
-    combo_vmk->insertItems(0, QStringList() << UiText::tr("WKLB") << UiText::tr("QMTR"));
-    edit_name->setText(UiText::tr("Norvane"));
+    combo_vmk->insertItems(0, formstart::vendorCodes());
+    edit_name->setText(formstart::company());
     label_7->setText(UiText::tr("公司名:"));
     check_save_qr->setText(UiText::tr("是否保存二维码图片"));
     check_velmar_use->setText(UiText::tr("无边框二维码"));

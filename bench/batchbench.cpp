@@ -137,25 +137,6 @@ void fillForm(MainWindow &window, const BatchSettings &s, bool pictures, bool bo
     widget<QCheckBox>(window, "check_velmar_use")->setChecked(borderless);
 }
 
-// What the form holds now, read the way a batch reads it.
-BatchSettings formSettings(MainWindow &window)
-{
-    BatchSettings s;
-    s.portCount = widget<QSpinBox>(window, "spin_endpoints")->value();
-    s.deviceCount = widget<QSpinBox>(window, "spin_devs")->value();
-    s.startNumber = widget<QSpinBox>(window, "spin_start_value")->value();
-    s.idByte = widget<QSpinBox>(window, "spin_be")->value();
-    s.urlPrefix = widget<QComboBox>(window, "combo_url")->currentText();
-    s.separator = widget<QComboBox>(window, "combo_pin")->currentText();
-    s.vendorCode = widget<QComboBox>(window, "combo_vmk")->currentText();
-    s.decimalPart = widget<QCheckBox>(window, "check_dec")->isChecked();
-    s.portCodes = widget<QCheckBox>(window, "check_num")->isChecked();
-    s.tower = widget<QCheckBox>(window, "check_vmkj")->isChecked();
-    s.ffLine = widget<QCheckBox>(window, "check_ff_data")->isChecked();
-    s.ffTail = widget<QCheckBox>(window, "check_ff_qr")->isChecked();
-    return s;
-}
-
 // Collects the code texts of the label calls, or the list lines joined into one plain text.
 class Collector : public BatchSink
 {
@@ -362,7 +343,7 @@ int runBatch(const BenchCase &c, const QString &keepIn)
     tuning.progressDelayMs = c.progressDelay;
     window->setBatchTuning(tuning);
     fillForm(*window, settings, pictures, c.borderless);
-    if (formSettings(*window) != settings)
+    if (window->formSettings() != settings)
         fail(QStringLiteral("the form does not hold the benchmark's settings"));
 
     // A batch that is refused or fails says so in a message box, which would wait for a click that
@@ -451,7 +432,7 @@ int runListLimit(const BenchCase &c)
     tuning.progressDelayMs = c.progressDelay;
     window->setBatchTuning(tuning);
     fillForm(*window, settings, false, true);
-    if (formSettings(*window) != settings)
+    if (window->formSettings() != settings)
         fail(QStringLiteral("the form does not hold the benchmark's settings"));
     QPlainTextEdit *list = widget<QPlainTextEdit>(*window, "textBrowser");
 

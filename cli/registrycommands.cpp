@@ -19,13 +19,6 @@ QString rangeText(qint64 first, qint64 count)
     return count == 1 ? QString::number(first) : QStringLiteral("%1-%2").arg(first).arg(first + count - 1);
 }
 
-QString issuedMessage(const NewBatch &batch, const QVector<BatchRecord> &conflicts)
-{
-    return cliText("devices %1 of %2 were issued already:\n%3"
-                "(--start next starts at the first free number, --reissue REASON writes them again)")
-        .arg(rangeText(batch.firstDevice, batch.deviceCount), batch.family.describe(), historyTable(conflicts));
-}
-
 bool openRegistry(BatchRegistry &registry, const QString &setting, QString &message)
 {
     if (registry.open(registrySettingInUse(setting)))
@@ -54,102 +47,11 @@ void tellJournalSync(const JournalSync &sync)
 
 } // namespace
 
-CommandRegistration::CommandRegistration() = default;
-CommandRegistration::~CommandRegistration() = default;
-
-int CommandRegistration::reserve(BatchCommand &command, QString &message)
+QString issuedMessage(const NewBatch &batch, const QVector<BatchRecord> &conflicts)
 {
-    BatchSettings &settings = command.settings;
-    // A batch issues numbers when it writes pictures, or a list of them.
-    const bool issues = command.options.savePictures || !command.listPath.isEmpty();
-    if (command.noRegistry || !issues || settings.deviceCount == 0)
-        return ExitDone;
-
-    // A setting that names no record is a wrong option, not an unreachable record.
-    const RegistryLocationParse parsed = parseRegistryLocation(registrySettingInUse(command.registry));
-    if (!parsed.ok()) {
-        message = parsed.error;
-        return ExitBadOptions;
-    }
-    NewBatch batch = NewBatch::of(settings, command.outDir);
-    // The free start is found and reserved in one transaction: no other station can take it
-    // in between.
-    batch.startAtNextFree = command.startNext;
-    batch.station = stationNameInUse(command.station);
-    batch.reissue = !command.reissueReason.isEmpty();
-    batch.reissueReason = command.reissueReason;
-
-    m_registry.reset(new BatchRegistry);
-    QString unreachable;
-    if (m_registry->open(parsed.location)) {
-        // What this station made while the record could not be reached goes in first.
-        tellJournalSync(syncJournal(*m_registry, journalFileFor(parsed.location)));
-        const int status = reserveIn(batch, settings, message);
-        if (status != ExitRegistry)
-            return status;
-        unreachable = message;
-    } else {
-        unreachable = m_registry->error();
-    }
-    m_registry.reset();
-    if (!command.offline) {
-        message = unreachable + cliText("\n(--offline keeps the batch in this station's journal until the record can be "
-                                        "reached; --no-registry runs it without any record)");
-        return ExitRegistry;
-    }
-
-    // Into the journal, which refuses codes it holds already as any record does.
-    const QString journal = journalFileFor(parsed.location);
-    m_registry.reset(new BatchRegistry);
-    if (!m_registry->open(journal)) {
-        message = unreachable + QLatin1Char('\n') + m_registry->error();
-        m_registry.reset();
-        return ExitRegistry;
-    }
-    const int status = reserveIn(batch, settings, message);
-    if (status == ExitDone) {
-        cliSay(cliText("not recorded yet: %1\nThe batch is kept in this station's journal %2 and entered into the record "
-                       "at the next batch that reaches it, or by zentavo-batch sync.")
-                   .arg(unreachable, journal));
-    }
-    return status;
-}
-
-int CommandRegistration::reserveIn(const NewBatch &batch, BatchSettings &settings, QString &message)
-{
-    const Reservation reservation = m_registry->reserve(batch);
-    switch (reservation.status) {
-    case Reservation::Status::Reserved:
-        m_id = reservation.id;
-        settings.startNumber = int(reservation.firstDevice);
-        return ExitDone;
-    case Reservation::Status::Conflict:
-        message = reservation.noFreeStart ? reservation.error : issuedMessage(batch, reservation.conflicts);
-        return ExitIssued;
-    case Reservation::Status::Error:
-        break;
-    }
-    message = reservation.error;
-    return ExitRegistry;
-}
-
-QString CommandRegistration::finish(const BatchSettings &settings, const BatchOutcome &outcome, bool listWritten)
-{
-    if (!m_registry || m_id == 0)
-        return QString();
-    const bool done = outcome.end == BatchOutcome::Completed && listWritten;
-    // A list-only batch whose list was not written issued nothing.
-    const qint64 last = outcome.end == BatchOutcome::Completed && !listWritten && outcome.picturesWritten == 0
-                            ? qint64(settings.startNumber) - 1
-                            : lastDeviceIssued(settings, outcome);
-    const RecordOutcome recorded = done ? RecordOutcome::Done
-                                   : outcome.end == BatchOutcome::Cancelled ? RecordOutcome::Cancelled
-                                                                            : RecordOutcome::Failed;
-    const bool finished = m_registry->finish(m_id, recorded, last);
-    const QString error = finished ? QString() : m_registry->error();
-    m_registry.reset();
-    m_id = 0;
-    return error.isEmpty() ? QString() : cliText("the batch's end could not be recorded: %1").arg(error);
+    return cliText("devices %1 of %2 were issued already:\n%3"
+                "(--start next starts at the first free number, --reissue REASON writes them again)")
+        .arg(rangeText(batch.firstDevice, batch.deviceCount), batch.family.describe(), historyTable(conflicts));
 }
 
 int checkCommand(const QStringList &arguments)

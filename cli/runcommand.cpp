@@ -1,54 +1,24 @@
 #include "cli/runcommand.h"
 
 #include "cli/clioutput.h"
+#include "cli/commandfrontend.h"
+#include "cli/commandoutputs.h"
 #include "cli/interrupts.h"
-#include "cli/listoutput.h"
-#include "cli/manifest.h"
-#include "cli/progressline.h"
 #include "cli/registrycommands.h"
 
-#include "generation/batchcomposer.h"
-#include "generation/outputfile.h"
-#include "labels/batchrefusals.h"
-#include "labels/labelbatch.h"
+#include "labels/batchsession.h"
 #include "labels/labelcanvases.h"
 #include "labels/labelcanvashost.h"
-#include "labels/labeltextrefusal.h"
-#include "print/labeldocument.h"
-#include "print/labelprint.h"
 #include "pictures/textfit.h"
+#include "registry/registryissuerecord.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFont>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QVector>
 
-#include <csignal>
-#include <cstdio>
-#include <memory>
-
 namespace {
-
-// Labels per device: every device of a batch has the same number.
-class LabelCount : public BatchSink
-{
-public:
-    qint64 labels = 0;
-    void label(const LabelCall &) override { ++labels; }
-    void listLine(const QString &) override {}
-};
-
-qint64 labelsPerDevice(const BatchSettings &settings)
-{
-    const BatchComposer composer(settings);
-    LabelCount count;
-    if (composer.firstDevice() < composer.endDevice())
-        composer.composeDevice(composer.firstDevice(), count);
-    return count.labels;
-}
 
 // The number font as the window's font button would set it, or an error naming what is wrong.
 bool applyNumberFont(const LabelCanvases &canvases, const QString &spec, QString &error)
@@ -86,217 +56,109 @@ bool applyNumberFont(const LabelCanvases &canvases, const QString &spec, QString
     return true;
 }
 
-// Hands the list lines to the list, shows the progress and turns a signal into a cancel.
-class CommandObserver : public LabelBatchObserver
+// The canvases in the window's fonts; their texts as the form sets them.
+bool setUpCanvases(const LabelCanvases &canvases, const BatchCommand &command, QString &error)
 {
-public:
-    CommandObserver(ListOutput *list, ProgressLine &progress, qint64 labelsPerDevice)
-        : m_list(list)
-        , m_progress(progress)
-        , m_labelsPerDevice(labelsPerDevice)
-    {
+    canvases.framed.companyName->setText(command.company);
+    setNumberScaling(canvases, command.autoSize);
+    return applyNumberFont(canvases, command.numberFont, error);
+}
+
+BatchRequest requestOf(const BatchCommand &command, CommandOutputs &outputs, IssueRecord &record)
+{
+    BatchRequest request;
+    request.settings = command.settings;
+    request.options = command.options;
+    request.tuning.pictureRoot = QDir(command.outDir).absolutePath();
+    if (outputs.manifest())
+        request.tuning.pictureWritten = outputs.manifest()->writtenHook();
+    request.outputs = outputs.all();
+    // A batch issues numbers when it writes pictures, or a list of them.
+    const bool issues = command.options.savePictures || !command.listPath.isEmpty();
+    request.record = issues && !command.noRegistry ? &record : nullptr;
+    request.recordFolder = command.outDir;
+    request.issue.startAtNextFree = command.startNext;
+    request.reissueReason = command.reissueReason;
+    request.station = command.station;
+    return request;
+}
+
+// Why the record stopped the batch, and the exit status that says so.
+int reportNotReserved(const BatchSessionEnd &end, const BatchCommand &command, const RegistryIssueRecord &record)
+{
+    switch (end.reservation) {
+    case IssueReservation::Result::Unreachable:
+        cliSay(end.recordProblem + cliText("\n(--no-registry runs the batch without the record)"));
+        return ExitRegistry;
+    case IssueReservation::Result::NoFreeStart:
+        cliSay(cliText("no %1 free devices are left after %2").arg(end.settings.deviceCount).arg(end.settings.startNumber));
+        return ExitIssued;
+    case IssueReservation::Result::Issued:
+        cliSay(issuedMessage(RegistryIssueRecord::newBatchOf({end.settings, command.outDir, command.reissueReason, command.station}),
+                             record.conflicts()));
+        return ExitIssued;
+    case IssueReservation::Result::RecordFailed:
+    case IssueReservation::Result::Reserved:
+    case IssueReservation::Result::Unrecorded:
+        break;
     }
+    cliSay(end.recordProblem);
+    return ExitRegistry;
+}
 
-    LabelBatch *batch = nullptr;
-    bool pictures = true;
-
-    void listLine(const QString &line) override
-    {
-        if (m_list)
-            m_list->add(line);
+// What the batch, its outputs and its record came to, each told on standard error.
+int reportRun(const BatchSessionEnd &end)
+{
+    int status = ExitDone;
+    if (end.batch.end == BatchOutcome::Failed) {
+        cliSay(end.batch.message);
+        status = ExitStopped;
+    } else if (end.batch.end == BatchOutcome::Cancelled) {
+        cliSay(end.batch.message);
+        status = ExitInterrupted;
     }
-
-    void dropLinesFrom(qint64 keptLines) override
-    {
-        if (m_list)
-            m_list->dropLinesFrom(keptLines);
+    for (const QString &failure : end.outputFailures) {
+        cliSay(failure);
+        status = ExitStopped;
     }
-
-    void progress(const BatchProgress &progress) override
-    {
-        if (interrupts::requested() && !m_cancelled && batch) {
-            m_cancelled = true;
-            batch->cancel();
-        }
-        m_progress.update(done(progress), progress.elapsedMs);
+    if (!end.recordError.isEmpty()) {
+        cliSay(cliText("the batch's end could not be recorded: %1").arg(end.recordError));
+        if (status == ExitDone)
+            status = ExitRegistry;
     }
+    return status;
+}
 
-    qint64 done(const BatchProgress &progress) const
-    {
-        if (m_labelsPerDevice == 0)
-            return progress.devicesDone;
-        return pictures ? progress.picturesWritten : progress.devicesDone * m_labelsPerDevice;
+int exitStatusOf(const BatchSessionEnd &end, const BatchCommand &command, const RegistryIssueRecord &record)
+{
+    switch (end.stage) {
+    case BatchSessionEnd::Stage::Refused:
+        cliSay(end.refusal);
+        return ExitRefused;
+    case BatchSessionEnd::Stage::NotReserved:
+        return reportNotReserved(end, command, record);
+    case BatchSessionEnd::Stage::Ran:
+        break;
     }
-
-private:
-    ListOutput *m_list;
-    ProgressLine &m_progress;
-    const qint64 m_labelsPerDevice;
-    bool m_cancelled = false;
-};
+    return reportRun(end);
+}
 
 } // namespace
 
 int runBatchCommand(const BatchCommand &command)
 {
     interrupts::install();
-
-    // The canvases in the window's fonts; their texts as the form sets them.
     LabelCanvasHost host;
     const LabelCanvases &canvases = host.canvases();
-    canvases.framed.companyName->setText(command.company);
-    setNumberScaling(canvases, command.autoSize);
     QString error;
-    if (!applyNumberFont(canvases, command.numberFont, error)) {
+    if (!setUpCanvases(canvases, command, error)) {
         cliSay(error);
         return ExitBadOptions;
     }
-
-    QString refusal = labelBatchRefusal(command.settings, command.options);
-    // A label text the picture would cut, with the canvases as the options set them.
-    if (refusal.isEmpty())
-        refusal = labelTextRefusal(canvases, command.settings, command.options);
-    if (!refusal.isEmpty()) {
-        cliSay(refusal);
-        return ExitRefused;
-    }
-    // Labels for the printer that cannot be made so are refused before the first picture.
-    const bool printed = !command.pdfPath.isEmpty() || !command.printer.isEmpty();
-    if (printed) {
-        const QString printRefusal = LabelDocument(command.settings, command.options, command.print, canvases).refusal();
-        if (!printRefusal.isEmpty()) {
-            cliSay(printRefusal);
-            return ExitRefused;
-        }
-    }
-
-    std::unique_ptr<ListOutput> list;
-    if (!command.listPath.isEmpty()) {
-        list.reset(new ListOutput(command.listPath));
-        if (!list->open(error)) {
-            cliSay(error);
-            return ExitRefused;
-        }
-    }
-    std::unique_ptr<ManifestOutput> manifest;
-    if (!command.manifestPath.isEmpty()) {
-        manifest.reset(new ManifestOutput(command.manifestPath));
-        if (!manifest->open(error)) {
-            cliSay(error);
-            return ExitRefused;
-        }
-    }
-
-    // The PDF is written once the batch is complete, but a place that takes no file (a device, a
-    // pipe, a folder) is refused now, before anything is written.
-    if (!command.pdfPath.isEmpty()) {
-        const QString place = outputPlaceRefusal(command.pdfPath, findOutputPlace(command.pdfPath));
-        if (!place.isEmpty()) {
-            cliSay(place);
-            return ExitRefused;
-        }
-    }
-
-    // The numbers are reserved once everything else is known to be in order; --start next may
-    // move the batch, which is then checked again.
-    BatchCommand reserved = command;
-    CommandRegistration registration;
-    const int reservation = registration.reserve(reserved, error);
-    if (reservation != ExitDone) {
-        cliSay(error);
-        return reservation;
-    }
-    const BatchSettings &settings = reserved.settings;
-    if (settings.startNumber != command.settings.startNumber) {
-        QString moved = labelBatchRefusal(settings, command.options);
-        if (moved.isEmpty() && printed)
-            moved = LabelDocument(settings, command.options, command.print, canvases).refusal();
-        if (!moved.isEmpty()) {
-            BatchOutcome refused;
-            refused.end = BatchOutcome::Failed;
-            registration.finish(settings, refused, false);
-            cliSay(moved);
-            return ExitRefused;
-        }
-    }
-
-    BatchTuning tuning;
-    tuning.pictureRoot = QDir(command.outDir).absolutePath();
-    WrittenPictures written;
-    if (manifest)
-        tuning.pictureWritten = [&written](const QString &, qint64 sequence) { written.add(sequence); };
-
-    const qint64 perDevice = labelsPerDevice(settings);
-    const qint64 total = perDevice > 0 ? perDevice * settings.deviceCount : settings.deviceCount;
-    // A list on the same terminal would run through the progress line.
-    const bool listOnTerminal = command.listPath == QLatin1String("-") && stdoutIsTerminal();
-    ProgressLine progress(!command.quiet && stderrIsTerminal() && !listOnTerminal, total,
-                          perDevice > 0 ? cliText("labels") : cliText("devices"));
-    CommandObserver observer(list.get(), progress, perDevice);
-    observer.pictures = command.options.savePictures;
-
-    LabelBatch batch(canvases, settings, command.options, tuning, observer);
-    observer.batch = &batch;
-    if (interrupts::requested())
-        batch.cancel();
-    QElapsedTimer clock;
-    clock.start();
-    const BatchOutcome outcome = batch.run();
-
-    BatchProgress last;
-    last.devicesDone = outcome.devicesDone;
-    last.picturesWritten = outcome.picturesWritten;
-    progress.finish(observer.done(last), clock.elapsed());
-
-    int status = ExitDone;
-    if (outcome.end == BatchOutcome::Failed) {
-        cliSay(outcome.message);
-        status = ExitStopped;
-    } else if (outcome.end == BatchOutcome::Cancelled) {
-        cliSay(outcome.message);
-        status = ExitInterrupted;
-    }
-
-    // What was written is listed, also when the batch stopped early.
-    bool listWritten = true;
-    if (list) {
-        const CodeListWriteResult result = list->finish();
-        listWritten = result.ok;
-        if (!result.ok) {
-            cliSay(result.message);
-            status = ExitStopped;
-        }
-    }
-    if (manifest) {
-        const CodeListWriteResult result =
-            manifest->write(settings, command.options, tuning.pictureRoot, written, outcome.stopFile);
-        if (!result.ok) {
-            cliSay(result.message);
-            status = ExitStopped;
-        }
-    }
-    // The labels for the printer only of a batch whose every label was written.
-    if (printed && status == ExitDone) {
-        if (!command.pdfPath.isEmpty()) {
-            const LabelPrintResult pdf = writeLabelPdf(command.pdfPath, settings, command.options, command.print, canvases);
-            if (!pdf.ok) {
-                cliSay(pdf.message);
-                status = ExitStopped;
-            }
-        }
-        if (!command.printer.isEmpty() && status == ExitDone) {
-            const LabelPrintResult job = printLabels(command.printer, settings, command.options, command.print, canvases);
-            if (!job.ok) {
-                cliSay(job.message);
-                status = ExitStopped;
-            }
-        }
-    }
-    const QString recordError = registration.finish(settings, outcome, listWritten);
-    if (!recordError.isEmpty()) {
-        cliSay(recordError);
-        if (status == ExitDone)
-            status = ExitRegistry;
-    }
-    return status;
+    CommandOutputs outputs(command, QDir(command.outDir).absolutePath(), canvases);
+    CommandFrontEnd frontEnd(command, outputs.list());
+    RegistryIssueRecord record(command.registry);
+    BatchSession session(canvases, requestOf(command, outputs, record), frontEnd);
+    frontEnd.setSession(&session);
+    return exitStatusOf(session.run(), command, record);
 }

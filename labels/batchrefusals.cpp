@@ -379,3 +379,11 @@ QString labelBatchRefusal(const BatchSettings &settings, const LabelOptions &opt
     }
     return refusal;
 }
+
+QString printedLabelsRefusal(const BatchSettings &settings, const LabelOptions &options)
+{
+    QString refusal = labelBatchRefusal(settings, options);
+    if (refusal.isEmpty() && !options.savePictures)
+        refusal = symbolCapacityRefusal(settings);
+    return refusal;
+}

@@ -36,3 +36,7 @@ QString moduleSizeRefusal(const BatchSettings &settings);
 // string: every refusal comes before anything is written, so the list, the labels and the disk
 // stay as they were.
 QString labelBatchRefusal(const BatchSettings &settings, const LabelOptions &options);
+
+// The same for labels that go to the printer: the symbols are printed whether or not the batch
+// saves pictures, so the symbol's capacity counts without pictures too.
+QString printedLabelsRefusal(const BatchSettings &settings, const LabelOptions &options);

@@ -3,7 +3,6 @@
 #include "labels/batchpictures.h"
 #include "labels/labelpreview.h"
 #include "labels/pictureroot.h"
-#include "labels/labeltextrefusal.h"
 #include "labels/picturefolderlock.h"
 
 #include "generation/uitext.h"
@@ -44,16 +43,6 @@ bool firstLabelOf(const BatchComposer &composer, int n, LabelCall &first)
 
 } // namespace
 
-qint64 lastDeviceIssued(const BatchSettings &settings, const BatchOutcome &outcome)
-{
-    const qint64 first = settings.startNumber;
-    if (outcome.end == BatchOutcome::Completed)
-        return first + settings.deviceCount - 1;
-    if (outcome.picturesWritten == 0)
-        return first - 1;
-    return qMax(first + outcome.devicesDone - 1, qint64(outcome.stopDevice));
-}
-
 LabelBatch::LabelBatch(const LabelCanvases &canvases, const BatchSettings &settings, const LabelOptions &options,
                        const BatchTuning &tuning, LabelBatchObserver &observer)
     : m_canvases(canvases)
@@ -70,31 +59,41 @@ LabelBatch::~LabelBatch() = default;
 BatchOutcome LabelBatch::run()
 {
     m_clock.start();
-    // A text the picture would cut: refused before the first picture and the first line.
-    const QString textRefusal = labelTextRefusal(m_canvases, m_settings, m_options);
-    if (!textRefusal.isEmpty()) {
-        m_outcome.end = BatchOutcome::Failed;
-        m_outcome.message = textRefusal;
-        m_outcome.stopDevice = m_composer.firstDevice();
-        return m_outcome;
-    }
     m_preview.reset(new LabelPreview(m_canvases, m_options, m_tuning.pictureRootInUse()));
+    if (m_options.savePictures)
+        startPictures();
+    composeDevices();
+    showLastLabels();
+    m_preview->settle();
+    if (m_pool)
+        finishPictures();
+    if (m_pool && m_outcome.picturesWritten > 0)
+        syncPictures();
+    notePictureWay();
+    if (m_outcome.end == BatchOutcome::Cancelled)
+        describeCancel();
+    return m_outcome;
+}
+
+// The export pool, the way the pictures are made (chosen on the batch's first label) and the
+// record of which lines each device listed, for a cut at a failed picture.
+void LabelBatch::startPictures()
+{
+    m_pool.reset(new LabelExportPool(m_tuning.exportThreads, m_tuning.readBack));
+    if (m_tuning.pictureWritten)
+        m_pool->setWrittenHook(m_tuning.pictureWritten);
     const int first = m_composer.firstDevice();
+    LabelCall firstCall;
+    const bool haveFirst = first < m_composer.endDevice() && firstLabelOf(m_composer, first, firstCall);
+    m_pictures = BatchPictures::choose(m_canvases, *m_preview, m_options, m_tuning, haveFirst ? &firstCall : nullptr);
+    m_pool->setSymbolArea(m_pictures->symbolArea());
+    m_listCut.reset(new ListCut(2 * LabelExportPool::mostInFlight(m_pool->threadCount()) + 2));
+}
+
+void LabelBatch::composeDevices()
+{
     const int end = m_composer.endDevice();
-
-    if (m_options.savePictures) {
-        m_pool.reset(new LabelExportPool(m_tuning.exportThreads, m_tuning.readBack));
-        if (m_tuning.pictureWritten)
-            m_pool->setWrittenHook(m_tuning.pictureWritten);
-        LabelCall firstCall;
-        const bool haveFirst = first < end && firstLabelOf(m_composer, first, firstCall);
-        m_pictures = BatchPictures::choose(m_canvases, *m_preview, m_options, m_tuning,
-                                           haveFirst ? &firstCall : nullptr);
-        m_pool->setSymbolArea(m_pictures->symbolArea());
-        m_listCut.reset(new ListCut(2 * LabelExportPool::mostInFlight(m_pool->threadCount()) + 2));
-    }
-
-    for (int n = first; n < end && !m_stopped; ++n) {
+    for (int n = m_composer.firstDevice(); n < end && !m_stopped; ++n) {
         m_device = n;
         if (m_listCut)
             m_listCut->deviceStarts(n, m_sequence, m_linesListed);
@@ -103,55 +102,61 @@ BatchOutcome LabelBatch::run()
             ++m_outcome.devicesDone;
         tick();
     }
+}
 
-    showLastLabels();
-    m_preview->settle();
+// Waits for the pool's last picture; a failed picture stops the batch there and cuts the list.
+void LabelBatch::finishPictures()
+{
+    const bool stoppedHere = m_outcome.end == BatchOutcome::Failed;
+    const LabelExportFailure failure = m_pool->finish();
+    m_outcome.picturesWritten = m_pool->writtenCount();
+    m_outcome.encoded = m_pool->encoderStatistics();
+    m_outcome.decoded = m_pool->decoderStatistics();
+    if (failure.isFailure() || stoppedHere)
+        cutListAtFailure(failure, stoppedHere);
+    if (failure.isFailure()) {
+        qDebug().noquote() << failure.debugLine();
+        // A picture that failed matters more than a cancel or a later failure.
+        m_outcome.end = BatchOutcome::Failed;
+        m_outcome.message = failure.message();
+        m_outcome.stopFile = failure.path;
+        if (m_outcome.stopDevice < 0)
+            m_outcome.stopDevice = m_device;
+    }
+    if (!m_listCutNote.isEmpty())
+        m_outcome.message += QLatin1Char('\n') + m_listCutNote;
+    m_folderLock.reset(); // every picture is written
+}
 
-    if (m_pool) {
-        const bool stoppedHere = m_outcome.end == BatchOutcome::Failed;
-        const LabelExportFailure failure = m_pool->finish();
-        m_outcome.picturesWritten = m_pool->writtenCount();
-        m_outcome.encoded = m_pool->encoderStatistics();
-        m_outcome.decoded = m_pool->decoderStatistics();
-        if (failure.isFailure() || stoppedHere)
-            cutListAtFailure(failure, stoppedHere);
-        if (failure.isFailure()) {
-            qDebug().noquote() << failure.debugLine();
-            // A picture that failed matters more than a cancel or a later failure.
-            m_outcome.end = BatchOutcome::Failed;
-            m_outcome.message = failure.message();
-            m_outcome.stopFile = failure.path;
-            if (m_outcome.stopDevice < 0)
-                m_outcome.stopDevice = m_device;
-        }
-        if (!m_listCutNote.isEmpty())
-            m_outcome.message += QLatin1Char('\n') + m_listCutNote;
-        m_folderLock.reset(); // every picture is written
-    }
-    if (m_pool && m_outcome.picturesWritten > 0) {
-        // Done means on the disk: one sync for the whole batch, not one per file.
-        const QString syncError = m_sync.sync();
-        if (!syncError.isEmpty() && m_outcome.end != BatchOutcome::Failed) {
-            m_outcome.end = BatchOutcome::Failed;
-            m_outcome.message = UiText::tr("图片已写入，但没能确认它们已保存到磁盘上（文件夹“%1”：%2）。"
-                                               "断电或拔出存储设备可能使这批图片丢失，请检查磁盘后重新生成。")
-                                    .arg(m_sync.folder(), syncError);
-            if (m_outcome.stopDevice < 0)
-                m_outcome.stopDevice = m_device;
-        }
-    }
-    if (m_pictures) {
-        m_outcome.paintedInWorkers = m_pictures->way() == BatchPictures::Way::PaintedByWorkers;
-        m_outcome.composedFramed = m_pictures->way() == BatchPictures::Way::Composed;
-    }
-    if (m_outcome.end == BatchOutcome::Cancelled) {
-        m_outcome.message = UiText::tr("批量生成已取消：停在设备 %1（已完成 %2 / %3 台设备，已写入 %4 张图片）。")
-                                .arg(m_outcome.stopDevice)
-                                .arg(m_outcome.devicesDone)
-                                .arg(m_settings.deviceCount)
-                                .arg(m_outcome.picturesWritten);
-    }
-    return m_outcome;
+// Done means on the disk: one sync for the whole batch, not one per file.
+void LabelBatch::syncPictures()
+{
+    const QString syncError = m_sync.sync();
+    if (syncError.isEmpty() || m_outcome.end == BatchOutcome::Failed)
+        return;
+    m_outcome.end = BatchOutcome::Failed;
+    m_outcome.message = UiText::tr("图片已写入，但没能确认它们已保存到磁盘上（文件夹“%1”：%2）。"
+                                   "断电或拔出存储设备可能使这批图片丢失，请检查磁盘后重新生成。")
+                            .arg(m_sync.folder(), syncError);
+    if (m_outcome.stopDevice < 0)
+        m_outcome.stopDevice = m_device;
+}
+
+void LabelBatch::notePictureWay()
+{
+    if (!m_pictures)
+        return;
+    m_outcome.paintedInWorkers = m_pictures->way() == BatchPictures::Way::PaintedByWorkers;
+    m_outcome.composedFramed = m_pictures->way() == BatchPictures::Way::Composed;
+}
+
+void LabelBatch::describeCancel()
+{
+    m_outcome.message = UiText::tr("批量生成已取消：停在设备 %1（已完成 %2 / %3 台设备，已写入 %4 张图片）。")
+                            .arg(m_outcome.stopDevice)
+                            .arg(m_outcome.devicesDone)
+                            .arg(m_settings.deviceCount)
+                            .arg(m_outcome.picturesWritten);
 }
 
 void LabelBatch::cutListAtFailure(const LabelExportFailure &failure, bool stoppedHere)

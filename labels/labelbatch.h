@@ -1,5 +1,6 @@
 #pragma once
 
+#include "labels/batchoutcome.h"
 #include "labels/labelcanvases.h"
 #include "labels/batchtuning.h"
 #include "labels/labeloptions.h"
@@ -8,8 +9,6 @@
 #include "generation/batchcomposer.h"
 #include "generation/batchsettings.h"
 #include "generation/labelnaming.h"
-#include "pictures/labeljpegdecoder.h"
-#include "pictures/labeljpegencoder.h"
 #include "pictures/wholefile.h"
 
 #include <QElapsedTimer>
@@ -23,26 +22,6 @@ struct LabelExportFailure;
 class LabelExportPool;
 class LabelPreview;
 class PictureFolderLock;
-
-// How a batch ended.
-struct BatchOutcome
-{
-    enum End { Completed, Cancelled, Failed } end = Completed;
-    int devicesDone = 0;    // devices whose every label and line was made
-    int stopDevice = -1;    // device number in hand when the batch stopped early
-    qint64 picturesWritten = 0;
-    bool paintedInWorkers = false; // the workers painted the borderless pictures
-    bool composedFramed = false;   // the framed pictures after the first two were composed
-    LabelJpegEncoder::Statistics encoded; // what the export workers' JPEG codec did
-    LabelJpegDecoder::Statistics decoded;
-    QString message;        // for the operator when the batch did not complete
-    QString stopFile;       // the picture the batch failed at, when it failed at one
-};
-
-// The last device of `settings` whose labels the batch may have written, for the record of issued
-// numbers: every device of a completed batch; none (the first device - 1) when it wrote no picture;
-// else the device in hand when it stopped, which may have some of its labels written.
-qint64 lastDeviceIssued(const BatchSettings &settings, const BatchOutcome &outcome);
 
 // Where a running batch stands, for its front end.
 struct BatchProgress
@@ -71,7 +50,7 @@ public:
 // One batch of labels: composes it device by device, puts each label on the preview (or leaves
 // the workers to paint it), hands each picture to the export pool and each list line to the
 // observer, and says how it ended. Calls only down: into the composer, the preview, the batch's
-// pictures and the pool.
+// pictures and the pool. The batch's refusals are decided before it is made (BatchSession).
 class LabelBatch : private BatchSink
 {
 public:
@@ -86,6 +65,14 @@ public:
 private:
     void label(const LabelCall &call) override;
     void listLine(const QString &line) override;
+
+    // The steps of run(), in order.
+    void startPictures();
+    void composeDevices();
+    void finishPictures();
+    void syncPictures();
+    void notePictureWay();
+    void describeCancel();
 
     void exportLabel(const LabelCall &call, const LabelTexts &texts);
     bool prepareFolder(const QString &folder, const QString &filePath);

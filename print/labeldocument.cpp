@@ -70,12 +70,8 @@ LabelDocument::LabelDocument(const BatchSettings &settings, const LabelOptions &
 
 QString LabelDocument::check()
 {
-    // The batch's own refusals first: what the batch would not make is not printed either. The
-    // labels carry symbols whether or not the batch saves pictures, so the symbol's capacity
-    // always counts.
-    QString refusal = labelBatchRefusal(m_settings, m_options);
-    if (refusal.isEmpty() && !m_options.savePictures)
-        refusal = symbolCapacityRefusal(m_settings);
+    // The batch's own refusals first: what the batch would not make is not printed either.
+    const QString refusal = printedLabelsRefusal(m_settings, m_options);
     if (!refusal.isEmpty())
         return refusal;
 

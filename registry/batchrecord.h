@@ -3,11 +3,10 @@
 #include "registry/batchfamily.h"
 
 #include "generation/errorcorrection.h"
+#include "generation/issuerecord.h"
 
 #include <QDateTime>
 #include <QString>
-
-enum class RecordOutcome { Running, Done, Cancelled, Failed };
 
 // "running", "done", "cancelled", "failed": the words stored in the registry.
 QString outcomeName(RecordOutcome outcome);

@@ -29,16 +29,6 @@
         <translation>Device ID:</translation>
     </message>
     <message>
-        <location line="+2"/>
-        <source>/</source>
-        <translation>/</translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>:</source>
-        <translation>:</translation>
-    </message>
-    <message>
         <location line="+1"/>
         <source>隔离符号:</source>
         <translation>Separator:</translation>
@@ -69,17 +59,6 @@
         <translation>Tower code</translation>
     </message>
     <message>
-        <location line="+2"/>
-        <source>WKLB</source>
-        <translation>WKLB</translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>QMTR</source>
-        <translation>QMTR</translation>
-    </message>
-    <message>
-        <location line="+1"/>
         <location line="+14"/>
         <source>Norvane</source>
         <translation>Norvane</translation>

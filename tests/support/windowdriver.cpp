@@ -94,20 +94,7 @@ void WindowDriver::setWorkedExample(const QString &prefix)
 
 BatchSettings WindowDriver::formSettings() const
 {
-    BatchSettings s;
-    s.portCount = spin("spin_endpoints")->value();
-    s.deviceCount = spin("spin_devs")->value();
-    s.startNumber = spin("spin_start_value")->value();
-    s.idByte = spin("spin_be")->value();
-    s.urlPrefix = combo("combo_url")->currentText();
-    s.separator = combo("combo_pin")->currentText();
-    s.vendorCode = combo("combo_vmk")->currentText();
-    s.decimalPart = check("check_dec")->isChecked();
-    s.portCodes = check("check_num")->isChecked();
-    s.tower = check("check_vmkj")->isChecked();
-    s.ffLine = check("check_ff_data")->isChecked();
-    s.ffTail = check("check_ff_qr")->isChecked();
-    return s;
+    return window.formSettings();
 }
 
 void WindowDriver::clickStart()

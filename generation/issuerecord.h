@@ -1,0 +1,116 @@
+#pragma once
+
+#include "generation/batchsettings.h"
+
+#include <QString>
+
+// How a recorded batch stands: running from its reservation on, then done, cancelled or failed.
+enum class RecordOutcome { Running, Done, Cancelled, Failed };
+
+// What the record keeps of a batch that ended.
+struct RecordEnd
+{
+    RecordOutcome outcome = RecordOutcome::Failed;
+    qint64 lastDevice = 0; // the first device - 1 when none was issued
+};
+
+// A batch's numbers as the record is asked to issue them.
+struct IssueRequest
+{
+    BatchSettings settings;
+    QString outputFolder;  // where the batch's files go, kept with the record for the operator
+    QString reissueReason; // not empty: numbers issued before are written again, for this reason
+    QString station;       // the station's name in the record; empty: this station's configured name
+};
+
+// The record of issued numbers as one batch uses it: its entry is reserved before the first file
+// and finished when the batch ends. The database behind it is the registry's; every failure is a
+// message in plain words that names the record.
+class IssueRecord
+{
+public:
+    virtual ~IssueRecord() = default;
+
+    // Opens the record; false, with error(), when it cannot be reached.
+    virtual bool open() = 0;
+
+    enum class Reserved {
+        Yes,    // recorded as running
+        Issued, // not recorded: some of the numbers were issued before (the record keeps which)
+        Failed  // not recorded: error() says why
+    };
+    virtual Reserved reserve(const IssueRequest &request) = 0;
+
+    // The smallest start from `from` on at which every device of `settings` is free; false, with
+    // error(), when the record could not be asked.
+    virtual bool nextFreeStart(const BatchSettings &settings, qint64 from, qint64 &start) = 0;
+
+    // Records how the reserved batch ended; false, with error(), when it could not.
+    virtual bool finish(const RecordEnd &end) = 0;
+
+    virtual QString error() const = 0;
+};
+
+// What a front end answers when the record has a question about a batch: the window asks the
+// operator, the command line answers from its options.
+class IssueQuestions
+{
+public:
+    virtual ~IssueQuestions() = default;
+
+    // The record cannot be reached, or did not take the batch (`why`): whether the batch goes on
+    // without being recorded.
+    virtual bool goOnWithoutRecord(const QString &why) = 0;
+
+    struct IssuedAnswer
+    {
+        enum class What { Cancel, MoveStart, Reissue } what = What::Cancel;
+        QString reason; // Reissue: why the numbers are written again
+    };
+    // Some numbers of `request` were issued before. `freeStart` is the next start at which the
+    // batch's devices are all free and within kLargestDeviceNumber, or -1 when it cannot move.
+    virtual IssuedAnswer issuedAlready(const IssueRequest &request, qint64 freeStart) = 0;
+};
+
+// One batch's entry in the record, from its reservation to its end.
+class IssueReservation
+{
+public:
+    enum class Result {
+        Reserved,     // recorded: the batch goes on
+        Unrecorded,   // the batch goes on without a record (none asked for, no devices, or so answered)
+        Unreachable,  // stopped: the record could not be opened (problem())
+        RecordFailed, // stopped: the record could not be asked or did not take the batch (problem())
+        NoFreeStart,  // stopped: no free start is left for a batch that asked for the next one
+        Issued        // stopped: the numbers were issued before and the batch was not moved or re-issued
+    };
+
+    struct Choices
+    {
+        bool startAtNextFree = false; // move the batch to the next free start before reserving it
+        bool offerFreeStart = false;  // offer the next free start when numbers were issued before
+    };
+
+    // `record` null: nothing is recorded.
+    IssueReservation(IssueRecord *record, IssueQuestions &questions);
+
+    // Reserves the numbers of `request`, which may get a later start or a re-issue reason on the
+    // way, as the choices and the answers say.
+    Result reserve(IssueRequest &request, const Choices &choices);
+    static bool goesOn(Result result) { return result == Result::Reserved || result == Result::Unrecorded; }
+    const QString &problem() const { return m_problem; }
+
+    // Records how the batch ended, when it was reserved; an empty string, or why the record could
+    // not be finished. The entry is closed either way.
+    QString finish(const RecordEnd &end);
+
+private:
+    Result askToGoOn(Result stop, const QString &why);
+    qint64 freeStartFor(const BatchSettings &settings);
+    bool answerIssued(IssueRequest &request, const Choices &choices);
+
+    IssueRecord *m_record;
+    IssueQuestions &m_questions;
+    bool m_reserved = false;
+    QString m_problem;
+};

@@ -1,0 +1,164 @@
+#include "labels/batchsession.h"
+
+#include "labels/batchrefusals.h"
+#include "labels/labeltextrefusal.h"
+#include "labels/pictureroot.h"
+
+QString BatchOutput::refusal(const BatchSettings &)
+{
+    return QString();
+}
+
+QString BatchOutput::prepare()
+{
+    return QString();
+}
+
+bool BatchOutput::handsOutCodes() const
+{
+    return false;
+}
+
+BatchSession::BatchSession(const LabelCanvases &canvases, const BatchRequest &request, BatchFrontEnd &frontEnd)
+    : m_canvases(canvases)
+    , m_request(request)
+    , m_frontEnd(frontEnd)
+    , m_reservation(request.record, frontEnd)
+{
+}
+
+BatchSession::~BatchSession() = default;
+
+BatchSessionEnd BatchSession::run()
+{
+    m_end = BatchSessionEnd();
+    m_end.settings = m_request.settings;
+    const QString refusal = refusalOf(m_end.settings);
+    if (!refusal.isEmpty())
+        return refused(refusal);
+    if (!placePictures() || !prepareOutputs() || !reserve())
+        return m_end;
+    runBatch();
+    finishOutputs();
+    finishRecord();
+    return m_end;
+}
+
+void BatchSession::cancel()
+{
+    m_cancelled = true;
+    if (m_batch)
+        m_batch->cancel();
+}
+
+QString BatchSession::refusalOf(const BatchSettings &settings) const
+{
+    // What the settings cannot make, then a label text the picture would cut (both before any
+    // picture and any line), then what an output cannot take.
+    QString refusal = labelBatchRefusal(settings, m_request.options);
+    if (refusal.isEmpty())
+        refusal = labelTextRefusal(m_canvases, settings, m_request.options);
+    for (BatchOutput *output : m_request.outputs) {
+        if (!refusal.isEmpty())
+            break;
+        refusal = output->refusal(settings);
+    }
+    return refusal;
+}
+
+BatchSessionEnd BatchSession::refused(const QString &why)
+{
+    m_end.stage = BatchSessionEnd::Stage::Refused;
+    m_end.refusal = why;
+    return m_end;
+}
+
+// Pictures go into the first folder of the candidates that can be written.
+bool BatchSession::placePictures()
+{
+    BatchTuning &tuning = m_request.tuning;
+    if (tuning.pictureRoot.isEmpty() && m_request.options.savePictures) {
+        const PictureRootChoice root =
+            choosePictureRoot(m_request.pictureRoots.isEmpty() ? defaultPictureRoots() : m_request.pictureRoots);
+        if (root.root.isEmpty()) {
+            refused(root.message);
+            return false;
+        }
+        tuning.pictureRoot = root.root;
+        m_end.pictureRootFallback = root.fallback;
+    }
+    m_end.pictureRoot = tuning.pictureRootInUse();
+    return true;
+}
+
+bool BatchSession::prepareOutputs()
+{
+    for (BatchOutput *output : m_request.outputs) {
+        const QString why = output->prepare();
+        if (!why.isEmpty()) {
+            refused(why);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The numbers are reserved once everything else is known to be in order; a batch moved to the
+// next free start is another batch, checked again.
+bool BatchSession::reserve()
+{
+    IssueRequest request;
+    request.settings = m_end.settings;
+    request.outputFolder = m_request.recordFolder.isEmpty() ? m_end.pictureRoot : m_request.recordFolder;
+    request.reissueReason = m_request.reissueReason;
+    request.station = m_request.station;
+    const IssueReservation::Result result = m_reservation.reserve(request, m_request.issue);
+    const bool moved = request.settings.startNumber != m_end.settings.startNumber;
+    m_end.reservation = result;
+    m_end.settings = request.settings;
+    if (!IssueReservation::goesOn(result)) {
+        m_end.stage = BatchSessionEnd::Stage::NotReserved;
+        m_end.recordProblem = m_reservation.problem();
+        return false;
+    }
+    const QString refusal = moved ? refusalOf(m_end.settings) : QString();
+    if (refusal.isEmpty())
+        return true;
+    // Nothing was written: the record keeps the attempt without devices.
+    BatchOutcome nothing;
+    nothing.end = BatchOutcome::Failed;
+    m_end.recordError = m_reservation.finish(recordEnd(m_end.settings, nothing, false));
+    refused(refusal);
+    return false;
+}
+
+void BatchSession::runBatch()
+{
+    m_batch.reset(new LabelBatch(m_canvases, m_end.settings, m_request.options, m_request.tuning, m_frontEnd));
+    if (m_cancelled)
+        m_batch->cancel();
+    m_frontEnd.batchStarts(m_end.settings);
+    m_end.batch = m_batch->run();
+    m_batch.reset();
+    m_frontEnd.batchEnded(m_end.batch);
+}
+
+// In order; the outputs of a batch that stopped, or after an output that failed, know it.
+void BatchSession::finishOutputs()
+{
+    bool whole = m_end.batch.end == BatchOutcome::Completed;
+    for (BatchOutput *output : m_request.outputs) {
+        const QString failure = output->finish(m_end.settings, m_end.batch, whole);
+        if (failure.isEmpty())
+            continue;
+        m_end.outputFailures << failure;
+        whole = false;
+        if (output->handsOutCodes())
+            m_codesHandedOut = false;
+    }
+}
+
+void BatchSession::finishRecord()
+{
+    m_end.recordError = m_reservation.finish(recordEnd(m_end.settings, m_end.batch, m_codesHandedOut));
+}
