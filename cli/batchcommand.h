@@ -23,7 +23,7 @@ struct BatchCommand
 {
     BatchSettings settings;
     LabelOptions options;
-    QString company;      // label_name of the framed label
+    QString company;      // the company name on the framed label
     QString numberFont;   // QFont string or family for both number labels; empty: their own fonts
     bool autoSize = true; // 编号大小自适应
     QString outDir;       // under which 二维码/<number>/ is made
