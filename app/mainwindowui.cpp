@@ -1,6 +1,7 @@
 #include "app/mainwindowui.h"
 
 #include "app/formfonts.h"
+#include "generation/batchcheck.h"
 #include "generation/formstart.h"
 #include "generation/urlpresets.h"
 
@@ -72,7 +73,7 @@ void MainWindowUi::setupUi(QMainWindow *window)
     spin_start_value = new QSpinBox(group_set);
     spin_start_value->setObjectName(QString::fromUtf8("spin_start_value"));
     spin_start_value->setGeometry(QRect(110, 110, 101, 31));
-    spin_start_value->setMaximum(kLargestDeviceNumber);
+    spin_start_value->setMaximum(kLastDeviceNumber);
     spin_start_value->setValue(start.startNumber);
     label_2 = new QLabel(group_set);
     label_2->setObjectName(QString::fromUtf8("label_2"));
@@ -103,7 +104,7 @@ void MainWindowUi::setupUi(QMainWindow *window)
     spin_devs = new QSpinBox(group_set);
     spin_devs->setObjectName(QString::fromUtf8("spin_devs"));
     spin_devs->setGeometry(QRect(110, 310, 101, 31));
-    spin_devs->setMaximum(kLargestDeviceNumber);
+    spin_devs->setMaximum(kLastDeviceNumber);
     spin_devs->setValue(start.deviceCount);
     label_6 = new QLabel(group_set);
     label_6->setObjectName(QString::fromUtf8("label_6"));

@@ -3,6 +3,7 @@
 #include "cli/clioutput.h"
 
 #include "generation/formstart.h"
+#include "generation/batchcheck.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -36,10 +37,10 @@ QVector<RunOption> formOptions()
         {cliText("start"), cliText("number"),
          cliText("First device number, 0 to %2, or next: the first free start of the record of issued numbers from %1 on (default: %1).")
              .arg(form.startNumber)
-             .arg(kLargestDeviceNumber),
+             .arg(kLastDeviceNumber),
          [](Command &c, Value v) { c.startNext = v == QLatin1String("next"); }},
         {cliText("devices"), cliText("count"),
-         cliText("Number of devices, 0 to %1 (default: %2).").arg(kLargestDeviceNumber).arg(form.deviceCount), nullptr},
+         cliText("Number of devices, 0 to %1 (default: %2).").arg(kLastDeviceNumber).arg(form.deviceCount), nullptr},
         {cliText("ports"), cliText("count"),
          cliText("Ports per device, 0 to 255; 255 in the tower scheme: one label per device (default: %1).").arg(form.portCount),
          nullptr},
@@ -181,8 +182,8 @@ QString readNumbers(const QCommandLineParser &parser, BatchCommand &c)
         int *value;
     };
     const Number numbers[] = {
-        {"start", kLargestDeviceNumber, c.startNext ? nullptr : &c.settings.startNumber},
-        {"devices", kLargestDeviceNumber, &c.settings.deviceCount},
+        {"start", kLastDeviceNumber, c.startNext ? nullptr : &c.settings.startNumber},
+        {"devices", kLastDeviceNumber, &c.settings.deviceCount},
         {"ports", 255, &c.settings.portCount},
         {"id-byte", 255, &c.settings.idByte},
     };

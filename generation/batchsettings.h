@@ -4,10 +4,6 @@
 
 #include <QString>
 
-// The highest device number there is: the form's start value and device count, the command
-// line's options and the record's next free start all keep a batch within 0..kLargestDeviceNumber.
-constexpr int kLargestDeviceNumber = 99999999;
-
 // Everything a batch is made from, read once when the batch starts (from the window's form or
 // the command line's options). Each field names the form's field it comes from, as the operator
 // reads it.

@@ -1,5 +1,7 @@
 #include "generation/issuerecord.h"
 
+#include "generation/batchcheck.h"
+
 IssueReservation::IssueReservation(IssueRecord *record, IssueQuestions &questions)
     : m_record(record)
     , m_questions(questions)
@@ -20,7 +22,7 @@ qint64 IssueReservation::freeStartFor(const BatchSettings &settings)
     qint64 start = 0;
     if (!m_record->nextFreeStart(settings, settings.startNumber, start))
         return -1;
-    return start + settings.deviceCount - 1 <= kLargestDeviceNumber ? start : -1;
+    return start + settings.deviceCount - 1 <= kLastDeviceNumber ? start : -1;
 }
 
 IssueReservation::Result IssueReservation::reserve(IssueRequest &request, const Choices &choices)
@@ -35,7 +37,7 @@ IssueReservation::Result IssueReservation::reserve(IssueRequest &request, const 
         qint64 start = 0;
         if (!m_record->nextFreeStart(request.settings, request.settings.startNumber, start))
             return askToGoOn(Result::RecordFailed, m_record->error());
-        if (start + request.settings.deviceCount - 1 > kLargestDeviceNumber)
+        if (start + request.settings.deviceCount - 1 > kLastDeviceNumber)
             return Result::NoFreeStart;
         request.settings.startNumber = int(start);
     }

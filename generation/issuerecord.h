@@ -68,7 +68,7 @@ public:
         QString reason; // Reissue: why the numbers are written again
     };
     // Some numbers of `request` were issued before. `freeStart` is the next start at which the
-    // batch's devices are all free and within kLargestDeviceNumber, or -1 when it cannot move.
+    // batch's devices are all free and within kLastDeviceNumber, or -1 when it cannot move.
     virtual IssuedAnswer issuedAlready(const IssueRequest &request, qint64 freeStart) = 0;
 };
 
