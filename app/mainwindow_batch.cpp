@@ -46,7 +46,13 @@ void MainWindow::on_btn_start_clicked()
         QMessageBox::warning(this, UiText::tr("无法开始生成"), end.refusal);
         return;
     case BatchSessionEnd::Stage::NotReserved:
-        return; // the operator answered the record's question so
+        // The operator answered the record's question so, or the free start was taken meanwhile.
+        if (end.reservation == IssueReservation::Result::NoFreeStart)
+            QMessageBox::warning(this, UiText::tr("编号已发放"),
+                                 UiText::tr("从 %1 起已没有 %2 个连续未发放的编号（其他工作站刚刚登记了这些编号）。")
+                                     .arg(end.settings.startNumber)
+                                     .arg(end.settings.deviceCount));
+        return;
     case BatchSessionEnd::Stage::Ran:
         break;
     }

@@ -38,7 +38,9 @@ void MainWindow::on_btn_save_clicked()
     RegistryIssueRecord record(m_tuning.registry);
     RecordDialogs dialogs(this, record);
     IssueReservation reservation(m_listNeedsRecord ? &record : nullptr, dialogs);
-    IssueRequest request{m_unrecordedList, QFileInfo(path).absolutePath(), QString(), QString()};
+    IssueRequest request;
+    request.settings = m_unrecordedList;
+    request.outputFolder = QFileInfo(path).absolutePath();
     if (!IssueReservation::goesOn(reservation.reserve(request, IssueReservation::Choices())))
         return;
     const CodeListWriteResult result = writeCodeList(path, text);

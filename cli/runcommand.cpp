@@ -91,11 +91,10 @@ int reportNotReserved(const BatchSessionEnd &end, const BatchCommand &command, c
         cliSay(end.recordProblem + cliText("\n(--no-registry runs the batch without the record)"));
         return ExitRegistry;
     case IssueReservation::Result::NoFreeStart:
-        cliSay(cliText("no %1 free devices are left after %2").arg(end.settings.deviceCount).arg(end.settings.startNumber));
+        cliSay(end.recordProblem);
         return ExitIssued;
     case IssueReservation::Result::Issued:
-        cliSay(issuedMessage(RegistryIssueRecord::newBatchOf({end.settings, command.outDir, command.reissueReason, command.station}),
-                             record.conflicts()));
+        cliSay(issuedMessage(NewBatch::of(end.settings, command.outDir), record.conflicts()));
         return ExitIssued;
     case IssueReservation::Result::RecordFailed:
     case IssueReservation::Result::Reserved:

@@ -1,7 +1,5 @@
 #include "generation/issuerecord.h"
 
-#include "generation/batchcheck.h"
-
 IssueReservation::IssueReservation(IssueRecord *record, IssueQuestions &questions)
     : m_record(record)
     , m_questions(questions)
@@ -17,12 +15,10 @@ IssueReservation::Result IssueReservation::askToGoOn(Result stop, const QString 
     return stop;
 }
 
-qint64 IssueReservation::freeStartFor(const BatchSettings &settings)
+qint64 IssueReservation::freeStartFor(const IssueRequest &request)
 {
     qint64 start = 0;
-    if (!m_record->nextFreeStart(settings, settings.startNumber, start))
-        return -1;
-    return start + settings.deviceCount - 1 <= kLastDeviceNumber ? start : -1;
+    return m_record->nextFreeStart(request, start) ? start : -1;
 }
 
 IssueReservation::Result IssueReservation::reserve(IssueRequest &request, const Choices &choices)
@@ -33,45 +29,50 @@ IssueReservation::Result IssueReservation::reserve(IssueRequest &request, const 
         return Result::Unrecorded;
     if (!m_record->open())
         return askToGoOn(Result::Unreachable, m_record->error());
-    if (choices.startAtNextFree) {
-        qint64 start = 0;
-        if (!m_record->nextFreeStart(request.settings, request.settings.startNumber, start))
-            return askToGoOn(Result::RecordFailed, m_record->error());
-        if (start + request.settings.deviceCount - 1 > kLastDeviceNumber)
-            return Result::NoFreeStart;
-        request.settings.startNumber = int(start);
-    }
+    request.startAtNextFree = choices.startAtNextFree;
     for (;;) {
-        switch (m_record->reserve(request)) {
-        case IssueRecord::Reserved::Yes:
+        const IssueRecord::Reserved reserved = m_record->reserve(request);
+        switch (reserved.status) {
+        case IssueRecord::Reserved::Status::Yes:
             m_reserved = true;
+            request.settings.startNumber = int(reserved.firstDevice);
             return Result::Reserved;
-        case IssueRecord::Reserved::Failed:
+        case IssueRecord::Reserved::Status::NoFreeStart:
+            m_problem = m_record->error();
+            return Result::NoFreeStart;
+        case IssueRecord::Reserved::Status::Failed:
             return askToGoOn(Result::RecordFailed, m_record->error());
-        case IssueRecord::Reserved::Issued:
+        case IssueRecord::Reserved::Status::Issued:
             break;
         }
-        if (!answerIssued(request, choices))
+        if (!answerIssued(request, reserved, choices))
             return Result::Issued;
     }
 }
 
 // True when the answer moved or re-issued the batch, which is then reserved again.
-bool IssueReservation::answerIssued(IssueRequest &request, const Choices &choices)
+bool IssueReservation::answerIssued(IssueRequest &request, const IssueRecord::Reserved &reserved,
+                                    const Choices &choices)
 {
-    const qint64 freeStart = choices.offerFreeStart ? freeStartFor(request.settings) : -1;
+    const qint64 freeStart = choices.offerFreeStart ? freeStartFor(request) : -1;
     const IssueQuestions::IssuedAnswer answer = m_questions.issuedAlready(request, freeStart);
     switch (answer.what) {
     case IssueQuestions::IssuedAnswer::What::MoveStart:
         if (freeStart < 0)
             break;
+        // Reserved from that start in one transaction: should another station take it meanwhile,
+        // the next free start after it is reserved instead.
         request.settings.startNumber = int(freeStart);
+        request.startAtNextFree = true;
         request.reissueReason.clear();
+        request.reissueOver.clear();
         return true;
     case IssueQuestions::IssuedAnswer::What::Reissue:
         if (answer.reason.isEmpty())
             break;
         request.reissueReason = answer.reason;
+        // Only over the batches shown: one recorded meanwhile brings the question back.
+        request.reissueOver = reserved.issuedBy;
         return true;
     case IssueQuestions::IssuedAnswer::What::Cancel:
         break;

@@ -3,6 +3,7 @@
 #include "generation/batchsettings.h"
 
 #include <QString>
+#include <QVector>
 
 // How a recorded batch stands: running from its reservation on, then done, cancelled or failed.
 enum class RecordOutcome { Running, Done, Cancelled, Failed };
@@ -21,6 +22,12 @@ struct IssueRequest
     QString outputFolder;  // where the batch's files go, kept with the record for the operator
     QString reissueReason; // not empty: numbers issued before are written again, for this reason
     QString station;       // the station's name in the record; empty: this station's configured name
+    // Reserve at the first start from settings.startNumber on where all the batch's codes are free,
+    // found in the same transaction as the reservation.
+    bool startAtNextFree = false;
+    // For a re-issue: the records the operator agreed to write over (empty: any). A re-issue that
+    // meets another is refused as issued, so that the operator is asked again.
+    QVector<qint64> reissueOver;
 };
 
 // The record of issued numbers as one batch uses it: its entry is reserved before the first file
@@ -34,16 +41,22 @@ public:
     // Opens the record; false, with error(), when it cannot be reached.
     virtual bool open() = 0;
 
-    enum class Reserved {
-        Yes,    // recorded as running
-        Issued, // not recorded: some of the numbers were issued before (the record keeps which)
-        Failed  // not recorded: error() says why
+    struct Reserved
+    {
+        enum class Status {
+            Yes,         // recorded as running, from firstDevice on
+            Issued,      // not recorded: some of the codes were issued before, by the records issuedBy
+            NoFreeStart, // not recorded: no start left for a batch that asked for the next free one (error())
+            Failed       // not recorded: error() says why
+        } status = Status::Failed;
+        qint64 firstDevice = 0;
+        QVector<qint64> issuedBy;
     };
     virtual Reserved reserve(const IssueRequest &request) = 0;
 
-    // The smallest start from `from` on at which every device of `settings` is free; false, with
-    // error(), when the record could not be asked.
-    virtual bool nextFreeStart(const BatchSettings &settings, qint64 from, qint64 &start) = 0;
+    // The smallest start from the request's start on at which all of its codes are free; false,
+    // with error(), when there is none within the family's devices or the record could not be asked.
+    virtual bool nextFreeStart(const IssueRequest &request, qint64 &start) = 0;
 
     // Records how the reserved batch ended; false, with error(), when it could not.
     virtual bool finish(const RecordEnd &end) = 0;
@@ -67,8 +80,8 @@ public:
         enum class What { Cancel, MoveStart, Reissue } what = What::Cancel;
         QString reason; // Reissue: why the numbers are written again
     };
-    // Some numbers of `request` were issued before. `freeStart` is the next start at which the
-    // batch's devices are all free and within kLastDeviceNumber, or -1 when it cannot move.
+    // Some numbers of `request` were issued before. `freeStart` is the next start at which all of
+    // the batch's codes are free, or -1 when it cannot move.
     virtual IssuedAnswer issuedAlready(const IssueRequest &request, qint64 freeStart) = 0;
 };
 
@@ -81,13 +94,13 @@ public:
         Unrecorded,   // the batch goes on without a record (none asked for, no devices, or so answered)
         Unreachable,  // stopped: the record could not be opened (problem())
         RecordFailed, // stopped: the record could not be asked or did not take the batch (problem())
-        NoFreeStart,  // stopped: no free start is left for a batch that asked for the next one
+        NoFreeStart,  // stopped: no free start is left for a batch that asked for the next one (problem())
         Issued        // stopped: the numbers were issued before and the batch was not moved or re-issued
     };
 
     struct Choices
     {
-        bool startAtNextFree = false; // move the batch to the next free start before reserving it
+        bool startAtNextFree = false; // reserve the batch at the next free start from its own on
         bool offerFreeStart = false;  // offer the next free start when numbers were issued before
     };
 
@@ -106,8 +119,8 @@ public:
 
 private:
     Result askToGoOn(Result stop, const QString &why);
-    qint64 freeStartFor(const BatchSettings &settings);
-    bool answerIssued(IssueRequest &request, const Choices &choices);
+    qint64 freeStartFor(const IssueRequest &request);
+    bool answerIssued(IssueRequest &request, const IssueRecord::Reserved &reserved, const Choices &choices);
 
     IssueRecord *m_record;
     IssueQuestions &m_questions;

@@ -11,6 +11,8 @@ NewBatch RegistryIssueRecord::newBatchOf(const IssueRequest &request)
     batch.station = stationNameInUse(request.station);
     batch.reissue = !request.reissueReason.isEmpty();
     batch.reissueReason = request.reissueReason;
+    batch.startAtNextFree = request.startAtNextFree;
+    batch.reissueOver = request.reissueOver;
     return batch;
 }
 
@@ -26,23 +28,31 @@ IssueRecord::Reserved RegistryIssueRecord::reserve(const IssueRequest &request)
 {
     const Reservation reservation = m_registry.reserve(newBatchOf(request));
     m_conflicts = reservation.conflicts;
+    Reserved reserved;
     switch (reservation.status) {
     case Reservation::Status::Reserved:
         m_id = reservation.id;
-        return Reserved::Yes;
+        reserved.status = Reserved::Status::Yes;
+        reserved.firstDevice = reservation.firstDevice;
+        return reserved;
     case Reservation::Status::Conflict:
-        return Reserved::Issued;
+        if (reservation.noFreeStart)
+            break;
+        reserved.status = Reserved::Status::Issued;
+        for (const BatchRecord &record : reservation.conflicts)
+            reserved.issuedBy.append(record.id);
+        return reserved;
     case Reservation::Status::Error:
         break;
     }
+    reserved.status = reservation.noFreeStart ? Reserved::Status::NoFreeStart : Reserved::Status::Failed;
     m_error = reservation.error;
-    return Reserved::Failed;
+    return reserved;
 }
 
-bool RegistryIssueRecord::nextFreeStart(const BatchSettings &settings, qint64 from, qint64 &start)
+bool RegistryIssueRecord::nextFreeStart(const IssueRequest &request, qint64 &start)
 {
-    const NewBatch batch = NewBatch::of(settings, QString());
-    const NextFree next = m_registry.nextFreeStart(batch.family, from, batch.deviceCount);
+    const NextFree next = m_registry.nextFreeStart(newBatchOf(request));
     if (!next.ok) {
         m_error = next.error;
         return false;

@@ -18,7 +18,7 @@ public:
 
     bool open() override;
     Reserved reserve(const IssueRequest &request) override;
-    bool nextFreeStart(const BatchSettings &settings, qint64 from, qint64 &start) override;
+    bool nextFreeStart(const IssueRequest &request, qint64 &start) override;
     bool finish(const RecordEnd &end) override;
     QString error() const override { return m_error; }
 
