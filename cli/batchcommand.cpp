@@ -97,6 +97,10 @@ QVector<RunOption> outputOptions()
          [](Command &c, Value v) { c.registry = v; }},
         {cliText("no-registry"), QString(), cliText("Record nothing and check nothing against the record of issued numbers."),
          [](Command &c, Value) { c.noRegistry = true; }},
+        {cliText("offline"), QString(),
+         cliText("When the record of issued numbers cannot be reached, keep the batch in this station's journal and "
+                 "enter it into the record as soon as it can be reached (at the next batch, or zentavo-batch sync)."),
+         [](Command &c, Value) { c.offline = true; }},
         {cliText("reissue"), cliText("reason"),
          cliText("Write numbers that were issued already; the reason is recorded with the batch."),
          [](Command &c, Value v) { c.reissueReason = v.trimmed(); }},
@@ -214,8 +218,8 @@ QString checkRunOptions(const QCommandLineParser &parser, BatchCommand &c)
         return cliText("--station needs the station's name");
     if (given("reissue") && c.reissueReason.isEmpty())
         return cliText("--reissue needs the reason why the numbers are written again");
-    if (c.noRegistry && (given("registry") || given("reissue") || c.startNext))
-        return cliText("--no-registry cannot go with --registry, --reissue or --start next");
+    if (c.noRegistry && (given("registry") || given("reissue") || c.startNext || c.offline))
+        return cliText("--no-registry cannot go with --registry, --reissue, --start next or --offline");
     if (c.startNext && given("reissue"))
         return cliText("--start next and --reissue cannot go together");
     if (given("pdf") && c.pdfPath.isEmpty())

@@ -27,7 +27,8 @@ bool openRegistry(BatchRegistry &registry, const QString &setting, QString &mess
     return false;
 }
 
-// What a sync of the journal did, on standard error: nothing when it had nothing to do.
+} // namespace
+
 void tellJournalSync(const JournalSync &sync)
 {
     if (!sync.ok) {
@@ -44,8 +45,6 @@ void tellJournalSync(const JournalSync &sync)
                         historyTable(c.holders)));
     }
 }
-
-} // namespace
 
 QString issuedMessage(const NewBatch &batch, const QVector<BatchRecord> &conflicts)
 {

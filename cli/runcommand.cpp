@@ -88,7 +88,18 @@ int reportNotReserved(const BatchSessionEnd &end, const BatchCommand &command, c
 {
     switch (end.reservation) {
     case IssueReservation::Result::Unreachable:
-        cliSay(end.recordProblem + cliText("\n(--no-registry runs the batch without the record)"));
+    case IssueReservation::Result::RecordFailed:
+        // A setting that names no record is a wrong option, not an unreachable record.
+        if (record.settingInvalid()) {
+            cliSay(end.recordProblem);
+            return ExitBadOptions;
+        }
+        if (record.usedJournal())
+            cliSay(end.recordProblem);
+        else
+            cliSay(end.recordProblem
+                   + cliText("\n(--offline keeps the batch in this station's journal until the record can be "
+                             "reached; --no-registry runs it without any record)"));
         return ExitRegistry;
     case IssueReservation::Result::NoFreeStart:
         cliSay(end.recordProblem);
@@ -96,13 +107,24 @@ int reportNotReserved(const BatchSessionEnd &end, const BatchCommand &command, c
     case IssueReservation::Result::Issued:
         cliSay(issuedMessage(NewBatch::of(end.settings, command.outDir), record.conflicts()));
         return ExitIssued;
-    case IssueReservation::Result::RecordFailed:
     case IssueReservation::Result::Reserved:
     case IssueReservation::Result::Unrecorded:
         break;
     }
     cliSay(end.recordProblem);
     return ExitRegistry;
+}
+
+// What the record said while the batch was reserved: the journal's batches entered into it, or this
+// batch kept in the journal.
+void reportJournal(const RegistryIssueRecord &record)
+{
+    if (record.journalSync())
+        tellJournalSync(*record.journalSync());
+    if (record.keptInJournal())
+        cliSay(cliText("not recorded yet: %1\nThe batch is kept in this station's journal %2 and entered into the record "
+                       "at the next batch that reaches it, or by zentavo-batch sync.")
+                   .arg(record.unreachableReason(), record.journalFile()));
 }
 
 // What the batch, its outputs and its record came to, each told on standard error.
@@ -130,6 +152,7 @@ int reportRun(const BatchSessionEnd &end)
 
 int exitStatusOf(const BatchSessionEnd &end, const BatchCommand &command, const RegistryIssueRecord &record)
 {
+    reportJournal(record);
     switch (end.stage) {
     case BatchSessionEnd::Stage::Refused:
         cliSay(end.refusal);
@@ -156,7 +179,10 @@ int runBatchCommand(const BatchCommand &command)
     }
     CommandOutputs outputs(command, QDir(command.outDir).absolutePath(), canvases);
     CommandFrontEnd frontEnd(command, outputs.list());
-    RegistryIssueRecord record(command.registry);
+    JournalUse journal;
+    journal.enter = true;
+    journal.keep = command.offline;
+    RegistryIssueRecord record(command.registry, journal);
     BatchSession session(canvases, requestOf(command, outputs, record), frontEnd);
     frontEnd.setSession(&session);
     return exitStatusOf(session.run(), command, record);

@@ -1,7 +1,8 @@
 #include "registry/registryissuerecord.h"
 
-RegistryIssueRecord::RegistryIssueRecord(const QString &setting)
+RegistryIssueRecord::RegistryIssueRecord(const QString &setting, JournalUse journal)
     : m_setting(setting)
+    , m_journal(journal)
 {
 }
 
@@ -18,20 +19,55 @@ NewBatch RegistryIssueRecord::newBatchOf(const IssueRequest &request)
 
 bool RegistryIssueRecord::open()
 {
-    if (m_registry.open(registrySettingInUse(m_setting)))
+    const RegistryLocationParse parsed = parseRegistryLocation(registrySettingInUse(m_setting));
+    if (!parsed.ok()) {
+        m_settingInvalid = true;
+        m_error = parsed.error;
+        return false;
+    }
+    m_location = parsed.location;
+    if (m_registry.open(m_location)) {
+        // What this station made while the record could not be reached goes in first.
+        if (m_journal.enter) {
+            m_sync = syncJournal(m_registry, journalFileFor(m_location));
+            m_synced = true;
+        }
         return true;
+    }
     m_error = m_registry.error();
-    return false;
+    return m_journal.keep && openJournal(m_error);
+}
+
+// Into the journal, which refuses codes it holds already as any record does.
+bool RegistryIssueRecord::openJournal(const QString &unreachable)
+{
+    m_unreachable = unreachable;
+    m_registry.close();
+    m_journalFile = journalFileFor(m_location);
+    if (!m_registry.open(m_journalFile)) {
+        m_error = unreachable + QLatin1Char('\n') + m_registry.error();
+        m_journalFailed = true;
+        return false;
+    }
+    m_inJournal = true;
+    return true;
 }
 
 IssueRecord::Reserved RegistryIssueRecord::reserve(const IssueRequest &request)
 {
-    const Reservation reservation = m_registry.reserve(newBatchOf(request));
+    const NewBatch batch = newBatchOf(request);
+    Reservation reservation = m_registry.reserve(batch);
+    if (reservation.status == Reservation::Status::Error && m_journal.keep && !m_inJournal) {
+        if (!openJournal(reservation.error))
+            return Reserved();
+        reservation = m_registry.reserve(batch);
+    }
     m_conflicts = reservation.conflicts;
     Reserved reserved;
     switch (reservation.status) {
     case Reservation::Status::Reserved:
         m_id = reservation.id;
+        m_keptInJournal = m_inJournal;
         reserved.status = Reserved::Status::Yes;
         reserved.firstDevice = reservation.firstDevice;
         return reserved;
