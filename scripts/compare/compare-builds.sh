@@ -31,7 +31,7 @@
 # What is normalised, and why (nothing else is):
 #   - Times: ISO 8601 and "YYYY-MM-DD hh:mm[:ss]" texts in standard output and error, in the
 #     window's dialogs and in the record's dump become <TIME>; the record's *_at columns are
-#     blanked. They hold the moment of the run.
+#     blanked. They hold the moment of the run. So is the record's process_id: the pid of the run.
 #   - PDF files: the digits of /CreationDate and /ModDate and of the /ID strings become zeros of
 #     the same length (so the cross-reference offsets stay valid). They hold the moment of the run.
 #     The PDF cases run with QT_HASH_SEED=0 (COMPARE_PDF_HASH_SEED= runs them unseeded): Qt's PDF
@@ -170,13 +170,16 @@ window() {
 
 # ---- one side of one case ---------------------------------------------------------------------
 
-# The tables of an SQLite file, rows in insertion order, the *_at (time) columns blanked.
+# The tables of an SQLite file, rows in insertion order, the *_at (time) columns and the recording
+# process's id blanked.
 dump_sqlite() {
     local db=$1 table columns
     sqlite3 -readonly "$db" .schema
     for table in $(sqlite3 -readonly "$db" "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"); do
         columns=$(sqlite3 -readonly "$db" "SELECT group_concat(CASE WHEN name LIKE '%\_at' ESCAPE '\\'
             THEN 'CASE WHEN \"' || name || '\" IS NULL THEN NULL ELSE ''<TIME>'' END AS \"' || name || '\"'
+            WHEN name = 'process_id'
+            THEN 'CASE WHEN \"' || name || '\" IS NULL THEN NULL ELSE ''<PID>'' END AS \"' || name || '\"'
             ELSE '\"' || name || '\"' END, ', ') FROM pragma_table_info('$table')")
         echo "-- $table"
         sqlite3 -readonly -header -cmd '.mode quote' "$db" "SELECT $columns FROM \"$table\" ORDER BY rowid" 2>/dev/null \
