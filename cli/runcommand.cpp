@@ -73,8 +73,10 @@ BatchRequest requestOf(const BatchCommand &command, CommandOutputs &outputs, Iss
     if (outputs.manifest())
         request.tuning.pictureWritten = outputs.manifest()->writtenHook();
     request.outputs = outputs.all();
-    // A batch issues numbers when it writes pictures, or a list of them.
-    const bool issues = command.options.savePictures || !command.listPath.isEmpty();
+    // A batch issues numbers when anything carries its codes away: pictures, a list, a PDF of
+    // its labels or a print job.
+    const bool issues = command.options.savePictures || !command.listPath.isEmpty() || !command.pdfPath.isEmpty()
+                        || !command.printer.isEmpty();
     request.record = issues && !command.noRegistry ? &record : nullptr;
     request.recordFolder = command.outDir;
     request.issue.startAtNextFree = command.startNext;

@@ -110,6 +110,7 @@ private slots:
     void initTestCase();
     void laterBatchWithTheSameCodes_data();
     void laterBatchWithTheSameCodes();
+    void labelsOnPaperAreRecorded();
     void refusedBeforeAnythingIsWritten_data();
     void refusedBeforeAnythingIsWritten();
     void startNextRaces_data() { engines(); }
@@ -200,6 +201,30 @@ void TestRecordRaces::laterBatchWithTheSameCodes()
     run = runBatch(home, common + later + QStringList{"--out", laterOut});
     QVERIFY2(run.status == 5, qPrintable(QString::number(run.status) + run.err));
     QVERIFY(!QDir(laterOut + QStringLiteral("/二维码")).exists());
+}
+
+// A PDF of the labels puts their codes on paper as pictures do: checked and recorded.
+void TestRecordRaces::labelsOnPaperAreRecorded()
+{
+    const QString record = freshRecord(kSqlite);
+    const QString home = m_dir.filePath(QStringLiteral("home"));
+    const QString out = m_dir.filePath(QStringLiteral("paper%1").arg(m_records));
+    const QStringList batch{"--registry", record, "--devices", "2", "--ports", "2", "--quiet"};
+    Run run = runBatch(home, batch + QStringList{"--out", out});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    const QString pdf = m_dir.filePath(QStringLiteral("again%1.pdf").arg(m_records));
+    run = runBatch(home, batch + QStringList{"--no-pictures", "--pdf", pdf, "--out", out + QStringLiteral("-pdf")});
+    QVERIFY2(run.status == 5, qPrintable(QString::number(run.status) + run.err));
+    QVERIFY(!QFile::exists(pdf));
+    run = runBatch(home, batch + QStringList{"--no-pictures", "--pdf", pdf, "--start", "next", "--out", out + QStringLiteral("-pdf")});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QVERIFY(QFile::exists(pdf));
+    BatchRegistry registry;
+    QVERIFY2(registry.open(record), qPrintable(registry.error()));
+    const QVector<BatchRecord> records = registry.history().records;
+    QCOMPARE(records.size(), 2);
+    QCOMPARE(records.first().firstDevice, qint64(13000003));
+    QCOMPARE(records.first().outcome, RecordOutcome::Done);
 }
 
 void TestRecordRaces::refusedBeforeAnythingIsWritten_data()
