@@ -200,7 +200,27 @@ bool benchEngine(const QString &name, const QString &setting, int records, int r
     const double nextMs = timeEach(rounds, [&](int) {
         return registry.nextFreeStart(batchAt(qint64(random.bounded(records)) * kStride, 10)).ok;
     }, &worst);
-    if (reserveMs < 0 || refusedMs < 0 || checkMs < 0 || nextMs < 0) {
+    // The largest batches the form takes, checked against the full registry: the hexadecimal
+    // one of another id byte (the same frame as every record, none of its codes), the tower one.
+    NewBatch largestHex = batchAt(0, 16777216);
+    largestHex.family.idByte = 6;
+    largestHex.portCount = 255;
+    const double largestHexMs = timeEach(qMax(1, rounds / 10), [&](int) {
+        const RangeCheck c = registry.check(largestHex);
+        return c.ok && c.conflicts.isEmpty();
+    }, &worst);
+    NewBatch largestTower = batchAt(1, 99999999);
+    largestTower.family.scheme = CodeFamily::Tower;
+    largestTower.family.vendorCode = QStringLiteral("WKLB");
+    largestTower.portCount = 255;
+    const double largestTowerMs = timeEach(qMax(1, rounds / 10), [&](int) { return registry.check(largestTower).ok; }, &worst);
+    // The next free start when no gap between the records is wide enough: the walk goes past
+    // every one of them.
+    const double walkMs = timeEach(3, [&](int) {
+        const NextFree n = registry.nextFreeStart(batchAt(0, 15));
+        return n.ok && n.start == qint64(records - 1) * kStride + 10;
+    }, &worst);
+    if (reserveMs < 0 || refusedMs < 0 || checkMs < 0 || nextMs < 0 || largestHexMs < 0 || largestTowerMs < 0 || walkMs < 0) {
         out << name << ": a timed call failed: " << failure << '\n';
         return false;
     }
@@ -213,6 +233,9 @@ bool benchEngine(const QString &name, const QString &setting, int records, int r
     out << QStringLiteral("  reserve, refused overlap %1 ms  (%2)\n").arg(refusedMs, 0, 'f', 3).arg(refusedWorst, 0, 'f', 3);
     out << QStringLiteral("  check                    %1 ms\n").arg(checkMs, 0, 'f', 3);
     out << QStringLiteral("  next free start          %1 ms\n").arg(nextMs, 0, 'f', 3);
+    out << QStringLiteral("  check, 16777216 hex devices x 255 ports   %1 ms\n").arg(largestHexMs, 0, 'f', 3);
+    out << QStringLiteral("  check, 99999999 tower devices             %1 ms\n").arg(largestTowerMs, 0, 'f', 3);
+    out << QStringLiteral("  next free start past all %1 records %2 ms\n").arg(records).arg(walkMs, 0, 'f', 1);
     out.flush();
     return true;
 }
