@@ -4,6 +4,7 @@
 
 #include "tests/support/pgserver.h"
 
+#include "registry/batchregistry.h"
 #include "registry/registryinit.h"
 
 #include <QElapsedTimer>
@@ -106,17 +107,38 @@ void TestRegistryFailover::batchAcrossTheSwitch()
                      60000),
              qPrintable(station.readAllStandardError()));
     QVERIFY(::kill(pid_t(station.processId()), SIGSTOP) == 0);
+    // A second station, connected before the switch, reserves after it on the same connection.
+    BatchRegistry waiting;
+    QVERIFY2(waiting.open(setting), qPrintable(waiting.error()));
     QVERIFY2(primary.stop(&error, QStringLiteral("immediate")), qPrintable(error));
     if (promoted)
         QVERIFY2(standby.promote(&error), qPrintable(error));
     QVERIFY(::kill(pid_t(station.processId()), SIGCONT) == 0);
+
+    NewBatch other;
+    other.family.urlPrefix = QStringLiteral("http://failover.example/?c=");
+    other.family.separator = QStringLiteral("/");
+    other.firstDevice = 13005000;
+    other.deviceCount = 10;
+    other.portCount = 1;
+    other.outputFolder = home.filePath(QStringLiteral("other"));
+    // While the first station waits for its batch's end to be recorded.
+    const Reservation afterSwitch = waiting.reserve(other);
     QVERIFY(station.waitForFinished(180000));
     const QString told = QString::fromUtf8(station.readAllStandardError());
-
+    if (promoted) {
+        QVERIFY2(afterSwitch.status == Reservation::Status::Reserved, qPrintable(afterSwitch.error));
+        QVERIFY2(waiting.finish(afterSwitch.id, RecordOutcome::Done, 13005009), qPrintable(waiting.error()));
+    } else {
+        QCOMPARE(int(afterSwitch.status), int(Reservation::Status::Error));
+        QVERIFY2(afterSwitch.error.contains(QStringLiteral("No server of the registry took writes again within 30 s")),
+                 qPrintable(afterSwitch.error));
+        QVERIFY2(afterSwitch.error.contains(QStringLiteral("the batch was not started")), qPrintable(afterSwitch.error));
+    }
     if (promoted) {
         QVERIFY2(station.exitCode() == 0, qPrintable(told));
-        QCOMPARE(sqlOn(standby, QStringLiteral("SELECT outcome || ' ' || first_device || '-' || last_device FROM batches")),
-                 QStringLiteral("done 13000001-13003000"));
+        QCOMPARE(sqlOn(standby, QStringLiteral("SELECT outcome || ' ' || first_device || '-' || last_device FROM batches ORDER BY id")),
+                 QStringLiteral("done 13000001-13003000\ndone 13005000-13005009"));
     } else {
         // The operator is told that the end was not recorded, and what that means.
         QCOMPARE(station.exitCode(), 6);
@@ -137,7 +159,8 @@ void TestRegistryFailover::batchAcrossTheSwitch()
                batch + QStringList{"--start", "next", "--devices", "50", "--out", home.filePath(QStringLiteral("second"))});
     QVERIFY(next.waitForFinished(120000));
     QVERIFY2(next.exitCode() == 0, next.readAllStandardError());
-    QCOMPARE(sqlOn(standby, QStringLiteral("SELECT count(*) || ' ' || count(DISTINCT started_at) FROM batches")), QStringLiteral("2 2"));
+    QCOMPARE(sqlOn(standby, QStringLiteral("SELECT count(*) || ' ' || count(DISTINCT started_at) FROM batches")),
+             promoted ? QStringLiteral("3 3") : QStringLiteral("2 2"));
     QCOMPARE(sqlOn(standby, QStringLiteral("SELECT first_device || '-' || last_device FROM batches WHERE outcome = 'done' ORDER BY id DESC LIMIT 1")),
              QStringLiteral("13003001-13003050"));
     QCOMPARE(sqlOn(standby, QStringLiteral("SELECT count(*) FROM batches a JOIN batches b ON a.id < b.id"
