@@ -23,7 +23,7 @@ void MainWindow::on_btn_start_clicked()
     if (m_batch)
         return;
     BatchRequest request;
-    request.settings = readBatchSettings(*ui);
+    request.settings = formSettings();
     request.options = readLabelOptions(*ui);
     request.tuning = m_tuning;
     request.pictureRoots = pictureRootCandidates();
@@ -97,7 +97,10 @@ void MainWindow::batchEnded(const BatchSessionEnd &end, const LabelOptions &opti
 
 BatchSettings MainWindow::formSettings() const
 {
-    return readBatchSettings(*ui);
+    BatchSettings settings = readBatchSettings(*ui);
+    // The menu's choice, beside the form's fields.
+    settings.errorCorrection = m_errorCorrection;
+    return settings;
 }
 
 void MainWindow::setBatchTuning(BatchTuning tuning)

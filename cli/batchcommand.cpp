@@ -4,6 +4,7 @@
 
 #include "generation/formstart.h"
 #include "generation/batchcheck.h"
+#include "generation/errorcorrection.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -73,6 +74,10 @@ QVector<RunOption> formOptions()
          [](Command &c, Value v) { c.numberFont = v; }},
         {cliText("no-auto-size"), QString(), cliText("Do not scale the printed number to its label."),
          [](Command &c, Value) { c.autoSize = false; }},
+        {cliText("ecc"), cliText("level"),
+         cliText("Error-correction level of the QR symbols: L (a symbol reads with about 7 % of it damaged), M (15 %),\n"
+                 "Q (25 %) or H (30 %); a higher level gives a larger symbol with smaller modules (default: L)."),
+         [](Command &c, Value v) { errorCorrectionFromLetter(v.trimmed(), &c.settings.errorCorrection); }},
     };
 }
 
@@ -206,6 +211,9 @@ QString checkRunOptions(const QCommandLineParser &parser, BatchCommand &c)
     const QString numbers = readNumbers(parser, c);
     if (!numbers.isEmpty())
         return numbers;
+    ErrorCorrection level;
+    if (given("ecc") && !errorCorrectionFromLetter(parser.value(cliText("ecc")).trimmed(), &level))
+        return cliText("--ecc must be L, M, Q or H, not \"%1\"").arg(parser.value(cliText("ecc")));
     if (given("number-font") && c.numberFont.trimmed().isEmpty())
         return cliText("--number-font needs a font, such as \"Liberation Sans,40\"");
     if (c.outDir.isEmpty())

@@ -78,7 +78,9 @@ CodeListWriteResult ManifestOutput::write(const BatchSettings &settings, const L
                                           const QString &root, const WrittenPictures &written,
                                           const QString &stopFile)
 {
-    put("code,number,port,path,size,sha256,read_back\r\n");
+    // The level last, so that the columns before it keep their places for the scripts that read them.
+    put("code,number,port,path,size,sha256,read_back,ecc\r\n");
+    const QByteArray level = errorCorrectionLetter(settings.errorCorrection).toUtf8();
 
     const BatchComposer composer(settings);
     const qint64 end = written.end();
@@ -106,7 +108,7 @@ CodeListWriteResult ManifestOutput::write(const BatchSettings &settings, const L
         row += QByteArray::number(file.size()) + ',';
         row += hash.result().toHex() + ',';
         row += pastStop ? "no" : "yes";
-        row += "\r\n";
+        row += ',' + level + "\r\n";
         put(row);
     });
     for (int n = composer.firstDevice(); n < composer.endDevice() && walk.sequence() < end; ++n)

@@ -2,6 +2,7 @@
 
 #include "labels/batchpictures.h"
 #include "labels/labelpreview.h"
+#include "labels/symbollevel.h"
 #include "labels/pictureroot.h"
 #include "labels/picturefolderlock.h"
 
@@ -59,7 +60,8 @@ LabelBatch::~LabelBatch() = default;
 BatchOutcome LabelBatch::run()
 {
     m_clock.start();
-    m_preview.reset(new LabelPreview(m_canvases, m_options, m_tuning.pictureRootInUse()));
+    m_preview.reset(new LabelPreview(m_canvases, m_options, m_tuning.pictureRootInUse(),
+                                     qrLevelOf(m_settings.errorCorrection)));
     if (m_options.savePictures)
         startPictures();
     composeDevices();
@@ -79,7 +81,7 @@ BatchOutcome LabelBatch::run()
 // record of which lines each device listed, for a cut at a failed picture.
 void LabelBatch::startPictures()
 {
-    m_pool.reset(new LabelExportPool(m_tuning.exportThreads, m_tuning.readBack));
+    m_pool.reset(new LabelExportPool(m_tuning.exportThreads, m_tuning.readBack, qrLevelOf(m_settings.errorCorrection)));
     if (m_tuning.pictureWritten)
         m_pool->setWrittenHook(m_tuning.pictureWritten);
     const int first = m_composer.firstDevice();

@@ -4,11 +4,22 @@
 
 #include <QLabel>
 
-LabelPreview::LabelPreview(const LabelCanvases &canvases, const LabelOptions &options, const QString &pictureRoot)
+LabelPreview::LabelPreview(const LabelCanvases &canvases, const LabelOptions &options, const QString &pictureRoot,
+                           QrLevel level)
     : m_canvases(canvases)
     , m_options(options)
     , m_pictureRoot(pictureRoot)
+    , m_borderlessLevelBefore(canvases.borderless.symbol->errorCorrection())
+    , m_framedLevelBefore(canvases.framed.symbol->errorCorrection())
 {
+    m_canvases.borderless.symbol->setErrorCorrection(level);
+    m_canvases.framed.symbol->setErrorCorrection(level);
+}
+
+LabelPreview::~LabelPreview()
+{
+    m_canvases.borderless.symbol->setErrorCorrection(m_borderlessLevelBefore);
+    m_canvases.framed.symbol->setErrorCorrection(m_framedLevelBefore);
 }
 
 LabelTexts LabelPreview::textsOf(const LabelCall &call) const

@@ -5,6 +5,8 @@
 
 #include "generation/labelnaming.h"
 
+#include "qr/qrsymbol.h"
+
 #include <QString>
 
 class QWidget;
@@ -15,10 +17,17 @@ class QWidget;
 // While the borderless label is in use, the framed canvas is hidden and never grabbed, so the
 // writes to it wait for settle(): in a batch of thousands its symbol is encoded once, not once per
 // label. Its widgets then hold what every write would have left them.
+//
+// Both symbols show the batch's error-correction level while the preview lasts; they go back to
+// the level they had when it ends.
 class LabelPreview
 {
 public:
-    LabelPreview(const LabelCanvases &canvases, const LabelOptions &options, const QString &pictureRoot);
+    LabelPreview(const LabelCanvases &canvases, const LabelOptions &options, const QString &pictureRoot,
+                 QrLevel level);
+    ~LabelPreview();
+    LabelPreview(const LabelPreview &) = delete;
+    LabelPreview &operator=(const LabelPreview &) = delete;
 
     // What putting `call` on the label shows, and where its picture goes, without touching it.
     LabelTexts textsOf(const LabelCall &call) const;
@@ -36,4 +45,6 @@ private:
     const QString m_pictureRoot;
     QString m_framedCode;     // waiting for the framed label's symbol
     QString m_framedPortText; // waiting for the framed label's port number
+    QrLevel m_borderlessLevelBefore;
+    QrLevel m_framedLevelBefore;
 };

@@ -3,6 +3,7 @@
 #include "generation/batchcomposer.h"
 #include "labels/batchrefusals.h"
 #include "labels/labelpreview.h"
+#include "labels/symbollevel.h"
 #include "generation/uitext.h"
 #include "qr/qrsymbol.h"
 #include "labels/qrwidget.h"
@@ -78,7 +79,7 @@ QString LabelDocument::check()
     const BatchComposer composer(m_settings);
     int smallestCount = 0, largestCount = 0;
     CallSink sink([&](const LabelCall &call) {
-        const int n = QrSymbol::encode(call.code).width();
+        const int n = QrSymbol::encode(call.code, qrLevelOf(m_settings.errorCorrection)).width();
         smallestCount = smallestCount == 0 ? n : std::min(smallestCount, n);
         largestCount = std::max(largestCount, n);
     });
@@ -187,7 +188,7 @@ bool LabelDocument::paint(QPainter &painter, QPagedPaintDevice &device)
         return false;
     }
 
-    LabelPreview preview(m_canvases, m_options, QString());
+    LabelPreview preview(m_canvases, m_options, QString(), qrLevelOf(m_settings.errorCorrection));
     const QTransform toDevice = QTransform::fromScale(device.logicalDpiX() / 25.4, device.logicalDpiY() / 25.4);
 
     int place = 0;
@@ -264,7 +265,7 @@ bool LabelDocument::paintPage(QPainter &painter, qint64 page, const QTransform &
     const qint64 end = std::min(first + m_places.size(), m_labelCount);
     const BatchComposer composer(m_settings);
     qint64 label = (first / m_labelsPerDevice) * m_labelsPerDevice;
-    LabelPreview preview(m_canvases, m_options, QString());
+    LabelPreview preview(m_canvases, m_options, QString(), qrLevelOf(m_settings.errorCorrection));
     bool failed = false;
     CallSink sink([&](const LabelCall &call) {
         if (!failed && label >= first && label < end)
@@ -284,7 +285,7 @@ void LabelDocument::settleCanvases()
     if (!m_refusal.isEmpty() || composer.firstDevice() >= composer.endDevice())
         return;
     // The last device holds the last label of every kind the batch has.
-    LabelPreview preview(m_canvases, m_options, QString());
+    LabelPreview preview(m_canvases, m_options, QString(), qrLevelOf(m_settings.errorCorrection));
     CallSink sink([&](const LabelCall &call) { preview.show(call); });
     composer.composeDevice(composer.endDevice() - 1, sink);
     preview.settle();

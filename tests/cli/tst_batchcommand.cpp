@@ -9,7 +9,9 @@
 #include "generation/urlpresets.h"
 #include "pictures/qrdecode.h"
 #include "tests/support/testfiles.h"
+#include "tests/support/zbardecode.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -74,6 +76,8 @@ QStringList cliArguments(const Form &f)
         a << QStringLiteral("--no-auto-size");
     if (!f.font.isEmpty())
         a << QStringLiteral("--number-font") << f.font;
+    if (s.errorCorrection != ErrorCorrection::L)
+        a << QStringLiteral("--ecc") << errorCorrectionLetter(s.errorCorrection);
     return a;
 }
 
@@ -100,6 +104,10 @@ void fillWindow(WindowDriver &d, const Form &f)
         const QStringList parts = f.font.split(QLatin1Char(','));
         d.chooseNumberFont(QFont(parts.at(0), parts.value(1, QStringLiteral("12")).toInt()));
     }
+    // The level is the menu's: 设置 → 纠错等级.
+    QAction *level = d.window.findChild<QAction *>(QStringLiteral("action_ecc_") + errorCorrectionLetter(s.errorCorrection));
+    QVERIFY(level);
+    level->trigger();
 }
 
 struct Run
@@ -221,11 +229,12 @@ QList<QStringList> parseCsv(const QByteArray &bytes, bool &wellFormed)
 
 const QStringList manifestHeader{QStringLiteral("code"),   QStringLiteral("number"), QStringLiteral("port"),
                                  QStringLiteral("path"),   QStringLiteral("size"),   QStringLiteral("sha256"),
-                                 QStringLiteral("read_back")};
+                                 QStringLiteral("read_back"), QStringLiteral("ecc")};
 
 // Checks every row of the manifest at `manifestPath` against the file it names below `out`, and
-// that every picture below `out` has its row. Returns the rows without the header.
-QList<QStringList> checkManifest(const QString &manifestPath, const QString &out)
+// that every picture below `out` has its row, each of the error-correction `level`. Returns the
+// rows without the header.
+QList<QStringList> checkManifest(const QString &manifestPath, const QString &out, const QString &level = QStringLiteral("L"))
 {
     bool wellFormed = false;
     QList<QStringList> rows = parseCsv(fileBytes(manifestPath), wellFormed);
@@ -236,6 +245,7 @@ QList<QStringList> checkManifest(const QString &manifestPath, const QString &out
         QStringList named;
         for (const QStringList &row : qAsConst(rows)) {
             QCOMPARE(row.size(), manifestHeader.size());
+            QCOMPARE(row.at(7), level);
             const QString path = out + QLatin1Char('/') + row.at(3);
             const QByteArray bytes = fileBytes(path);
             QVERIFY2(!bytes.isEmpty(), qPrintable(path));
@@ -268,6 +278,8 @@ private slots:
     void signalStopsAfterTheLabelInHand_data();
     void signalStopsAfterTheLabelInHand();
     void manifestMatchesTheFiles();
+    void everyLabelHasTheLevel_data();
+    void everyLabelHasTheLevel();
     void listToStandardOutput_data();
     void listToStandardOutput();
     void progressLineOnlyOnATerminal_data();
@@ -309,6 +321,9 @@ void TestBatchCommand::sameFilesAsTheWindow_data()
     row("number font, framed", 1, [](Form &f) { f.font = QStringLiteral("Liberation Serif,22"); f.borderless = false; });
     row("number not scaled, framed", 1, [](Form &f) { f.autoSize = false; f.borderless = false; });
     row("no pictures", 5, [](Form &f) { f.pictures = false; });
+    row("level M, hex, framed", 2, [](Form &f) { f.s.errorCorrection = ErrorCorrection::M; f.borderless = false; });
+    row("level Q, hex, borderless", 2, [](Form &f) { f.s.errorCorrection = ErrorCorrection::Q; });
+    row("level H, tower, framed", 2, [](Form &f) { f.s.tower = true; f.s.portCount = 4; f.s.errorCorrection = ErrorCorrection::H; f.borderless = false; });
     // Past the size the command line keeps: the list is streamed into its file.
     row("no pictures, streamed list", 12000, [](Form &f) { f.pictures = false; });
 }
@@ -405,6 +420,18 @@ void TestBatchCommand::exitStatuses_data()
         << QStringLiteral("67500 points is not a label size");
     QTest::newRow("bad: a font of 3 points") << QStringList{QStringLiteral("--number-font"), QStringLiteral("Liberation Sans,3")}
                                              << 2 << QStringLiteral("3 points is not a label size");
+    QTest::newRow("bad: no such level") << QStringList{QStringLiteral("--ecc"), QStringLiteral("X")} << 2
+                                        << QStringLiteral("--ecc must be L, M, Q or H, not \"X\"");
+    QTest::newRow("bad: a level of two letters") << QStringList{QStringLiteral("--ecc"), QStringLiteral("LM")} << 2
+                                                 << QStringLiteral("--ecc must be L, M, Q or H");
+    // 1300 bytes fit a symbol at L, not at H: the refusal names the level that would do.
+    BatchSettings atH = Form::defaults();
+    atH.urlPrefix = QString(1300, QLatin1Char('u'));
+    atH.errorCorrection = ErrorCorrection::H;
+    QTest::newRow("refused: a code no symbol at H holds")
+        << QStringList{QStringLiteral("--url"), atH.urlPrefix, QStringLiteral("--ecc"), QStringLiteral("H")} << 3
+        << refusal(atH);
+    QTest::newRow("done: level q in lower case") << QStringList{QStringLiteral("--ecc"), QStringLiteral("q")} << 0 << QString();
     QTest::newRow("done: the form's defaults") << QStringList{} << 0 << QString();
     QTest::newRow("done: run named") << QStringList{QStringLiteral("run"), QStringLiteral("--devices"), QStringLiteral("2")} << 0
                                      << QString();
@@ -604,6 +631,46 @@ void TestBatchCommand::manifestMatchesTheFiles()
                                                 QStringLiteral("二维码/13000001/1300000101.jpg")}));
     QCOMPARE(rows.at(4).mid(1, 3), QStringList({QStringLiteral("13000001ff"), QStringLiteral("0"),
                                                 QStringLiteral("二维码/13000001/13000001.jpg")}));
+}
+
+void TestBatchCommand::everyLabelHasTheLevel_data()
+{
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<bool>("framed");
+    for (const char *level : {"L", "M", "Q", "H"}) {
+        QTest::addRow("%s, borderless", level) << QString::fromLatin1(level) << false;
+        QTest::addRow("%s, framed", level) << QString::fromLatin1(level) << true;
+    }
+}
+
+// Every label written at a level reads back, with ZXing and with zbar, to the code its manifest
+// row names, and ZXing finds that level in the symbol's format bits; the manifest names the level.
+void TestBatchCommand::everyLabelHasTheLevel()
+{
+    QFETCH(QString, level);
+    QFETCH(bool, framed);
+    QTemporaryDir work;
+    const QString out = work.filePath(QStringLiteral("out"));
+    const QString manifest = work.filePath(QStringLiteral("manifest.csv"));
+    QStringList arguments{QStringLiteral("--devices"), QStringLiteral("2"), QStringLiteral("--ports"), QStringLiteral("3"),
+                          QStringLiteral("--ecc"), level, QStringLiteral("--out"), out, QStringLiteral("--manifest"), manifest};
+    if (framed)
+        arguments << QStringLiteral("--framed");
+    const Run run = runBatch(arguments);
+    QVERIFY2(run.status == 0, run.err.constData());
+
+    const QList<QStringList> rows = checkManifest(manifest, out, level);
+    QCOMPARE(rows.size(), 8);
+    for (const QStringList &row : rows) {
+        const QImage picture = QImage(out + QLatin1Char('/') + row.at(3)).convertToFormat(QImage::Format_RGB32);
+        const QrReading zxing = decodeQr(picture);
+        QVERIFY2(zxing.found, qPrintable(row.at(3)));
+        QCOMPARE(QString::fromUtf8(zxing.bytes), row.at(0));
+        QCOMPARE(zxing.level, level);
+        const ZbarReading zbar = decodeWithZbar(picture);
+        QVERIFY2(zbar.found, qPrintable(row.at(3)));
+        QCOMPARE(QString::fromUtf8(zbar.bytes), row.at(0));
+    }
 }
 
 void TestBatchCommand::listToStandardOutput_data()

@@ -76,7 +76,7 @@ Written writeOutput(const QString &output, const QString &target, const QString 
 QByteArray contentStart(const QString &output)
 {
     if (output == QLatin1String("manifest"))
-        return "code,number,port,path,size,sha256,read_back\r\n";
+        return "code,number,port,path,size,sha256,read_back,ecc\r\n";
     if (output == QLatin1String("pdf"))
         return "%PDF-";
     if (output == QLatin1String("settings"))

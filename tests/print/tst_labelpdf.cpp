@@ -8,6 +8,7 @@
 #include "generation/batchcomposer.h"
 #include "generation/labelnaming.h"
 #include "labels/labelcanvashost.h"
+#include "labels/qrwidget.h"
 #include "pictures/qrdecode.h"
 #include "print/labeldocument.h"
 #include "print/labelprint.h"
@@ -123,6 +124,18 @@ void TestLabelPdf::everyLabelDecodes_data()
     QTest::newRow("borderless A4 filled, 20x24 mm, 300 dpi") << hexBatch(2) << true << sized(sheet(M::A4, 0, 0), 20, 24) << 300;
     QTest::newRow("framed Letter 4x2, 70x45 mm, 300 dpi") << towerBatch(3) << false << sized(sheet(M::Letter, 4, 2, 5), 70, 45) << 300;
     QTest::newRow("framed A4 filled, 600 dpi") << hexBatch(4) << false << sheet(M::A4, 0, 0) << 600;
+    // The batch's error-correction level in every printed symbol.
+    const auto at = [](BatchSettings settings, ErrorCorrection level) {
+        settings.errorCorrection = level;
+        return settings;
+    };
+    QTest::newRow("level M, borderless roll, default size, 300 dpi")
+        << at(hexBatch(), ErrorCorrection::M) << true << LabelPrintOptions() << 300;
+    QTest::newRow("level Q, borderless roll, default size, 300 dpi")
+        << at(hexBatch(), ErrorCorrection::Q) << true << LabelPrintOptions() << 300;
+    QTest::newRow("level H, framed roll, default size, 300 dpi")
+        << at(towerBatch(), ErrorCorrection::H) << false << LabelPrintOptions() << 300;
+    QTest::newRow("level Q, framed A4 filled, 600 dpi") << at(hexBatch(4), ErrorCorrection::Q) << false << sheet(M::A4, 0, 0) << 600;
 }
 
 void TestLabelPdf::everyLabelDecodes()
@@ -163,8 +176,12 @@ void TestLabelPdf::everyLabelDecodes()
         const QrReading zxing = decodeQr(label);
         QVERIFY2(zxing.found, qPrintable(QStringLiteral("label %1: ZXing found nothing").arg(i)));
         QCOMPARE(QString::fromUtf8(zxing.bytes), codes.at(i));
+        QCOMPARE(zxing.level, errorCorrectionLetter(settings.errorCorrection));
         QCOMPARE(zbarRead(label), QStringList{codes.at(i)});
     }
+    // The canvases' symbols go back to their own level once the labels are drawn.
+    QCOMPARE(m_host->canvases().borderless.symbol->errorCorrection(), QrLevel::L);
+    QCOMPARE(m_host->canvases().framed.symbol->errorCorrection(), QrLevel::L);
     // The places after the last label of the last page stay white.
     for (int slot = (codes.size() - 1) % perPage + 1; slot < perPage; ++slot)
         QVERIFY(isAllWhite(pages.last().copy(toPixels(places.at(slot), dpi))));
