@@ -40,12 +40,10 @@ QAction *menuEntry(QMenu *menu, const char *name, const QString &text, const QKe
 // Where the record of issued numbers is, as the operator may look for it (no password).
 QString recordLocation(const QString &registry)
 {
-    const QString setting = registrySettingInUse(registry);
-    if (setting.isEmpty())
-        return QDir::toNativeSeparators(defaultRegistryFile());
-    if (setting.startsWith(QLatin1String("postgresql:"), Qt::CaseInsensitive))
-        return QUrl(setting).toString(QUrl::RemovePassword);
-    return QDir::toNativeSeparators(setting);
+    // The registry's own reading of the setting: several servers, libpq's parameters, the
+    // password left out (QUrl cannot read a URL of several servers at all).
+    const RegistryLocationParse parsed = parseRegistryLocation(registrySettingInUse(registry));
+    return parsed.ok() ? parsed.location.describe() : parsed.error;
 }
 
 // What each level buys, for the operator choosing one.
