@@ -110,13 +110,25 @@ QString LabelDocument::check()
     m_smallestModuleMm = (symbolPx / largestCount) * m_scale;
     m_largestModuleMm = (symbolPx / smallestCount) * m_scale;
     if (m_smallestModuleMm + epsilonMm < smallestPrintableModuleMm) {
-        const double factor = smallestPrintableModuleMm / m_smallestModuleMm;
+        // The canvas is scaled by its shorter side's share of the label: each edge must hold the
+        // canvas at the scale that gives printable modules. An edge long enough already stays,
+        // so that the size named lies within the largest a label may have whenever one does.
+        const double scaleNeeded = smallestPrintableModuleMm / (symbolPx / largestCount);
+        const double width = std::max(m_labelMm.width(), ceilTenth(canvasPx.width() * scaleNeeded));
+        const double height = std::max(m_labelMm.height(), ceilTenth(canvasPx.height() * scaleNeeded));
+        if (width > kLargestLabelMm || height > kLargestLabelMm)
+            return UiText::tr("标签尺寸 %1x%2 毫米太小：二维码的模块只有 %3 毫米，打印至少要 %4 毫米，"
+                                  "而标签最大只能是 %5x%5 毫米。")
+                .arg(mm(m_labelMm.width()), mm(m_labelMm.height()))
+                .arg(m_smallestModuleMm, 0, 'f', 3)
+                .arg(smallestPrintableModuleMm)
+                .arg(kLargestLabelMm);
         return UiText::tr("标签尺寸 %1x%2 毫米太小：二维码的模块只有 %3 毫米，打印至少要 %4 毫米。"
                               "请把标签尺寸设为至少 %5x%6 毫米。")
             .arg(mm(m_labelMm.width()), mm(m_labelMm.height()))
             .arg(m_smallestModuleMm, 0, 'f', 3)
             .arg(smallestPrintableModuleMm)
-            .arg(mm(ceilTenth(m_labelMm.width() * factor)), mm(ceilTenth(m_labelMm.height() * factor)));
+            .arg(mm(width), mm(height));
     }
 
     if (m_print.media == LabelPrintOptions::Media::Roll) {
@@ -193,9 +205,16 @@ bool LabelDocument::paint(QPainter &painter, QPagedPaintDevice &device)
 
     int place = 0;
     bool failed = false;
+    m_stopped = false;
     CallSink sink([&](const LabelCall &call) {
         if (failed)
             return;
+        if (m_stopRequested && m_stopRequested()) {
+            m_stopped = true;
+            m_failure = UiText::tr("按要求在第 %1 张标签前停止。").arg(m_labels + 1);
+            failed = true;
+            return;
+        }
         if (place == int(m_places.size())) {
             if (!device.newPage()) {
                 m_failure = UiText::tr("无法开始第 %1 页。").arg(m_pages + 1);

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 class LabelPreview;
 struct LabelCall;
 class QPagedPaintDevice;
@@ -47,6 +49,10 @@ public:
     // a document without refusal is always drawn whole.
     bool paint(QPainter &painter, QPagedPaintDevice &device);
     const QString &failure() const { return m_failure; }
+    // Asked between two labels while paint() draws: true stops the drawing there (a signal that
+    // ends the program); paint() then fails, with stopped() set.
+    void setStopCheck(std::function<bool()> stopRequested) { m_stopRequested = std::move(stopRequested); }
+    bool stopped() const { return m_stopped; }
 
     // The labels and pages of the document: one page per label on a roll, one per placesMm() labels
     // on a sheet (the last one may hold fewer).
@@ -84,6 +90,8 @@ private:
     qint64 m_labelCount = 0;
 
     QString m_failure;
+    std::function<bool()> m_stopRequested;
+    bool m_stopped = false;
     qint64 m_labels = 0;
     qint64 m_pages = 0;
 };

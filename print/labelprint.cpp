@@ -8,12 +8,15 @@
 #include "generation/uitext.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTemporaryFile>
+
+#include <cstdio>
 
 namespace {
 
@@ -57,17 +60,9 @@ LabelPrintResult printDocument(LabelDocument &document, PrintJob job, const Batc
 {
     LabelPrintResult result;
     result.printer = job.printer;
-    const QPrinterInfo info = QPrinterInfo::printerInfo(job.printer);
-    if (job.printer.isEmpty() || info.isNull()) {
-        QStringList known = QPrinterInfo::availablePrinterNames();
-        result.message = UiText::tr("找不到打印机“%1”。可用的打印机：%2")
-                             .arg(job.printer, known.isEmpty() ? UiText::tr("（无）") : known.join(QStringLiteral(", ")));
+    result.message = printerRefusal(job.printer);
+    if (!result.message.isEmpty())
         return result;
-    }
-    if (info.state() == QPrinter::Error) {
-        result.message = UiText::tr("打印机“%1”已停止，不接收打印任务：请先在系统的打印机设置中恢复它。").arg(job.printer);
-        return result;
-    }
     QTemporaryFile pdf(QDir(QDir::tempPath()).filePath(QStringLiteral("zentavo-labels-XXXXXX.pdf")));
     if (!pdf.open()) {
         result.message = UiText::tr("无法为打印机“%1”准备页面：临时文件 %2 无法写入：%3")
@@ -75,6 +70,7 @@ LabelPrintResult printDocument(LabelDocument &document, PrintJob job, const Batc
         return result;
     }
     const QString failure = drawPdf(pdf, document, settings, QDir::toNativeSeparators(pdf.fileName()));
+    result.stopped = document.stopped();
     if (!failure.isEmpty() || !pdf.flush()) {
         result.message = UiText::tr("打印到“%1”失败：%2").arg(job.printer, failure.isEmpty() ? pdf.errorString() : failure);
         return result;
@@ -94,8 +90,25 @@ LabelPrintResult printDocument(LabelDocument &document, PrintJob job, const Batc
 
 } // namespace
 
+QString printerRefusal(const QString &printerName)
+{
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
+    if (printerName.isEmpty() || info.isNull()) {
+        QStringList known = QPrinterInfo::availablePrinterNames();
+        return UiText::tr("找不到打印机“%1”。可用的打印机：%2")
+            .arg(printerName, known.isEmpty() ? UiText::tr("（无）") : known.join(QStringLiteral(", ")));
+    }
+    if (info.state() == QPrinter::Error)
+        return UiText::tr("打印机“%1”已停止，不接收打印任务：请先在系统的打印机设置中恢复它。").arg(printerName);
+    QString reason;
+    if (!printerAcceptsJobs(printerName, &reason))
+        return UiText::tr("打印机“%1”现在不接受打印任务（%2）：请先在系统的打印机设置中让它接受任务。")
+            .arg(printerName, reason);
+    return QString();
+}
+
 LabelPrintResult writeLabelPdf(const QString &path, const BatchSettings &settings, const LabelOptions &options,
-                               const LabelPrintOptions &print, const LabelCanvases &canvases)
+                               const LabelPrintOptions &print, const LabelCanvases &canvases, const LabelPrintStop &stop)
 {
     LabelPrintResult result;
     result.pdfPath = path;
@@ -104,17 +117,32 @@ LabelPrintResult writeLabelPdf(const QString &path, const BatchSettings &setting
         result.message = document.refusal();
         return result;
     }
-    const QString shown = QDir::toNativeSeparators(path);
-    OutputFile file(path);
-    result.message = file.open();
-    if (!result.message.isEmpty())
-        return result;
-    result.message = drawPdf(*file.device(), document, settings, shown);
-    if (!result.message.isEmpty()) {
-        file.cancel();
-        return result;
+    document.setStopCheck(stop);
+    if (path == QLatin1String("-")) {
+        // Standard output takes the pages as they are drawn; what went out cannot be taken back.
+        QFile out;
+        if (!out.open(stdout, QIODevice::WriteOnly)) {
+            result.message = UiText::tr("PDF 无法写到标准输出：%1").arg(out.errorString());
+            return result;
+        }
+        result.message = drawPdf(out, document, settings, UiText::tr("（标准输出）"));
+        result.stopped = document.stopped();
+        if (result.message.isEmpty() && (!out.flush() || std::fflush(stdout) != 0))
+            result.message = UiText::tr("PDF 无法写到标准输出：%1").arg(out.errorString());
+    } else {
+        const QString shown = QDir::toNativeSeparators(path);
+        OutputFile file(path);
+        result.message = file.open();
+        if (!result.message.isEmpty())
+            return result;
+        result.message = drawPdf(*file.device(), document, settings, shown);
+        result.stopped = document.stopped();
+        if (!result.message.isEmpty()) {
+            file.cancel();
+            return result;
+        }
+        result.message = file.commit();
     }
-    result.message = file.commit();
     if (!result.message.isEmpty())
         return result;
     result.ok = true;
@@ -123,9 +151,10 @@ LabelPrintResult writeLabelPdf(const QString &path, const BatchSettings &setting
 }
 
 LabelPrintResult printLabels(const QString &printerName, const BatchSettings &settings, const LabelOptions &options,
-                             const LabelPrintOptions &print, const LabelCanvases &canvases)
+                             const LabelPrintOptions &print, const LabelCanvases &canvases, const LabelPrintStop &stop)
 {
     LabelDocument document(settings, options, print, canvases);
+    document.setStopCheck(stop);
     if (!document.refusal().isEmpty()) {
         LabelPrintResult result;
         result.printer = printerName;

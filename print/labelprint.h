@@ -20,6 +20,7 @@ struct LabelPrintResult
     QString message; // for the operator when not ok: the refusal or the failure, naming the file or printer
     qint64 labels = 0;
     qint64 pages = 0;
+    bool stopped = false; // the stop check asked to stop before the last page was drawn
     // Where the labels went: the PDF file, or the printer the job went to.
     QString pdfPath;
     QString printer;
@@ -30,14 +31,24 @@ struct LabelPrintResult
 // is written. A refused batch, a failed write or a label that cannot be drawn leave no new file
 // and an older file of that name as it was. The canvases are drawn on, as the label preview does;
 // the company name and the fonts are theirs.
+//
+// `path` "-" is standard output, which gets the PDF as its pages are drawn. `stop`, asked between
+// labels, stops the drawing (a signal): nothing is written then, as for a failure.
+using LabelPrintStop = std::function<bool()>;
 LabelPrintResult writeLabelPdf(const QString &path, const BatchSettings &settings, const LabelOptions &options,
-                               const LabelPrintOptions &print, const LabelCanvases &canvases);
+                               const LabelPrintOptions &print, const LabelCanvases &canvases,
+                               const LabelPrintStop &stop = LabelPrintStop());
 
 // Prints the batch's labels on the system printer of that name (CUPS on Linux): the same vector
 // pages as writeLabelPdf, drawn into a temporary PDF that the print system gets as one job once
 // the last page is drawn. Every refusal is decided before that: a refused batch sends nothing.
 LabelPrintResult printLabels(const QString &printerName, const BatchSettings &settings, const LabelOptions &options,
-                             const LabelPrintOptions &print, const LabelCanvases &canvases);
+                             const LabelPrintOptions &print, const LabelCanvases &canvases,
+                             const LabelPrintStop &stop = LabelPrintStop());
+
+// Why the system printer of that name cannot take the labels' job now (no such printer, stopped,
+// rejecting jobs), naming it and the printers there are; empty when it can.
+QString printerRefusal(const QString &printerName);
 
 // The same on a printer as a print dialog set it up: its PDF file when it prints to a file, else a
 // job for its printer with its copies, collation, sides and page range.

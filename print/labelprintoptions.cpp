@@ -13,9 +13,8 @@ constexpr double framedWidthPx = 631, framedHeightPx = 401;
 constexpr double borderlessWidthPx = 301, borderlessHeightPx = 351;
 constexpr double mmPerPixelAt300Dpi = 25.4 / 300.0;
 
-// Paper larger than this is no label sheet and no roll; the bound also keeps every later
-// calculation far from overflow.
-constexpr double largestMm = 2000.0;
+// The bound also keeps every later calculation far from overflow.
+constexpr double largestMm = kLargestLabelMm;
 
 bool parseMm(const QString &text, double *mm)
 {

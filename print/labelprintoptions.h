@@ -26,6 +26,10 @@ struct LabelPrintOptions
     double gapDownMm = -1.0;
 };
 
+// The largest edge of a label, a roll's page or a sheet's margin and gap, in millimetres: paper
+// larger than this is no label sheet and no roll.
+constexpr double kLargestLabelMm = 2000.0;
+
 // The label picture's pixel size at 300 dots per inch.
 QSizeF defaultLabelSizeMm(bool borderless);
 

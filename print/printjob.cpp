@@ -62,3 +62,19 @@ QString submitPdfJob(const QString &path, const PrintJob &job)
         return QString();
     return UiText::tr("打印机“%1”没有接受打印任务：%2").arg(job.printer, QString::fromLocal8Bit(cupsLastErrorString()));
 }
+
+bool printerAcceptsJobs(const QString &printer, QString *reason)
+{
+    cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.toLocal8Bit().constData(), nullptr);
+    if (!dest) {
+        *reason = QString::fromLocal8Bit(cupsLastErrorString());
+        return false;
+    }
+    const char *accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+    const char *why = cupsGetOption("printer-state-reasons", dest->num_options, dest->options);
+    const bool accepts = !accepting || qstrcmp(accepting, "false") != 0;
+    if (!accepts)
+        *reason = QString::fromLocal8Bit(why ? why : "");
+    cupsFreeDests(1, dest);
+    return accepts;
+}

@@ -22,3 +22,7 @@ struct PrintJob
 // Submits the PDF at path as one job (CUPS on Linux). An empty string when the print system took
 // it, else why not, naming the printer.
 QString submitPdfJob(const QString &path, const PrintJob &job);
+
+// Whether the print system's printer of that name takes jobs now: false when it has no such
+// printer or the printer rejects jobs (cupsreject), with the reason the print system gives.
+bool printerAcceptsJobs(const QString &printer, QString *reason);

@@ -672,7 +672,7 @@ This code text has %3 bytes; </translation>
         <translation>Labels %1-%2.pdf</translation>
     </message>
     <message>
-        <location filename="../print/labelprint.cpp" line="+191"/>
+        <location filename="../print/labelprint.cpp" line="+220"/>
         <location filename="../app/mainwindow_print.cpp" line="+10"/>
         <location line="+39"/>
         <source>打印标签</source>
@@ -734,7 +734,12 @@ You can save this batch&apos;s labels as a PDF file (the same vector pages as th
         <translation>This batch has no labels: there is nothing to print.</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+20"/>
+        <source>标签尺寸 %1x%2 毫米太小：二维码的模块只有 %3 毫米，打印至少要 %4 毫米，而标签最大只能是 %5x%5 毫米。</source>
+        <translation>The label size %1x%2 mm is too small: the QR code&apos;s modules are only %3 mm, and printing needs at least %4 mm, while a label can be at most %5x%5 mm.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
         <source>标签尺寸 %1x%2 毫米太小：二维码的模块只有 %3 毫米，打印至少要 %4 毫米。请把标签尺寸设为至少 %5x%6 毫米。</source>
         <translation>A label size of %1x%2 mm is too small: the QR modules would be only %3 mm, and printing needs at least %4 mm. Make the label at least %5x%6 mm.</translation>
     </message>
@@ -754,7 +759,12 @@ You can save this batch&apos;s labels as a PDF file (the same vector pages as th
         <translation>%1 paper (%2x%3 mm) does not hold %4 rows x %5 columns of %6x%7 mm labels: they need %8x%9 mm (with margins and gaps).</translation>
     </message>
     <message>
-        <location line="+76"/>
+        <location line="+49"/>
+        <source>按要求在第 %1 张标签前停止。</source>
+        <translation>Stopped as asked, before label %1.</translation>
+    </message>
+    <message>
+        <location line="+34"/>
         <source>代码文本无法编码为二维码：
 %1</source>
         <translation>The code text cannot be encoded as a QR symbol:
@@ -766,7 +776,7 @@ You can save this batch&apos;s labels as a PDF file (the same vector pages as th
         <translation>Page %1 could not be started.</translation>
     </message>
     <message>
-        <location filename="../print/labelprint.cpp" line="-152"/>
+        <location filename="../print/labelprint.cpp" line="-178"/>
         <source>无法写入 PDF 文件 %1：无法开始绘制页面。</source>
         <translation>The PDF file %1 could not be written: its pages could not be started.</translation>
     </message>
@@ -776,12 +786,12 @@ You can save this batch&apos;s labels as a PDF file (the same vector pages as th
         <translation>The PDF file %1 was not written: %2</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+22"/>
         <source>无法为打印机“%1”准备页面：临时文件 %2 无法写入：%3</source>
         <translation>Could not prepare the pages for the printer &quot;%1&quot;: the temporary file %2 cannot be written: %3</translation>
     </message>
     <message>
-        <location line="-10"/>
+        <location line="+30"/>
         <source>找不到打印机“%1”。可用的打印机：%2</source>
         <translation>There is no printer &quot;%1&quot;. The printers: %2</translation>
     </message>
@@ -791,17 +801,33 @@ You can save this batch&apos;s labels as a PDF file (the same vector pages as th
         <translation>(none)</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+3"/>
         <source>打印机“%1”已停止，不接收打印任务：请先在系统的打印机设置中恢复它。</source>
         <translation>The printer &quot;%1&quot; is stopped and takes no jobs: resume it in the system&apos;s printer settings first.</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+3"/>
+        <source>打印机“%1”现在不接受打印任务（%2）：请先在系统的打印机设置中让它接受任务。</source>
+        <translation>The printer “%1” does not accept print jobs now (%2): let it accept jobs in the system&apos;s printer settings first.</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <location line="+6"/>
+        <source>PDF 无法写到标准输出：%1</source>
+        <translation>The PDF could not be written to standard output: %1</translation>
+    </message>
+    <message>
+        <location line="-3"/>
+        <source>（标准输出）</source>
+        <translation>(standard output)</translation>
+    </message>
+    <message>
+        <location line="-53"/>
         <source>打印到“%1”失败：%2</source>
         <translation>Printing to &quot;%1&quot; failed: %2</translation>
     </message>
     <message>
-        <location filename="../print/labelprintoptions.cpp" line="+59"/>
+        <location filename="../print/labelprintoptions.cpp" line="+58"/>
         <source>标签尺寸“%1”无效：请写成 宽x高（毫米，大于 0，至多 %2），例如 53.4x34。</source>
         <translation>The label size &quot;%1&quot; is not valid: write it as WIDTHxHEIGHT (mm, above 0, at most %2), for example 53.4x34.</translation>
     </message>

@@ -17,6 +17,7 @@ class TestCommandPrint : public QObject
 
 private slots:
     void pdfOfTheBatch();
+    void pdfToStandardOutput();
     void refusedBeforeTheFirstPicture_data();
     void refusedBeforeTheFirstPicture();
 };
@@ -75,6 +76,40 @@ void TestCommandPrint::pdfOfTheBatch()
         read << zbar.first();
     }
     // The batch's order: each device's port label, then its FF label.
+    QCOMPARE(read, (QStringList{"http://p.example/415dc605/00", "http://p.example/415dc605/ff",
+                                "http://p.example/425dc605/00", "http://p.example/425dc605/ff"}));
+}
+
+// "-" is standard output for --pdf as for --list: the PDF goes there, no file named "-".
+void TestCommandPrint::pdfToStandardOutput()
+{
+    QTemporaryDir dir;
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(dir.path());
+    process.start(QStringLiteral(ZENTAVO_BATCH_PATH), {"--no-registry", "--devices", "2", "--ports", "1", "--url",
+                                                       "http://p.example/", "--out", "out", "--pdf", "-", "--quiet"});
+    QVERIFY(process.waitForFinished(120000));
+    const QByteArray pdfBytes = process.readAllStandardOutput();
+    QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
+             process.readAllStandardError().constData());
+    QVERIFY(pdfBytes.startsWith("%PDF-"));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("-"))));
+
+    const QString pdf = dir.filePath(QStringLiteral("from-stdout.pdf"));
+    {
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(pdfBytes);
+    }
+    QString error;
+    const QVector<QImage> pages = renderPdf(pdf, 300, &error);
+    QVERIFY2(pages.size() == 4, qPrintable(error));
+    QStringList read;
+    for (const QImage &page : pages)
+        read << zbarRead(page).value(0);
     QCOMPARE(read, (QStringList{"http://p.example/415dc605/00", "http://p.example/415dc605/ff",
                                 "http://p.example/425dc605/00", "http://p.example/425dc605/ff"}));
 }

@@ -95,6 +95,7 @@ private slots:
     void refusedSizesNameTheSizeThatPasses();
     void failedWriteLeavesNoFile();
     void failedWriteKeepsTheOlderPdf();
+    void stoppedDrawingWritesNothing();
 
 private:
     LabelCanvasHost *m_host = nullptr;
@@ -324,6 +325,10 @@ void TestLabelPdf::refusedSizesNameTheSizeThatPasses_data()
     using M = LabelPrintOptions::Media;
     QTest::newRow("borderless label size") << true << sized({}, 6, 7) << QStringLiteral("label-size");
     QTest::newRow("framed label size") << false << sized(sheet(M::A4, 0, 0), 16, 10) << QStringLiteral("label-size");
+    // One edge long enough, the other far too short: the size named keeps the long edge, within
+    // the largest size a label may have.
+    QTest::newRow("wide and very low label") << false << sized({}, 600, 0.5) << QStringLiteral("label-size");
+    QTest::newRow("high and very narrow label") << true << sized({}, 0.5, 600) << QStringLiteral("label-size");
     QTest::newRow("gap across") << true << sized(sheet(M::A4, 1, 3, 0), 50, 58) << QStringLiteral("gap");
     QTest::newRow("gap down") << false << sheet(M::Letter, 3, 1, 0.5) << QStringLiteral("gap");
 }
@@ -406,6 +411,38 @@ void TestLabelPdf::failedWriteKeepsTheOlderPdf()
     QVERIFY2(result.message.contains(QDir::toNativeSeparators(pdf)), qPrintable(result.message));
     QCOMPARE(kept, older);
     QCOMPARE(left, QStringList{"batch.pdf"});
+}
+
+// A stop asked for between two labels (a signal) ends the drawing there: no new file, the older
+// one as it was, and the result says it stopped.
+void TestLabelPdf::stoppedDrawingWritesNothing()
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("batch.pdf"));
+    const QString fresh = dir.filePath(QStringLiteral("fresh.pdf"));
+    const QByteArray older("%PDF-1.4 the older labels\n");
+    {
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(older);
+    }
+    for (const QString &path : {pdf, fresh}) {
+        int asked = 0;
+        const LabelPrintResult result = writeLabelPdf(path, hexBatch(20), layout(false), LabelPrintOptions(),
+                                                      m_host->canvases(), [&asked] { return ++asked > 5; });
+        QVERIFY(!result.ok);
+        QVERIFY(result.stopped);
+        QCOMPARE(asked, 6); // asked before each label, and no more once it said stop
+        QVERIFY2(result.message.contains(QDir::toNativeSeparators(path)), qPrintable(result.message));
+        QVERIFY2(result.message.contains(QStringLiteral("6")), qPrintable(result.message));
+    }
+    QCOMPARE(fileBytes(pdf), older);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"batch.pdf"});
+    // Asked and never stopping, the whole document is written.
+    const LabelPrintResult whole = writeLabelPdf(fresh, hexBatch(20), layout(false), LabelPrintOptions(),
+                                                 m_host->canvases(), [] { return false; });
+    QVERIFY2(whole.ok && !whole.stopped, qPrintable(whole.message));
+    QCOMPARE(whole.labels, qint64(codesOf(hexBatch(20)).size()));
 }
 
 QTEST_MAIN(TestLabelPdf)
