@@ -1050,5 +1050,35 @@ Settings file: %4</translation>
         <source>标签上的编号只能用 %1 到 %2 磅的字号：所选的 %3 磅已改为 %4 磅。</source>
         <translation>The number on the labels can only be set in %1 to %2 points: the chosen %3 points were changed to %4 points.</translation>
     </message>
+    <message>
+        <location filename="../labels/batchfiles.cpp" line="+103"/>
+        <source>%1 和 %2 都要写到标准输出（-）：标准输出只能给其中一个，另一个请写到文件。</source>
+        <translation>%1 and %2 are both to be written to standard output (-): only one of them can go there, write the other to a file.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 %2 和 %3 %4 是同一个文件 %5：后写的会替换先写的。请为其中一个另选文件名。</source>
+        <translation>%1 %2 and %3 %4 are the same file %5: the one written later would replace the other. Choose another file name for one of them.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>%1 %2 是已发编号登记册的文件 %3：写到这里会毁掉登记册。请另选文件名。</source>
+        <translation>%1 %2 is the file %3 of the record of issued numbers: writing there would destroy the record. Choose another file name.</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>%1 %2 是这个批次的一张图片的位置（%3）：输出和图片会互相覆盖。请另选文件名。</source>
+        <translation>%1 %2 is where one of this batch&apos;s pictures goes (%3): the output and the picture would overwrite each other. Choose another file name.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>%1 %2 是这个批次的图片文件夹（%3）：图片无法写进去。请另选文件名。</source>
+        <translation>%1 %2 is one of this batch&apos;s picture folders (%3): the pictures could not be written into it. Choose another file name.</translation>
+    </message>
+    <message>
+        <location line="+51"/>
+        <source>文件夹 %1 无法新建（路径上有文件挡住，或没有写入权限）。</source>
+        <translation>The folder %1 could not be made (a file is in the way, or there is no permission to write).</translation>
+    </message>
 </context>
 </TS>
