@@ -10,6 +10,8 @@
 #include "generation/uitext.h"
 
 #include <QCoreApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QProgressDialog>
 #include <QTextBlock>
 #include <QPlainTextEdit>
@@ -43,6 +45,20 @@ bool BatchRun::goOnWithoutRecord(const QString &why)
 IssueQuestions::IssuedAnswer BatchRun::issuedAlready(const IssueRequest &request, qint64 freeStart)
 {
     return m_questions.issuedAlready(request, freeStart);
+}
+
+bool BatchRun::replacePictures(const BatchFiles::Existing &existing)
+{
+    QMessageBox box(QMessageBox::Question, UiText::tr("替换已有的图片？"),
+                    BatchFiles::describe(existing) + QStringLiteral("\n\n") + UiText::tr("替换这些图片，还是取消这个批次？"),
+                    QMessageBox::NoButton, &m_window);
+    box.setObjectName(QStringLiteral("replace_pictures"));
+    QPushButton *replace = box.addButton(UiText::tr("替换"), QMessageBox::AcceptRole);
+    QPushButton *keep = box.addButton(UiText::tr("取消"), QMessageBox::RejectRole);
+    box.setDefaultButton(keep);
+    box.setEscapeButton(keep);
+    box.exec();
+    return box.clickedButton() == replace;
 }
 
 QString BatchRun::refusal(const BatchSettings &settings)

@@ -36,6 +36,9 @@ public:
     IssuedAnswer issuedAlready(const IssueRequest &request, qint64 freeStart) override;
     void batchStarts(const BatchSettings &settings) override;
     void batchEnded(const BatchOutcome &outcome) override;
+    // One question with how many pictures and which folder: 替换 or 取消 (the default).
+    bool replacePictures(const BatchFiles::Existing &existing) override;
+    bool asksOperator() const override { return true; }
 
     QString refusal(const BatchSettings &settings) override;
     QString finish(const BatchSettings &settings, const BatchOutcome &outcome, bool whole) override;

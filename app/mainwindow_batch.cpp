@@ -53,6 +53,12 @@ void MainWindow::on_btn_start_clicked()
                                      .arg(end.settings.startNumber)
                                      .arg(end.settings.deviceCount));
         return;
+    case BatchSessionEnd::Stage::Declined:
+        // The operator kept the earlier batch's pictures: nothing was written. A record the
+        // question came after keeps the attempt without devices.
+        if (!end.recordError.isEmpty())
+            QMessageBox::warning(this, UiText::tr("登记册无法使用"), recordNotFinishedMessage(end.recordError));
+        return;
     case BatchSessionEnd::Stage::Ran:
         break;
     }

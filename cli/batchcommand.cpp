@@ -93,6 +93,10 @@ QVector<RunOption> outputOptions()
         {cliText("manifest"), cliText("file"),
          cliText("Write a CSV row per written picture: code, number, port, path, size, SHA-256, read back."),
          [](Command &c, Value v) { c.manifestPath = v; }},
+        {cliText("replace"), QString(),
+         cliText("Replace the pictures an earlier batch left at this batch's paths (without it such a batch is "
+                 "refused, status 3; --reissue replaces them too)."),
+         [](Command &c, Value) { c.replacePictures = true; }},
         {cliText("quiet"), QString(), cliText("No progress line."), [](Command &c, Value) { c.quiet = true; }},
         {cliText("registry"), cliText("setting"),
          cliText("The record of issued numbers: postgresql://user@host:port/db, postgresql:///db?host=/socket/dir, "
@@ -113,7 +117,8 @@ QVector<RunOption> outputOptions()
          cliText("The station's name in the record of issued numbers (default: the settings file's station key, or "
                  "the host name)."),
          [](Command &c, Value v) { c.station = v.trimmed(); }},
-        {cliText("pdf"), cliText("file"), cliText("Also write the batch's labels as a vector PDF, once every label is written."),
+        {cliText("pdf"), cliText("file"),
+         cliText("Also write the batch's labels as a vector PDF, once every label is written (- : standard output)."),
          [](Command &c, Value v) { c.pdfPath = v; }},
         {cliText("print"), cliText("printer"),
          cliText("Also print the batch's labels on this printer (CUPS), once every label is written."),

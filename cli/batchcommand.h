@@ -30,6 +30,7 @@ struct BatchCommand
     QString listPath;     // empty: no list; "-": standard output
     QString manifestPath; // empty: no manifest
     bool quiet = false;
+    bool replacePictures = false; // --replace: an earlier batch's pictures at this batch's paths
     // The record of issued numbers: its connection setting (empty: ZENTAVO_REGISTRY, the settings
     // file or the default SQLite file), or none at all.
     QString registry;

@@ -43,6 +43,11 @@ IssueQuestions::IssuedAnswer CommandFrontEnd::issuedAlready(const IssueRequest &
     return IssuedAnswer();
 }
 
+bool CommandFrontEnd::replacePictures(const BatchFiles::Existing &)
+{
+    return m_command.replacePictures;
+}
+
 void CommandFrontEnd::batchStarts(const BatchSettings &settings)
 {
     m_labelsPerDevice = labelsPerDevice(settings);

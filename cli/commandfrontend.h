@@ -27,6 +27,9 @@ public:
     IssuedAnswer issuedAlready(const IssueRequest &request, qint64 freeStart) override;
     void batchStarts(const BatchSettings &settings) override;
     void batchEnded(const BatchOutcome &outcome) override;
+    // Without --replace (and --reissue, which the session takes as a yes) the answer is no: the
+    // batch is refused, status 3.
+    bool replacePictures(const BatchFiles::Existing &existing) override;
 
     void listLine(const QString &line) override;
     void dropLinesFrom(qint64 keptLines) override;

@@ -1,8 +1,27 @@
 #include "cli/commandoutputs.h"
 
+#include "cli/clioutput.h"
+#include "cli/interrupts.h"
+
+namespace {
+
+// Asked between labels and pictures by the outputs made after the batch: a signal stops them.
+bool signalled()
+{
+    return interrupts::requested() != 0;
+}
+
+} // namespace
+
 ListFileOutput::ListFileOutput(const QString &path)
     : m_list(path)
+    , m_path(path)
 {
+}
+
+QVector<BatchFile> ListFileOutput::files() const
+{
+    return {BatchFile{cliText("--list"), m_path}};
 }
 
 QString ListFileOutput::prepare()
@@ -24,6 +43,7 @@ bool ListFileOutput::handsOutCodes() const
 
 ManifestFileOutput::ManifestFileOutput(const QString &path, const LabelOptions &options, const QString &pictureRoot)
     : m_manifest(path)
+    , m_path(path)
     , m_options(options)
     , m_pictureRoot(pictureRoot)
 {
@@ -34,6 +54,11 @@ std::function<void(const QString &, qint64)> ManifestFileOutput::writtenHook()
     return [this](const QString &, qint64 sequence) { m_written.add(sequence); };
 }
 
+QVector<BatchFile> ManifestFileOutput::files() const
+{
+    return {BatchFile{cliText("--manifest"), m_path}};
+}
+
 QString ManifestFileOutput::prepare()
 {
     QString error;
@@ -42,6 +67,7 @@ QString ManifestFileOutput::prepare()
 
 QString ManifestFileOutput::finish(const BatchSettings &settings, const BatchOutcome &outcome, bool)
 {
+    // Written after a signal too: it lists what was made.
     const CodeListWriteResult result = m_manifest.write(settings, m_options, m_pictureRoot, m_written, outcome.stopFile);
     return result.ok ? QString() : result.message;
 }
@@ -53,7 +79,8 @@ CommandOutputs::CommandOutputs(const BatchCommand &command, const QString &pictu
     if (!command.manifestPath.isEmpty())
         m_manifest.reset(new ManifestFileOutput(command.manifestPath, command.options, pictureRoot));
     if (!command.pdfPath.isEmpty() || !command.printer.isEmpty())
-        m_printed.reset(new PrintedLabels(command.pdfPath, command.printer, command.options, command.print, canvases));
+        m_printed.reset(
+            new PrintedLabels(command.pdfPath, command.printer, command.options, command.print, canvases, signalled));
 }
 
 QVector<BatchOutput *> CommandOutputs::all() const

@@ -27,9 +27,11 @@ public:
     QString prepare() override;
     QString finish(const BatchSettings &settings, const BatchOutcome &outcome, bool whole) override;
     bool handsOutCodes() const override;
+    QVector<BatchFile> files() const override;
 
 private:
     ListOutput m_list;
+    const QString m_path;
 };
 
 // The manifest as an output of the batch: opened before the numbers are reserved, written at the
@@ -44,9 +46,11 @@ public:
 
     QString prepare() override;
     QString finish(const BatchSettings &settings, const BatchOutcome &outcome, bool whole) override;
+    QVector<BatchFile> files() const override;
 
 private:
     ManifestOutput m_manifest;
+    const QString m_path;
     const LabelOptions m_options;
     const QString m_pictureRoot;
     WrittenPictures m_written;

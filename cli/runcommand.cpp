@@ -11,6 +11,7 @@
 #include "labels/labelcanvashost.h"
 #include "pictures/textfit.h"
 #include "registry/registryissuerecord.h"
+#include "generation/uitext.h"
 
 #include <QDir>
 #include <QFont>
@@ -82,6 +83,7 @@ BatchRequest requestOf(const BatchCommand &command, CommandOutputs &outputs, Iss
     request.issue.startAtNextFree = command.startNext;
     request.reissueReason = command.reissueReason;
     request.station = command.station;
+    request.replacePictures = command.replacePictures;
     return request;
 }
 
@@ -161,6 +163,10 @@ int exitStatusOf(const BatchSessionEnd &end, const BatchCommand &command, const 
         return ExitRefused;
     case BatchSessionEnd::Stage::NotReserved:
         return reportNotReserved(end, command, record);
+    case BatchSessionEnd::Stage::Declined:
+        cliSay(BatchFiles::describe(end.existing) + UiText::tr("批次没有开始，什么也没有写。")
+               + cliText("\n(--replace replaces them; another --out keeps them)"));
+        return ExitRefused;
     case BatchSessionEnd::Stage::Ran:
         break;
     }
@@ -187,5 +193,10 @@ int runBatchCommand(const BatchCommand &command)
     RegistryIssueRecord record(command.registry, journal);
     BatchSession session(canvases, requestOf(command, outputs, record), frontEnd);
     frontEnd.setSession(&session);
-    return exitStatusOf(session.run(), command, record);
+    const int status = exitStatusOf(session.run(), command, record);
+    // A signal stops every phase (the pictures, the list, the manifest, the PDF, the print job)
+    // where it comes: whatever the phase said of it, the batch was interrupted.
+    if (interrupts::requested() && status != ExitBadOptions)
+        return ExitInterrupted;
+    return status;
 }

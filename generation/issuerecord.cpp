@@ -1,5 +1,10 @@
 #include "generation/issuerecord.h"
 
+QStringList IssueRecord::files() const
+{
+    return {};
+}
+
 IssueReservation::IssueReservation(IssueRecord *record, IssueQuestions &questions)
     : m_record(record)
     , m_questions(questions)

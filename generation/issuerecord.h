@@ -3,6 +3,7 @@
 #include "generation/batchsettings.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 // How a recorded batch stands: running from its reservation on, then done, cancelled or failed.
@@ -62,6 +63,10 @@ public:
     virtual bool finish(const RecordEnd &end) = 0;
 
     virtual QString error() const = 0;
+
+    // The files the record keeps on this station (an SQLite file, a journal), which no output of a
+    // batch may be written over; none by default.
+    virtual QStringList files() const;
 };
 
 // What a front end answers when the record has a question about a batch: the window asks the

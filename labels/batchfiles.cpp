@@ -167,16 +167,37 @@ BatchFiles::Existing BatchFiles::existingPictures() const
     return existing;
 }
 
+QString BatchFiles::describe(const Existing &existing)
+{
+    QStringList names;
+    for (const QString &example : existing.examples)
+        names << QFileInfo(example).fileName();
+    if (existing.count > existing.examples.size())
+        names << QStringLiteral("…");
+    return UiText::tr("文件夹 %1 中已有这个批次要写的 %2 张图片（%3），是之前的批次写的，这个批次会替换它们。")
+        .arg(QDir::toNativeSeparators(existing.folder))
+        .arg(existing.count)
+        .arg(names.join(UiText::tr("、")));
+}
+
 QString BatchFiles::makeFolders(const QVector<BatchFile> &outputs)
 {
+    // The pictures' root first, then the folders of the outputs inside it (--out labels --list
+    // labels/list.txt); a folder elsewhere that is not there is the operator's to make, and the
+    // output is refused when it is opened.
+    const QString root = QFileInfo(m_root).absoluteFilePath();
+    const QString rootFile = fileOf(m_root);
     QStringList folders;
-    // The pictures' root first: an output may be meant inside it (--out labels --list labels/list.txt).
-    if (m_options.savePictures && !m_root.isEmpty())
-        folders << QFileInfo(m_root).absoluteFilePath();
     for (const BatchFile &output : outputs) {
-        if (output.path != standardOutput())
-            folders << QFileInfo(findOutputPlace(output.path).file).absolutePath();
+        if (output.path == standardOutput())
+            continue;
+        const QString folder = QFileInfo(findOutputPlace(output.path).file).absolutePath();
+        const QString inRoot = fileOf(folder);
+        if (inRoot == rootFile || inRoot.startsWith(rootFile + QLatin1Char('/')))
+            folders << folder;
     }
+    if (!m_root.isEmpty() && (m_options.savePictures || !folders.isEmpty()))
+        folders.prepend(root);
     for (const QString &folder : folders) {
         if (QFileInfo(folder).isDir())
             continue;

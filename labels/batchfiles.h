@@ -37,9 +37,12 @@ public:
         QStringList examples; // the first few of them
     };
     Existing existingPictures() const;
+    // The pictures `existing` counts, in the operator's words: how many, which folder, a few names.
+    static QString describe(const Existing &existing);
 
-    // Makes the picture root and every output's folder that is not there yet; empty, or why one
-    // could not be made. removeFoldersMade() takes away those still empty (a batch that did not
+    // Makes the picture root and the folders of the outputs inside it that are not there yet
+    // (an output's folder elsewhere is not made: opening it says it is missing); empty, or why
+    // one could not be made. removeFoldersMade() takes away those still empty (a batch that did not
     // start leaves nothing behind).
     QString makeFolders(const QVector<BatchFile> &outputs);
     void removeFoldersMade();

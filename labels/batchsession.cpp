@@ -19,6 +19,21 @@ bool BatchOutput::handsOutCodes() const
     return false;
 }
 
+QVector<BatchFile> BatchOutput::files() const
+{
+    return {};
+}
+
+bool BatchFrontEnd::replacePictures(const BatchFiles::Existing &)
+{
+    return false;
+}
+
+bool BatchFrontEnd::asksOperator() const
+{
+    return false;
+}
+
 BatchSession::BatchSession(const LabelCanvases &canvases, const BatchRequest &request, BatchFrontEnd &frontEnd)
     : m_canvases(canvases)
     , m_request(request)
@@ -36,7 +51,9 @@ BatchSessionEnd BatchSession::run()
     const QString refusal = refusalOf(m_end.settings);
     if (!refusal.isEmpty())
         return refused(refusal);
-    if (!placePictures() || !prepareOutputs() || !reserve())
+    if (!placePictures() || !checkFiles())
+        return m_end;
+    if (!stopBeforeBatch(prepareOutputs() && replaceBeforeRecord() && reserve() && replaceAfterRecord()))
         return m_end;
     runBatch();
     finishOutputs();
@@ -88,7 +105,83 @@ bool BatchSession::placePictures()
         m_end.pictureRootFallback = root.fallback;
     }
     m_end.pictureRoot = tuning.pictureRootInUse();
+    m_files.reset(new BatchFiles(m_end.settings, m_request.options, m_end.pictureRoot));
     return true;
+}
+
+// Every file the batch writes, together: no two outputs at one file, none at one of the batch's
+// pictures or at the record's files. Then their folders are made, the pictures' root first, so
+// that an output inside it can be opened.
+bool BatchSession::checkFiles()
+{
+    QVector<BatchFile> files;
+    for (BatchOutput *output : m_request.outputs)
+        files += output->files();
+    const QString collision =
+        m_files->collision(files, m_request.record ? m_request.record->files() : QStringList());
+    if (!collision.isEmpty()) {
+        refused(collision);
+        return false;
+    }
+    const QString folders = m_files->makeFolders(files);
+    if (!folders.isEmpty()) {
+        m_files->removeFoldersMade();
+        refused(folders);
+        return false;
+    }
+    return true;
+}
+
+// A batch that stops before its first picture leaves nothing behind: no folder it made for its
+// files stays.
+bool BatchSession::stopBeforeBatch(bool goesOn)
+{
+    if (!goesOn)
+        m_files->removeFoldersMade();
+    return goesOn;
+}
+
+bool BatchSession::declined(const BatchFiles::Existing &existing)
+{
+    m_end.stage = BatchSessionEnd::Stage::Declined;
+    m_end.existing = existing;
+    return false;
+}
+
+// Pictures an earlier batch left at this batch's paths are not replaced without a word. The
+// command line has answered before (--replace, --reissue), so it is refused before anything is
+// reserved; the window asks after the record, whose re-issue answers the question too, unless
+// the batch has no record to ask.
+bool BatchSession::replaceBeforeRecord()
+{
+    if (m_request.replacePictures || !m_request.reissueReason.isEmpty())
+        return true;
+    if (m_request.record && m_frontEnd.asksOperator())
+        return true;
+    const BatchFiles::Existing existing = m_files->existingPictures();
+    if (existing.count > 0 && !m_frontEnd.replacePictures(existing))
+        return declined(existing);
+    return true;
+}
+
+// After the record: a batch moved to another start may find pictures there, and the window's
+// question comes now, unless the operator chose to re-issue the numbers.
+bool BatchSession::replaceAfterRecord()
+{
+    const bool moved = m_end.settings.startNumber != m_request.settings.startNumber;
+    const bool deferred = m_request.record && m_frontEnd.asksOperator();
+    if (m_request.replacePictures || !m_request.reissueReason.isEmpty() || m_reissued || (!moved && !deferred))
+        return true;
+    if (moved)
+        m_files.reset(new BatchFiles(m_end.settings, m_request.options, m_end.pictureRoot));
+    const BatchFiles::Existing existing = m_files->existingPictures();
+    if (existing.count == 0 || m_frontEnd.replacePictures(existing))
+        return true;
+    // Nothing was written: the record keeps the attempt without devices.
+    BatchOutcome nothing;
+    nothing.end = BatchOutcome::Failed;
+    m_end.recordError = m_reservation.finish(recordEnd(m_end.settings, nothing, false));
+    return declined(existing);
 }
 
 bool BatchSession::prepareOutputs()
@@ -114,6 +207,7 @@ bool BatchSession::reserve()
     request.station = m_request.station;
     const IssueReservation::Result result = m_reservation.reserve(request, m_request.issue);
     const bool moved = request.settings.startNumber != m_end.settings.startNumber;
+    m_reissued = !request.reissueReason.isEmpty();
     m_end.reservation = result;
     m_end.settings = request.settings;
     if (!IssueReservation::goesOn(result)) {

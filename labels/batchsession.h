@@ -1,5 +1,6 @@
 #pragma once
 
+#include "labels/batchfiles.h"
 #include "labels/labelbatch.h"
 #include "labels/labelcanvases.h"
 #include "labels/labeloptions.h"
@@ -34,6 +35,9 @@ public:
     // Whether this output hands the batch's codes out (a list does): the batch is recorded as done
     // only when every such output was made.
     virtual bool handsOutCodes() const;
+    // The files it writes ("-": standard output), checked with the other outputs' and the batch's
+    // pictures before anything is reserved; their folders are made then.
+    virtual QVector<BatchFile> files() const;
 };
 
 // What a front end gives a batch session besides the request: the answers to the record's
@@ -47,6 +51,15 @@ public:
     virtual void batchStarts(const BatchSettings &settings) = 0;
     // The batch's last label is made; its outputs and its record come next.
     virtual void batchEnded(const BatchOutcome &outcome) = 0;
+    // The batch would replace `existing` pictures an earlier batch left at its paths (another
+    // family of codes, say, with the same numbers): whether it may. The window asks the operator
+    // once; the command line has answered with --replace before. No by default: nothing is replaced
+    // without a word.
+    virtual bool replacePictures(const BatchFiles::Existing &existing);
+    // Whether the record's questions go to the operator (the window), who would answer a re-issue
+    // with the replacement too: the replacement is then asked after the record, and only when the
+    // batch is not a re-issue the operator chose.
+    virtual bool asksOperator() const;
 };
 
 // One batch as a front end asks for it.
@@ -68,14 +81,20 @@ struct BatchRequest
     IssueReservation::Choices issue;
     QString reissueReason; // not empty: numbers issued before are written again, for this reason
     QString station;       // the station's name in the record; empty: this station's configured name
+    // The pictures of an earlier batch at this batch's paths are replaced without a question
+    // (--replace); a re-issue replaces them too.
+    bool replacePictures = false;
 };
 
 // How a batch session ended: refused before anything was reserved or written, stopped at the
 // record, or run (with the batch's own outcome, its outputs' failures and its record's).
 struct BatchSessionEnd
 {
-    enum class Stage { Refused, NotReserved, Ran } stage = Stage::Ran;
+    // Declined: the batch would replace pictures of an earlier batch (`existing`), and the front end
+    // said no; nothing was written, and a reservation made before the question was closed empty.
+    enum class Stage { Refused, NotReserved, Declined, Ran } stage = Stage::Ran;
     QString refusal; // Refused: why, in the operator's words
+    BatchFiles::Existing existing; // Declined: the pictures that would have been replaced
     IssueReservation::Result reservation = IssueReservation::Result::Unrecorded;
     QString recordProblem;  // NotReserved: why the record could not be used
     BatchSettings settings; // as the batch was last checked or ran: its start may have moved
@@ -106,8 +125,13 @@ public:
 
 private:
     bool placePictures();
+    bool checkFiles();
     bool prepareOutputs();
+    bool replaceBeforeRecord();
     bool reserve();
+    bool replaceAfterRecord();
+    bool declined(const BatchFiles::Existing &existing);
+    bool stopBeforeBatch(bool goesOn);
     void runBatch();
     void finishOutputs();
     void finishRecord();
@@ -119,6 +143,8 @@ private:
     IssueReservation m_reservation;
     BatchSessionEnd m_end;
     std::unique_ptr<LabelBatch> m_batch; // while the batch runs
+    std::unique_ptr<BatchFiles> m_files; // from the picture folder's choice on
+    bool m_reissued = false; // the reservation re-issues numbers issued before
     bool m_cancelled = false;
     bool m_codesHandedOut = true;
 };

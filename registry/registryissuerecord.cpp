@@ -17,6 +17,18 @@ NewBatch RegistryIssueRecord::newBatchOf(const IssueRequest &request)
     return batch;
 }
 
+QStringList RegistryIssueRecord::files() const
+{
+    const RegistryLocationParse parsed = parseRegistryLocation(registrySettingInUse(m_setting));
+    if (!parsed.ok())
+        return {};
+    QStringList files;
+    if (parsed.location.engine == RegistryLocation::Engine::Sqlite)
+        files << parsed.location.sqlitePath;
+    files << journalFileFor(parsed.location);
+    return files;
+}
+
 bool RegistryIssueRecord::open()
 {
     const RegistryLocationParse parsed = parseRegistryLocation(registrySettingInUse(m_setting));

@@ -31,6 +31,8 @@ public:
     bool nextFreeStart(const IssueRequest &request, qint64 &start) override;
     bool finish(const RecordEnd &end) override;
     QString error() const override { return m_error; }
+    // The SQLite file the setting names, if it names one, and this station's journal.
+    QStringList files() const override;
 
     // The recorded batches that the last refused reservation overlapped.
     const QVector<BatchRecord> &conflicts() const { return m_conflicts; }

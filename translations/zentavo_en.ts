@@ -4,7 +4,7 @@
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../app/mainwindowui.cpp" line="+217"/>
+        <location filename="../app/mainwindowui.cpp" line="+223"/>
         <source>ZentavoV0.38</source>
         <translation>ZentavoV0.38</translation>
     </message>
@@ -29,7 +29,7 @@
         <translation>Device ID:</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+3"/>
         <source>隔离符号:</source>
         <translation>Separator:</translation>
     </message>
@@ -59,7 +59,7 @@
         <translation>Tower code</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+17"/>
         <source>Norvane</source>
         <translation>Norvane</translation>
     </message>
@@ -258,17 +258,17 @@
         <translation>编号:</translation>
     </message>
     <message>
-        <location filename="../labels/labelbatch.cpp" line="+136"/>
+        <location filename="../labels/labelbatch.cpp" line="+138"/>
         <source>图片已写入，但没能确认它们已保存到磁盘上（文件夹“%1”：%2）。断电或拔出存储设备可能使这批图片丢失，请检查磁盘后重新生成。</source>
         <translation>The pictures were written, but they could not be confirmed to be on the disk (folder &quot;%1&quot;: %2). A power cut or a removed drive may lose this batch&apos;s pictures: check the disk and make the batch again.</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+17"/>
         <source>批量生成已取消：停在设备 %1（已完成 %2 / %3 台设备，已写入 %4 张图片）。</source>
         <translation>The batch was cancelled at device %1 (%2 of %3 devices done, %4 pictures written).</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+22"/>
         <source>列表只保留设备 %1 之前的 %2 行：从这台设备起，标签没有全部写入。</source>
         <translation>The list keeps only the %2 lines before device %1: from that device on, not all labels were written.</translation>
     </message>
@@ -314,12 +314,27 @@ The batch has stopped; this label was not saved.</translation>
         <translation>The folder &quot;%1&quot; cannot be made: the folder &quot;%2&quot; cannot be written (no write permission).</translation>
     </message>
     <message>
-        <location filename="../app/batchrun.cpp" line="+116"/>
+        <location filename="../app/batchrun.cpp" line="+52"/>
+        <source>替换已有的图片？</source>
+        <translation>Replace the pictures that are there?</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>替换这些图片，还是取消这个批次？</source>
+        <translation>Replace these pictures, or cancel this batch?</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>替换</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <location line="+111"/>
         <source>正在生成</source>
         <translation>Generating</translation>
     </message>
     <message>
-        <location filename="../app/batchregistration.cpp" line="+17"/>
+        <location filename="../app/recorddialogs.cpp" line="+17"/>
         <source>进行中或中途退出</source>
         <translation>running, or ended mid-way</translation>
     </message>
@@ -344,14 +359,15 @@ The batch has stopped; this label was not saved.</translation>
         <translation>and %1 more batches</translation>
     </message>
     <message>
-        <location line="+6"/>
-        <location filename="../app/mainwindow_batch.cpp" line="+100"/>
-        <location filename="../app/mainwindow_listfile.cpp" line="+58"/>
+        <location filename="../app/mainwindow_batch.cpp" line="+60"/>
+        <location line="+41"/>
+        <location filename="../app/mainwindow_listfile.cpp" line="+65"/>
+        <location filename="../app/recorddialogs.cpp" line="+14"/>
         <source>登记册无法使用</source>
         <translation>Record of issued numbers not available</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location filename="../app/recorddialogs.cpp" line="+1"/>
         <source>%1
 
 不登记本批次，继续生成吗？</source>
@@ -360,18 +376,18 @@ The batch has stopped; this label was not saved.</translation>
 Go on without recording this batch?</translation>
     </message>
     <message>
-        <location line="+29"/>
-        <location line="+13"/>
+        <location filename="../app/mainwindow_batch.cpp" line="-50"/>
+        <location filename="../app/recorddialogs.cpp" line="+7"/>
         <source>编号已发放</source>
         <translation>Numbers issued already</translation>
     </message>
     <message>
-        <location line="-12"/>
+        <location line="+1"/>
         <source>从 %1 起已没有 %2 个连续未发放的编号（其他工作站刚刚登记了这些编号）。</source>
         <translation>From %1 on there are no %2 free device numbers in a row left (another station has just recorded them).</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location filename="../app/recorddialogs.cpp" line="+1"/>
         <source>设备 %1 至 %2 中有编号已登记发放：
 
 %3
@@ -384,20 +400,21 @@ Go on without recording this batch?</translation>
 Cancel, start at the next number that was not issued, or give a reason and write them again.</translation>
     </message>
     <message>
-        <location line="+6"/>
-        <location filename="../app/batchrun.cpp" line="+1"/>
+        <location filename="../app/batchrun.cpp" line="-110"/>
+        <location line="+111"/>
         <location filename="../app/mainwindow_print.cpp" line="+65"/>
+        <location filename="../app/recorddialogs.cpp" line="+6"/>
         <source>取消</source>
         <translation>Cancel</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location filename="../app/recorddialogs.cpp" line="+2"/>
         <source>从 %1 开始</source>
         <translation>Start at %1</translation>
     </message>
     <message>
-        <location line="+3"/>
-        <location line="+14"/>
+        <location line="+1"/>
+        <location line="+11"/>
         <source>再次生成</source>
         <translation>Write again</translation>
     </message>
@@ -407,7 +424,7 @@ Cancel, start at the next number that was not issued, or give a reason and write
         <translation>These numbers were issued already. Why are they written again?</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+14"/>
         <source>登记册未能记下本批次的结果：%1</source>
         <translation>The record of issued numbers could not take this batch&apos;s end: %1</translation>
     </message>
@@ -431,19 +448,18 @@ Devices: %1 / %2
 Pictures written: %3</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_batch.cpp" line="-63"/>
-        <location line="+10"/>
+        <location filename="../app/mainwindow_batch.cpp" line="-6"/>
         <source>无法开始生成</source>
         <translation>Cannot start</translation>
     </message>
     <message>
-        <location filename="../app/batchregistration.cpp" line="-120"/>
-        <location filename="../app/mainwindow_batch.cpp" line="+46"/>
+        <location line="+48"/>
+        <location filename="../app/recorddialogs.cpp" line="-78"/>
         <source>已取消</source>
         <translation>Cancelled</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_batch.cpp" line="+3"/>
+        <location line="+3"/>
         <source>生成失败</source>
         <translation>Batch failed</translation>
     </message>
@@ -478,7 +494,7 @@ Pictures written: %3</translation>
         <translation>The program&apos;s own folder cannot be written (as is usual for an installed program), so the pictures are in your user folder.</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_listfile.cpp" line="-29"/>
+        <location filename="../app/mainwindow_listfile.cpp" line="-34"/>
         <source>Save</source>
         <translation>Save</translation>
     </message>
@@ -493,7 +509,7 @@ Pictures written: %3</translation>
         <translation>All files (*.*)</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+24"/>
         <source>保存失败</source>
         <translation>Saving failed</translation>
     </message>
@@ -729,7 +745,7 @@ You can save this batch&apos;s labels as a PDF file (the same vector pages as th
         <translation>%1 labels (%2 pages) sent to the printer &quot;%3&quot;.</translation>
     </message>
     <message>
-        <location filename="../print/labeldocument.cpp" line="+103"/>
+        <location filename="../print/labeldocument.cpp" line="+99"/>
         <source>这个批次没有标签，没有可打印的内容。</source>
         <translation>This batch has no labels: there is nothing to print.</translation>
     </message>
@@ -1076,9 +1092,24 @@ Settings file: %4</translation>
         <translation>%1 %2 is one of this batch&apos;s picture folders (%3): the pictures could not be written into it. Choose another file name.</translation>
     </message>
     <message>
-        <location line="+51"/>
+        <location line="+40"/>
+        <source>文件夹 %1 中已有这个批次要写的 %2 张图片（%3），是之前的批次写的，这个批次会替换它们。</source>
+        <translation>The folder %1 holds %2 of the pictures this batch writes (%3), written by an earlier batch: this batch would replace them.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <location line="+29"/>
         <source>文件夹 %1 无法新建（路径上有文件挡住，或没有写入权限）。</source>
         <translation>The folder %1 could not be made (a file is in the way, or there is no permission to write).</translation>
+    </message>
+    <message>
+        <location filename="../cli/runcommand.cpp" line="+165"/>
+        <source>批次没有开始，什么也没有写。</source>
+        <translation>The batch did not start; nothing was written.</translation>
     </message>
 </context>
 </TS>

@@ -139,6 +139,20 @@ void TestWindowDesktop::ctrlReturnStartsTheBatch()
     QVERIFY(activate(d.window));
     d.setWorkedExample();
     ModalAnswerer answers;
+    // The second key's batch takes the first one's pictures' paths: the one question it asks is
+    // answered 替换; any other message would be kept.
+    QStringList replaced;
+    answers.on<QMessageBox>([&](QMessageBox *box) {
+        for (QAbstractButton *button : box->buttons()) {
+            if (box->objectName() == QLatin1String("replace_pictures") && button->text() == QString::fromUtf8("替换")) {
+                replaced << box->text();
+                button->click();
+                return;
+            }
+        }
+        answers.messageTexts << box->text();
+        box->reject();
+    });
     for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
         d.list()->clear();
         // Each key's batch has a prefix of its own, so that the second does not issue the first's
@@ -153,6 +167,7 @@ void TestWindowDesktop::ctrlReturnStartsTheBatch()
     }
     QCOMPARE(d.pictureFiles(), (QStringList{"123/123.jpg", "123/12301.jpg", "123/12302.jpg"}));
     QCOMPARE(answers.messageTexts, QStringList());
+    QCOMPARE(replaced.size(), 1);
 }
 
 void TestWindowDesktop::summaryTellsCountAndFolder_data()

@@ -138,20 +138,28 @@ void TestBatchFiles::foldersMadeAndTakenAway()
     const QString root = at(QStringLiteral("labels"));
     BatchFiles batch(formBatch(1, 1), withPictures(), root);
     // The command line's first example: the outputs inside --out, which is not there yet.
+    // A folder outside it is not made: opening the output says it is missing.
     const QVector<BatchFile> files{{QStringLiteral("--list"), root + QStringLiteral("/list.txt")},
-                                   {QStringLiteral("--manifest"), at(QStringLiteral("work/deep/er/manifest.csv"))},
+                                   {QStringLiteral("--manifest"), root + QStringLiteral("/deep/er/manifest.csv")},
+                                   {QStringLiteral("--pdf"), at(QStringLiteral("elsewhere/labels.pdf"))},
                                    {QStringLiteral("--pdf"), QStringLiteral("-")}};
     QCOMPARE(batch.makeFolders(files), QString());
     QVERIFY(QFileInfo(root).isDir());
-    QVERIFY(QFileInfo(at(QStringLiteral("work/deep/er"))).isDir());
-    touch(at(QStringLiteral("work/deep/kept.txt")));
+    QVERIFY(QFileInfo(root + QStringLiteral("/deep/er")).isDir());
+    QVERIFY(!QFileInfo::exists(at(QStringLiteral("elsewhere"))));
+    touch(root + QStringLiteral("/deep/kept.txt"));
 
     batch.removeFoldersMade();
-    QVERIFY(!QFileInfo::exists(root));
-    QVERIFY(!QFileInfo::exists(at(QStringLiteral("work/deep/er"))));
+    QVERIFY(!QFileInfo::exists(root + QStringLiteral("/deep/er")));
     // A folder holding a file stays, and so does what was there before.
-    QVERIFY(QFileInfo(at(QStringLiteral("work/deep/kept.txt"))).isFile());
+    QVERIFY(QFileInfo(root + QStringLiteral("/deep/kept.txt")).isFile());
     QVERIFY(QFileInfo(at(QStringLiteral("work/sub"))).isDir());
+    // Made again with nothing left in them: all of them go.
+    BatchFiles fresh(formBatch(1, 1), withPictures(), at(QStringLiteral("fresh")));
+    QCOMPARE(fresh.makeFolders({{QStringLiteral("--list"), at(QStringLiteral("fresh/a/b/list.txt"))}}), QString());
+    QVERIFY(QFileInfo(at(QStringLiteral("fresh/a/b"))).isDir());
+    fresh.removeFoldersMade();
+    QVERIFY(!QFileInfo::exists(at(QStringLiteral("fresh"))));
 
     // A file where a folder must be: said, naming the folder.
     touch(at(QStringLiteral("blocked")));

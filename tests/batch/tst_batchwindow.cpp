@@ -17,7 +17,9 @@
 #include <QFile>
 #include <QFont>
 #include <QImage>
+#include <QAbstractButton>
 #include <QMap>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTest>
 
@@ -34,6 +36,7 @@ class TestBatchWindow : public QObject
 private slots:
     void exportsExpectedPictures_data();
     void exportsExpectedPictures();
+    void secondBatchReplacesPictures_data();
     void secondBatchReplacesPictures();
     void leftoversOfDeadProcessesGo();
     void refusalLeavesEverythingAsItWas_data();
@@ -179,8 +182,19 @@ void TestBatchWindow::exportsExpectedPictures()
     QCOMPARE(debug.lines(), expectedDebug);
 }
 
+void TestBatchWindow::secondBatchReplacesPictures_data()
+{
+    QTest::addColumn<bool>("replace"); // the operator's answer to the one question
+    QTest::newRow("replaced") << true;
+    QTest::newRow("kept") << false;
+}
+
+// A second batch with the same numbers and another URL prefix (another family: the record has
+// nothing to say) would write over the first one's pictures: it asks once, with how many and
+// which folder. Replace writes the new pictures; cancel leaves every picture as it was.
 void TestBatchWindow::secondBatchReplacesPictures()
 {
+    QFETCH(bool, replace);
     WindowDriver d;
     d.setWorkedExample();
     ModalAnswerer messages;
@@ -192,12 +206,38 @@ void TestBatchWindow::secondBatchReplacesPictures()
     QVERIFY(spoiled.open(QIODevice::WriteOnly | QIODevice::Truncate));
     spoiled.write("not a picture");
     spoiled.close();
+    QMap<QString, QByteArray> before;
+    for (const QString &file : d.pictureFiles())
+        before.insert(file, fileBytes(d.pictureFolder() + file));
+    const QStringList listBefore = d.listLines();
 
+    QStringList asked;
+    messages.on<QMessageBox>([&](QMessageBox *box) {
+        asked << box->objectName() + QLatin1Char(' ') + box->text();
+        for (QAbstractButton *button : box->buttons()) {
+            if (button->text() == QString::fromUtf8(replace ? "替换" : "取消"))
+                button->click();
+        }
+    });
     d.setText("combo_url", QStringLiteral("Q"));
     d.spin("spin_start_value")->setValue(123); // the form moved past the first batch: the same numbers again
     DebugCapture debug;
     d.clickStart();
+    QCOMPARE(asked.size(), 1);
+    QVERIFY2(asked.first().startsWith(QStringLiteral("replace_pictures ")), qPrintable(asked.first()));
+    QVERIFY2(asked.first().contains(QString::fromUtf8("已有这个批次要写的 3 张图片")), qPrintable(asked.first()));
+    QVERIFY2(asked.first().contains(QDir::toNativeSeparators(QFileInfo(d.pictureFolder()).canonicalFilePath())),
+             qPrintable(asked.first()));
     QVERIFY(messages.messageTexts.isEmpty());
+    if (!replace) {
+        // Every picture as it was, the list too: the batch did not start.
+        QMap<QString, QByteArray> after;
+        for (const QString &file : d.pictureFiles())
+            after.insert(file, fileBytes(d.pictureFolder() + file));
+        QCOMPARE(after, before);
+        QCOMPARE(d.listLines(), listBefore);
+        return;
+    }
     verifyPictures(d,
                    {{"123/12301.jpg", "Q7b000011:00"}, {"123/12302.jpg", "Q7b000011:01"}, {"123/123.jpg", "Q7b000011:ff"}},
                    borderlessSize);

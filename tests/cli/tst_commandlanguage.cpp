@@ -92,7 +92,8 @@ void TestCommandLanguage::englishLocaleSaysEverythingInEnglish_data()
     QTest::addColumn<int>("status");
     QTest::newRow("refused batch") << "refused" << 3;
     QTest::newRow("folder it cannot write") << "unwritable" << 1;
-    QTest::newRow("unknown printer") << "printer" << 1;
+    // Refused before anything is reserved or written.
+    QTest::newRow("unknown printer") << "printer" << 3;
     QTest::newRow("label size refused") << "label-size" << 3;
     QTest::newRow("Ctrl+C") << "interrupt" << 4;
     QTest::newRow("--help") << "help" << 0;
