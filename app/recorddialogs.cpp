@@ -52,9 +52,20 @@ RecordDialogs::RecordDialogs(QWidget *parent, const RegistryIssueRecord &record)
 
 bool RecordDialogs::goOnWithoutRecord(const QString &why)
 {
-    return QMessageBox::question(m_parent, UiText::tr("登记册无法使用"),
-                                 UiText::tr("%1\n\n不登记本批次，继续生成吗？").arg(why))
-        == QMessageBox::Yes;
+    // The operator's words first; the record's own reason, as the database gave it, on demand.
+    // Not writing is the default: Enter must not make numbers another station may have issued.
+    QMessageBox box(QMessageBox::Warning, UiText::tr("登记册无法使用"),
+                    UiText::tr("无法使用编号登记册，本批次的编号不能登记，也无法确认这些编号没有被其他工作站发放过。\n\n"
+                               "建议先恢复登记册的连接再生成。仍要不登记就生成吗？"),
+                    QMessageBox::NoButton, m_parent);
+    box.setObjectName(QStringLiteral("registry_unreachable"));
+    box.setDetailedText(why);
+    QPushButton *cancel = box.addButton(UiText::tr("不生成"), QMessageBox::RejectRole);
+    QPushButton *goOn = box.addButton(UiText::tr("不登记，继续生成"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == goOn;
 }
 
 IssueQuestions::IssuedAnswer RecordDialogs::issuedAlready(const IssueRequest &request, qint64 freeStart)
@@ -80,16 +91,26 @@ IssueQuestions::IssuedAnswer RecordDialogs::issuedAlready(const IssueRequest &re
     }
     if (box.clickedButton() != reissue)
         return answer;
-    bool ok = false;
-    const QString reason = QInputDialog::getText(m_parent, UiText::tr("再次生成"),
-                                                 UiText::tr("这些编号已经发放过。再次生成的原因："),
-                                                 QLineEdit::Normal, QString(), &ok)
-                               .trimmed();
-    if (ok && !reason.isEmpty()) {
-        answer.what = IssuedAnswer::What::Reissue;
-        answer.reason = reason;
+    // The reason is kept with the re-issue's record: an empty one keeps the question open, and
+    // says why, until there is one or the operator cancels.
+    QString label = UiText::tr("这些编号已经发放过。再次生成的原因：");
+    for (;;) {
+        QInputDialog ask(m_parent);
+        ask.setObjectName(QStringLiteral("registry_reissue_reason"));
+        ask.setWindowTitle(UiText::tr("再次生成"));
+        ask.setInputMode(QInputDialog::TextInput);
+        ask.setLabelText(label);
+        if (ask.exec() != QDialog::Accepted)
+            return answer;
+        const QString reason = ask.textValue().trimmed();
+        if (!reason.isEmpty()) {
+            answer.what = IssuedAnswer::What::Reissue;
+            answer.reason = reason;
+            return answer;
+        }
+        label = UiText::tr("请填写原因：再次生成的编号与已发放的编号相同，登记册要记下为什么再次生成。\n"
+                           "这些编号已经发放过。再次生成的原因：");
     }
-    return answer;
 }
 
 QString recordNotFinishedMessage(const QString &error)

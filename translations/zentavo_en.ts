@@ -241,7 +241,7 @@
     <message>
         <location line="+31"/>
         <location filename="../cli/listoutput.cpp" line="+32"/>
-        <location filename="../cli/manifest.cpp" line="+96"/>
+        <location filename="../cli/manifest.cpp" line="+98"/>
         <source>The file %1 could not be opened: %2</source>
         <translation>The file %1 could not be opened: %2</translation>
     </message>
@@ -258,7 +258,7 @@
         <translation>编号:</translation>
     </message>
     <message>
-        <location filename="../labels/labelbatch.cpp" line="+138"/>
+        <location filename="../labels/labelbatch.cpp" line="+140"/>
         <source>图片已写入，但没能确认它们已保存到磁盘上（文件夹“%1”：%2）。断电或拔出存储设备可能使这批图片丢失，请检查磁盘后重新生成。</source>
         <translation>The pictures were written, but they could not be confirmed to be on the disk (folder &quot;%1&quot;: %2). A power cut or a removed drive may lose this batch&apos;s pictures: check the disk and make the batch again.</translation>
     </message>
@@ -359,25 +359,35 @@ The batch has stopped; this label was not saved.</translation>
         <translation>and %1 more batches</translation>
     </message>
     <message>
+        <location line="+17"/>
+        <source>无法使用编号登记册，本批次的编号不能登记，也无法确认这些编号没有被其他工作站发放过。
+
+建议先恢复登记册的连接再生成。仍要不登记就生成吗？</source>
+        <translation>The record of issued numbers cannot be used: this batch's numbers cannot be recorded, and nothing can tell whether another station has issued them already.
+
+Better bring the record back first. Make the batch anyway, without recording it?</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>不生成</source>
+        <translation>Do not make it</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>不登记，继续生成</source>
+        <translation>Make it without recording</translation>
+    </message>
+    <message>
         <location filename="../app/mainwindow_batch.cpp" line="+60"/>
         <location line="+41"/>
         <location filename="../app/mainwindow_listfile.cpp" line="+65"/>
-        <location filename="../app/recorddialogs.cpp" line="+14"/>
+        <location filename="../app/recorddialogs.cpp" line="-7"/>
         <source>登记册无法使用</source>
         <translation>Record of issued numbers not available</translation>
     </message>
     <message>
-        <location filename="../app/recorddialogs.cpp" line="+1"/>
-        <source>%1
-
-不登记本批次，继续生成吗？</source>
-        <translation>%1
-
-Go on without recording this batch?</translation>
-    </message>
-    <message>
-        <location filename="../app/mainwindow_batch.cpp" line="-50"/>
-        <location filename="../app/recorddialogs.cpp" line="+7"/>
+        <location line="-50"/>
+        <location filename="../app/recorddialogs.cpp" line="+17"/>
         <source>编号已发放</source>
         <translation>Numbers issued already</translation>
     </message>
@@ -414,17 +424,24 @@ Cancel, start at the next number that was not issued, or give a reason and write
     </message>
     <message>
         <location line="+1"/>
-        <location line="+11"/>
+        <location line="+16"/>
         <source>再次生成</source>
         <translation>Write again</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-4"/>
         <source>这些编号已经发放过。再次生成的原因：</source>
         <translation>These numbers were issued already. Why are they written again?</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+15"/>
+        <source>请填写原因：再次生成的编号与已发放的编号相同，登记册要记下为什么再次生成。
+这些编号已经发放过。再次生成的原因：</source>
+        <translation>A reason is needed: the numbers written again equal numbers issued already, and the record keeps why they were written again.
+These numbers were issued already. The reason for writing them again:</translation>
+    </message>
+    <message>
+        <location line="+9"/>
         <source>登记册未能记下本批次的结果：%1</source>
         <translation>The record of issued numbers could not take this batch&apos;s end: %1</translation>
     </message>
@@ -454,7 +471,7 @@ Pictures written: %3</translation>
     </message>
     <message>
         <location line="+48"/>
-        <location filename="../app/recorddialogs.cpp" line="-78"/>
+        <location filename="../app/recorddialogs.cpp" line="-99"/>
         <source>已取消</source>
         <translation>Cancelled</translation>
     </message>
@@ -688,14 +705,14 @@ This code text has %3 bytes; </translation>
         <translation>Labels %1-%2.pdf</translation>
     </message>
     <message>
-        <location filename="../print/labelprint.cpp" line="+220"/>
-        <location filename="../app/mainwindow_print.cpp" line="+10"/>
+        <location line="+10"/>
         <location line="+39"/>
+        <location filename="../print/labelprint.cpp" line="+220"/>
         <source>打印标签</source>
         <translation>Print labels</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_print.cpp" line="-38"/>
+        <location line="-38"/>
         <source>还没有生成完成的批次：请先按“开始生成”生成标签，再按 Ctrl+P 打印。</source>
         <translation>No batch has been completed yet: make the labels with &quot;Generate&quot; first, then press Ctrl+P to print them.</translation>
     </message>
@@ -745,7 +762,7 @@ You can save this batch&apos;s labels as a PDF file (the same vector pages as th
         <translation>%1 labels (%2 pages) sent to the printer &quot;%3&quot;.</translation>
     </message>
     <message>
-        <location filename="../print/labeldocument.cpp" line="+99"/>
+        <location filename="../print/labeldocument.cpp" line="+100"/>
         <source>这个批次没有标签，没有可打印的内容。</source>
         <translation>This batch has no labels: there is nothing to print.</translation>
     </message>
@@ -905,7 +922,7 @@ You can save this batch&apos;s labels as a PDF file (the same vector pages as th
 Use fewer devices or ports, or let the command line write the list file line by line: zentavo-batch --list FILE</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_menu.cpp" line="+56"/>
+        <location filename="../app/mainwindow_menu.cpp" line="+54"/>
         <source>L：约 7% 损坏仍可读出，二维码最小（默认）</source>
         <translation>L: reads with about 7% damaged, the smallest symbols (default)</translation>
     </message>
@@ -1107,7 +1124,7 @@ Settings file: %4</translation>
         <translation>The folder %1 could not be made (a file is in the way, or there is no permission to write).</translation>
     </message>
     <message>
-        <location filename="../cli/runcommand.cpp" line="+165"/>
+        <location filename="../cli/runcommand.cpp" line="+167"/>
         <source>批次没有开始，什么也没有写。</source>
         <translation>The batch did not start; nothing was written.</translation>
     </message>

@@ -62,6 +62,12 @@ struct OverlapAnswer
             box->reject();
         });
         answerer.on<QInputDialog>([this, reason](QInputDialog *dialog) {
+            // An empty reason keeps the question open, saying why: the second time it is cancelled.
+            if (askedForReason) {
+                reasonRefusal = dialog->labelText();
+                dialog->reject();
+                return;
+            }
             askedForReason = true;
             dialog->setTextValue(reason);
             dialog->accept();
@@ -69,6 +75,7 @@ struct OverlapAnswer
     }
     QStringList texts;
     bool askedForReason = false;
+    QString reasonRefusal; // the question's text when it came back for an empty reason
 };
 
 } // namespace
@@ -114,6 +121,9 @@ void TestBatchRecord::overlapAsksOnce()
 
     QCOMPARE(answer.texts.size(), 1);
     QVERIFY2(answer.texts.first().contains(QStringLiteral("123")), qPrintable(answer.texts.first()));
+    // An empty reason is not taken: the question stays and says why.
+    if (answer.askedForReason && reason.isEmpty())
+        QVERIFY2(answer.reasonRefusal.contains(QString::fromUtf8("请填写原因")), qPrintable(answer.reasonRefusal));
     // The start the batch ran with, and once it is written the form moves past its one device.
     QCOMPARE(d.spin("spin_start_value")->value(), written ? secondStart + 1 : secondStart);
     const QVector<BatchRecord> recorded = records(d);
@@ -158,8 +168,15 @@ void TestBatchRecord::unreachableRegistryAsks()
     ModalAnswerer answerer;
     QStringList asked;
     answerer.on<QMessageBox>([&](QMessageBox *box) {
-        asked << box->text();
-        box->button(goOn ? QMessageBox::Yes : QMessageBox::No)->click();
+        // The record's own reason is in the details; not writing is the default (Enter).
+        asked << box->text() + QLatin1Char('\n') + box->detailedText();
+        QVERIFY(box->defaultButton() && box->buttonRole(box->defaultButton()) == QMessageBox::RejectRole);
+        for (QAbstractButton *b : box->buttons()) {
+            if ((box->buttonRole(b) == QMessageBox::DestructiveRole) == goOn) {
+                b->click();
+                return;
+            }
+        }
     });
     d.clickStart();
     QCOMPARE(asked.size(), 1);
