@@ -16,6 +16,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
@@ -389,12 +390,14 @@ void TestBatchCommand::exitStatuses_data()
     QTest::newRow("refused: a number the label would cut")
         << QStringList{QStringLiteral("--tower"), QStringLiteral("--no-auto-size")} << 3
         << QString::fromUtf8("比标签上的位置宽");
+    // @blocked@ is a regular file where the output's folder must go (the test makes it outside its
+    // work folder): a folder that cannot be made, also for root.
     QTest::newRow("refused: a list that cannot be written")
-        << QStringList{QStringLiteral("--list"), QStringLiteral("/nonexistent-folder/list.txt")} << 3
-        << QStringLiteral("/nonexistent-folder/list.txt");
+        << QStringList{QStringLiteral("--list"), QStringLiteral("@blocked@/list.txt")} << 3
+        << QStringLiteral("@blocked@/list.txt");
     QTest::newRow("refused: a manifest that cannot be written")
-        << QStringList{QStringLiteral("--manifest"), QStringLiteral("/nonexistent-folder/m.csv")} << 3
-        << QStringLiteral("/nonexistent-folder/m.csv");
+        << QStringList{QStringLiteral("--manifest"), QStringLiteral("@blocked@/m.csv")} << 3
+        << QStringLiteral("@blocked@/m.csv");
 
     QTest::newRow("bad: ports beyond the form's range") << QStringList{QStringLiteral("--ports"), QStringLiteral("256")} << 2
                                                          << QStringLiteral("--ports must be a whole number from 0 to 255");
@@ -444,6 +447,15 @@ void TestBatchCommand::exitStatuses()
     QFETCH(QString, message);
     QTemporaryDir work;
     QVERIFY(work.isValid());
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    const QString blocked = elsewhere.filePath(QStringLiteral("blocker"));
+    QFile blocker(blocked);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    for (QString &argument : arguments)
+        argument.replace(QStringLiteral("@blocked@"), blocked);
+    message.replace(QStringLiteral("@blocked@"), blocked);
     const QString out = work.filePath(QStringLiteral("out"));
     const QString list = work.filePath(QStringLiteral("list.txt"));
     // The row's own arguments last, as it gives them, after its command word.
