@@ -156,7 +156,9 @@ bool BatchSession::replaceBeforeRecord()
 {
     if (m_request.replacePictures || !m_request.reissueReason.isEmpty())
         return true;
-    if (m_request.record && m_frontEnd.asksOperator())
+    // The record may still move the batch (--start next) or re-issue it (the window's question):
+    // its pictures are looked at once its start is known.
+    if (m_request.record && (m_frontEnd.asksOperator() || m_request.issue.startAtNextFree))
         return true;
     const BatchFiles::Existing existing = m_files->existingPictures();
     if (existing.count > 0 && !m_frontEnd.replacePictures(existing))
@@ -169,7 +171,7 @@ bool BatchSession::replaceBeforeRecord()
 bool BatchSession::replaceAfterRecord()
 {
     const bool moved = m_end.settings.startNumber != m_request.settings.startNumber;
-    const bool deferred = m_request.record && m_frontEnd.asksOperator();
+    const bool deferred = m_request.record && (m_frontEnd.asksOperator() || m_request.issue.startAtNextFree);
     if (m_request.replacePictures || !m_request.reissueReason.isEmpty() || m_reissued || (!moved && !deferred))
         return true;
     if (moved)

@@ -179,6 +179,9 @@ void TestCommandOutputs::earlierPicturesAreNotReplacedSilently_data()
     QTest::newRow("another family: refused") << QStringList{"--url", "http://b.example/"} << 3 << "http://a.example/";
     QTest::newRow("another family with --replace")
         << QStringList{"--url", "http://b.example/", "--replace"} << 0 << "http://b.example/";
+    // Moved by the record past the earlier batch's numbers: nothing of it is in the way.
+    QTest::newRow("the next free start") << QStringList{"--url", "http://a.example/", "--start", "next"} << 0
+                                         << "http://a.example/";
     QTest::newRow("a re-issue replaces") << QStringList{"--url", "http://a.example/", "--reissue", "labels torn"} << 0
                                          << "http://a.example/";
 }
