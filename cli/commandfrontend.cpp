@@ -87,6 +87,13 @@ void CommandFrontEnd::progress(const BatchProgress &progress)
         m_cancelled = true;
         m_session->cancel();
     }
+    // A list on standard output whose reader has gone can take no more lines: the batch stops as
+    // at a failed write, with what it wrote recorded.
+    if (m_command.listPath == QLatin1String("-") && !m_cancelled && m_session && interrupts::standardOutputClosed()) {
+        m_cancelled = true;
+        m_outputClosed = true;
+        m_session->cancel();
+    }
     m_progress->update(done(progress), progress.elapsedMs);
 }
 

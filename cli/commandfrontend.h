@@ -35,6 +35,9 @@ public:
     void dropLinesFrom(qint64 keptLines) override;
     void progress(const BatchProgress &progress) override;
 
+    // The batch was stopped because its list's reader (standard output) had gone.
+    bool stoppedForClosedOutput() const { return m_outputClosed; }
+
 private:
     qint64 done(const BatchProgress &progress) const;
 
@@ -44,5 +47,6 @@ private:
     std::unique_ptr<ProgressLine> m_progress;
     qint64 m_labelsPerDevice = 0;
     bool m_cancelled = false;
+    bool m_outputClosed = false;
     QElapsedTimer m_clock;
 };

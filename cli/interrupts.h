@@ -9,5 +9,9 @@ namespace interrupts {
 void install();
 // The signal that asked the batch to stop, or 0.
 int requested();
+// Whether the reader of standard output has gone (a closed pipe, as `| head -1` leaves it): the
+// list streamed there cannot be written any more. SIGPIPE is ignored from install() on, so that a
+// write there fails and is told instead of ending the process without a word or a record.
+bool standardOutputClosed();
 
 } // namespace interrupts

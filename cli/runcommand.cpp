@@ -198,5 +198,8 @@ int runBatchCommand(const BatchCommand &command)
     // where it comes: whatever the phase said of it, the batch was interrupted.
     if (interrupts::requested() && status != ExitBadOptions)
         return ExitInterrupted;
+    // A closed standard output stopped the batch as a failed write does.
+    if (frontEnd.stoppedForClosedOutput())
+        return ExitStopped;
     return status;
 }

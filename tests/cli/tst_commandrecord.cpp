@@ -22,6 +22,8 @@ private slots:
     void unreachableRecord();
     void historyAndCheck();
     void defaultRecordIsTheWindows();
+    void closedStandardOutput_data();
+    void closedStandardOutput();
 };
 
 namespace {
@@ -188,3 +190,54 @@ void TestCommandRecord::defaultRecordIsTheWindows()
 
 QTEST_MAIN(TestCommandRecord)
 #include "tst_commandrecord.moc"
+
+void TestCommandRecord::closedStandardOutput_data()
+{
+    QTest::addColumn<QStringList>("batch");
+    QTest::addColumn<bool>("stopsEarly");
+    // A list of ordinary size goes out when the pictures are written; its reader's end is found then
+    // (3,300 lines: more than a pipe holds, so the reader's going is seen).
+    QTest::newRow("kept list, pictures") << QStringList{"--devices", "300", "--ports", "10"} << false;
+    // A list of millions of lines streams while the batch runs: the batch stops soon after the
+    // reader has gone instead of making every line for nobody.
+    QTest::newRow("streamed list") << QStringList{"--no-pictures", "--devices", "300000", "--ports", "10"} << true;
+}
+
+// `zentavo-batch --list - | head -1`: the reader goes after one line. The batch ends as at a failed
+// write (status 1, said on standard error) and its record is finished, not left running.
+void TestCommandRecord::closedStandardOutput()
+{
+    QFETCH(QStringList, batch);
+    QFETCH(bool, stopsEarly);
+    QTemporaryDir dir;
+    const QString registry = dir.filePath(QStringLiteral("registry.sqlite"));
+    QStringList arguments{QStringLiteral(ZENTAVO_BATCH_PATH), "--registry", registry, "--out", dir.filePath("out"),
+                          "--quiet", "--list", "-"};
+    arguments << batch;
+    QStringList quoted;
+    for (const QString &argument : arguments)
+        quoted << QLatin1Char('\'') + argument + QLatin1Char('\'');
+    QProcess shell;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    shell.setProcessEnvironment(env);
+    shell.setWorkingDirectory(dir.path());
+    shell.start(QStringLiteral("bash"),
+                {QStringLiteral("-c"), quoted.join(QLatin1Char(' '))
+                     + QStringLiteral(" 2>err.txt | head -1 >first.txt; echo ${PIPESTATUS[0]}")});
+    QVERIFY(shell.waitForFinished(120000));
+    QCOMPARE(QString::fromUtf8(shell.readAllStandardOutput()).trimmed(), QStringLiteral("1"));
+    const QString err = QString::fromUtf8(fileBytes(dir.filePath(QStringLiteral("err.txt"))));
+    QVERIFY2(err.contains(QStringLiteral("standard output")), qPrintable(err));
+    QVERIFY(fileBytes(dir.filePath(QStringLiteral("first.txt"))).startsWith("http://"));
+
+    const Run csv = zentavoBatch({"history", "--registry", registry, "--csv"});
+    QCOMPARE(csv.status, 0);
+    const QStringList lines = csv.out.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(!lines.at(1).contains(QStringLiteral("running")) && !lines.at(1).contains(QStringLiteral(",done")),
+             qPrintable(lines.at(1)));
+    if (stopsEarly)
+        QVERIFY2(!lines.at(1).contains(QStringLiteral("13300000")), qPrintable(lines.at(1)));
+}
