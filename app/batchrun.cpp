@@ -50,7 +50,8 @@ IssueQuestions::IssuedAnswer BatchRun::issuedAlready(const IssueRequest &request
 bool BatchRun::replacePictures(const BatchFiles::Existing &existing)
 {
     QMessageBox box(QMessageBox::Question, UiText::tr("替换已有的图片？"),
-                    BatchFiles::describe(existing) + QStringLiteral("\n\n") + UiText::tr("替换这些图片，还是取消这个批次？"),
+                    BatchFiles::describe(existing) + QStringLiteral("\n\n")
+                        + UiText::tr("替换这些图片，还是取消这个批次？"),
                     QMessageBox::NoButton, &m_window);
     box.setObjectName(QStringLiteral("replace_pictures"));
     QPushButton *replace = box.addButton(UiText::tr("替换"), QMessageBox::AcceptRole);

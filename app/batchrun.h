@@ -22,7 +22,8 @@ struct MainWindowUi;
 class BatchRun : public BatchFrontEnd, public BatchOutput
 {
 public:
-    BatchRun(QWidget &window, const MainWindowUi &ui, SummaryLine &summary, IssueQuestions &questions, int progressDelayMs);
+    BatchRun(QWidget &window, const MainWindowUi &ui, SummaryLine &summary, IssueQuestions &questions,
+             int progressDelayMs);
     ~BatchRun() override;
 
     // The session that Cancel stops.

@@ -25,16 +25,10 @@ void MainWindow::setUpDesktop()
     // Top to bottom, left to right within a row; the tower switch and its vendor box stay together
     // in the right column, where they sit.
     const QList<QWidget *> order = {
-        ui->combo_url,
-        ui->spin_start_value, ui->check_vmkj, ui->combo_vmk,
-        ui->spin_be, ui->check_auto_size,
-        ui->spin_endpoints, ui->check_num,
-        ui->combo_pin, ui->check_dec,
-        ui->spin_devs, ui->btn_font,
-        ui->edit_name,
-        ui->check_save_qr, ui->check_velmar_use,
-        ui->check_ff_data, ui->check_ff_qr,
-        ui->btn_start, ui->btn_clean, ui->btn_save,
+        ui->combo_url,       ui->spin_start_value, ui->check_vmkj, ui->combo_vmk,     ui->spin_be,
+        ui->check_auto_size, ui->spin_endpoints,   ui->check_num,  ui->combo_pin,     ui->check_dec,
+        ui->spin_devs,       ui->btn_font,         ui->edit_name,  ui->check_save_qr, ui->check_velmar_use,
+        ui->check_ff_data,   ui->check_ff_qr,      ui->btn_start,  ui->btn_clean,     ui->btn_save,
         ui->textBrowser,
     };
     for (int i = 1; i < order.size(); ++i)

@@ -117,8 +117,9 @@ void MainWindow::setUpMenu()
 void MainWindow::choosePictureFolder()
 {
     const QString chosen = m_settings->pictureFolder();
-    const QString folder = QFileDialog::getExistingDirectory(
-        this, UiText::tr("选择图片文件夹（图片放在其中的“二维码”文件夹里）"), chosen.isEmpty() ? QDir::homePath() : chosen);
+    const QString folder =
+        QFileDialog::getExistingDirectory(this, UiText::tr("选择图片文件夹（图片放在其中的“二维码”文件夹里）"),
+                                          chosen.isEmpty() ? QDir::homePath() : chosen);
     if (folder.isEmpty())
         return;
     m_settings->setPictureFolder(QDir::cleanPath(folder));
@@ -140,7 +141,8 @@ void MainWindow::openPictureFolder()
     }
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
         QMessageBox::warning(this, UiText::tr("打开图片文件夹"),
-                             UiText::tr("无法打开文件夹 %1：这台电脑没有可用的文件管理器。").arg(QDir::toNativeSeparators(folder)));
+                             UiText::tr("无法打开文件夹 %1：这台电脑没有可用的文件管理器。")
+                                 .arg(QDir::toNativeSeparators(folder)));
 }
 
 void MainWindow::showShortcuts()
@@ -160,15 +162,17 @@ void MainWindow::showShortcuts()
 
 void MainWindow::showAbout()
 {
-    const QString licence = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../share/doc/zentavo/copyright"));
+    const QString licence =
+        QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../share/doc/zentavo/copyright"));
     QMessageBox box(QMessageBox::Information, UiText::tr("关于 Zentavo"),
                     UiText::tr("Zentavo %1\n为成批的充电设备生成二维码标签。\n\n"
                                "许可证：MIT%2\n"
                                "已发放编号的登记册：%3\n"
                                "设置文件：%4")
                         .arg(QStringLiteral(ZENTAVO_VERSION),
-                             QFileInfo::exists(licence) ? UiText::tr("（%1）").arg(QDir::toNativeSeparators(QDir::cleanPath(licence)))
-                                                        : QString(),
+                             QFileInfo::exists(licence)
+                                 ? UiText::tr("（%1）").arg(QDir::toNativeSeparators(QDir::cleanPath(licence)))
+                                 : QString(),
                              recordLocation(m_tuning.registry), QDir::toNativeSeparators(m_settings->fileName())),
                     QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("about"));

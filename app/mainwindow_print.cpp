@@ -56,10 +56,11 @@ LabelPrintResult MainWindow::choosePrint(QWidget *preview, QPrinter &printer)
 {
     LabelPrintResult printed;
     if (QPrinterInfo::availablePrinterNames().isEmpty()) {
-        QMessageBox box(QMessageBox::Information, UiText::tr("没有打印机"),
-                        UiText::tr("这台电脑上没有设置打印机，标签无法直接打印。\n\n"
-                                   "可以把这批标签保存为 PDF 文件（与命令行 --pdf 相同的矢量页面），再用设置了打印机的电脑打印。"),
-                        QMessageBox::NoButton, preview);
+        QMessageBox box(
+            QMessageBox::Information, UiText::tr("没有打印机"),
+            UiText::tr("这台电脑上没有设置打印机，标签无法直接打印。\n\n"
+                       "可以把这批标签保存为 PDF 文件（与命令行 --pdf 相同的矢量页面），再用设置了打印机的电脑打印。"),
+            QMessageBox::NoButton, preview);
         box.setObjectName(QStringLiteral("no_printer"));
         QPushButton *pdf = box.addButton(UiText::tr("保存为 PDF…"), QMessageBox::AcceptRole);
         box.addButton(UiText::tr("取消"), QMessageBox::RejectRole);
@@ -67,9 +68,10 @@ LabelPrintResult MainWindow::choosePrint(QWidget *preview, QPrinter &printer)
         box.exec();
         if (box.clickedButton() != pdf)
             return printed;
-        const QString path = QFileDialog::getSaveFileName(
-            preview, UiText::tr("保存为 PDF"), QDir(outputFolder()).filePath(defaultPdfName(m_printSettings)),
-            UiText::tr("PDF 文件 (*.pdf)"));
+        const QString path =
+            QFileDialog::getSaveFileName(preview, UiText::tr("保存为 PDF"),
+                                         QDir(outputFolder()).filePath(defaultPdfName(m_printSettings)),
+                                         UiText::tr("PDF 文件 (*.pdf)"));
         if (path.isEmpty())
             return printed;
         rememberOutputFolder(path);
@@ -93,8 +95,8 @@ void MainWindow::showPrintSummary(const LabelPrintResult &printed)
 {
     if (!printed.pdfPath.isEmpty()) {
         const QString path = QFileInfo(printed.pdfPath).absoluteFilePath();
-        m_batchSummary->say(UiText::tr("%1 张标签（%2 页）已写入 ").arg(printed.labels).arg(printed.pages), path, QString(),
-                            QFileInfo(path).absolutePath());
+        m_batchSummary->say(UiText::tr("%1 张标签（%2 页）已写入 ").arg(printed.labels).arg(printed.pages), path,
+                            QString(), QFileInfo(path).absolutePath());
     } else {
         m_batchSummary->sayPlain(UiText::tr("%1 张标签（%2 页）已发送到打印机“%3”。")
                                      .arg(printed.labels)

@@ -55,8 +55,9 @@ bool RecordDialogs::goOnWithoutRecord(const QString &why)
     // The operator's words first; the record's own reason, as the database gave it, on demand.
     // Not writing is the default: Enter must not make numbers another station may have issued.
     QMessageBox box(QMessageBox::Warning, UiText::tr("登记册无法使用"),
-                    UiText::tr("无法使用编号登记册，本批次的编号不能登记，也无法确认这些编号没有被其他工作站发放过。\n\n"
-                               "建议先恢复登记册的连接再生成。仍要不登记就生成吗？"),
+                    UiText::tr(
+                        "无法使用编号登记册，本批次的编号不能登记，也无法确认这些编号没有被其他工作站发放过。\n\n"
+                        "建议先恢复登记册的连接再生成。仍要不登记就生成吗？"),
                     QMessageBox::NoButton, m_parent);
     box.setObjectName(QStringLiteral("registry_unreachable"));
     box.setDetailedText(why);
@@ -71,12 +72,14 @@ bool RecordDialogs::goOnWithoutRecord(const QString &why)
 IssueQuestions::IssuedAnswer RecordDialogs::issuedAlready(const IssueRequest &request, qint64 freeStart)
 {
     const NewBatch batch = RegistryIssueRecord::newBatchOf(request);
-    QMessageBox box(QMessageBox::Warning, UiText::tr("编号已发放"),
-                    UiText::tr("设备 %1 至 %2 中有编号已登记发放：\n\n%3\n\n可以取消、从下一个未发放的编号开始，或者填写原因后再次生成。")
-                        .arg(batch.firstDevice)
-                        .arg(batch.firstDevice + batch.deviceCount - 1)
-                        .arg(conflictLines(m_record.conflicts())),
-                    QMessageBox::NoButton, m_parent);
+    QMessageBox box(
+        QMessageBox::Warning, UiText::tr("编号已发放"),
+        UiText::tr(
+            "设备 %1 至 %2 中有编号已登记发放：\n\n%3\n\n可以取消、从下一个未发放的编号开始，或者填写原因后再次生成。")
+            .arg(batch.firstDevice)
+            .arg(batch.firstDevice + batch.deviceCount - 1)
+            .arg(conflictLines(m_record.conflicts())),
+        QMessageBox::NoButton, m_parent);
     box.setObjectName(QStringLiteral("registry_overlap"));
     QPushButton *cancel = box.addButton(UiText::tr("取消"), QMessageBox::RejectRole);
     QPushButton *moveStart =

@@ -14,7 +14,8 @@ const QChar kWrapHere(0x200B); // a zero-width space: a place to break a line th
 // A path has no spaces to wrap at: let it wrap after each separator.
 QString wrappable(QString text)
 {
-    for (const QChar separator : {QLatin1Char('/'), QLatin1Char('\\'), QLatin1Char('-'), QLatin1Char('_'), QLatin1Char('.')})
+    for (const QChar separator :
+         {QLatin1Char('/'), QLatin1Char('\\'), QLatin1Char('-'), QLatin1Char('_'), QLatin1Char('.')})
         text.replace(separator, QString(separator) + kWrapHere);
     return text;
 }

@@ -76,7 +76,8 @@ const BenchCase benchCases[] = {
     {"pdf-borderless", Kind::Pdf, true, false, 0, "the picture cases' 2,200 borderless labels as a PDF roll"},
     {"pdf-framed", Kind::Pdf, false, false, 0, "the same framed labels as a PDF roll"},
     {"pdf-sheet", Kind::PdfSheet, true, false, 0, "the 2,200 borderless labels on A4 sheets, as many as fit"},
-    {"checks", Kind::Checks, true, true, kProgressDelay, "the refusals checked before a batch starts, for three batches"},
+    {"checks", Kind::Checks, true, true, kProgressDelay,
+     "the refusals checked before a batch starts, for three batches"},
     {"list-largest", Kind::ListLimit, true, true, kProgressDelay, "the largest list-only batch the window accepts"},
     {"list-largest-cancel", Kind::ListLimit, true, true, kProgressDelay, "the same, cancelled after 5 s"},
     {"list-over", Kind::ListLimit, true, true, kProgressDelay, "one device more: refused before it starts"},
@@ -113,7 +114,8 @@ BatchSettings sweptPictureBatch()
         bool ok = false;
         s.deviceCount = devices.toInt(&ok);
         if (!ok || s.deviceCount <= 0)
-            fail(QStringLiteral("ZENTAVO_BENCH_DEVICES is not a device count: %1").arg(QString::fromLocal8Bit(devices)));
+            fail(
+                QStringLiteral("ZENTAVO_BENCH_DEVICES is not a device count: %1").arg(QString::fromLocal8Bit(devices)));
     }
     return s;
 }
@@ -262,7 +264,8 @@ class Stopwatch
 {
 public:
     Stopwatch()
-        : m_cpu(cpuSeconds()), m_guiCpu(cpuSeconds(true))
+        : m_cpu(cpuSeconds())
+        , m_guiCpu(cpuSeconds(true))
     {
         m_clock.start();
     }
@@ -294,8 +297,8 @@ void report(const char *name, qint64 labels, int lines, const Timing &t, const L
     std::printf("case=%s labels=%lld labels_per_s=%.1f lines=%d lines_per_s=%.1f wall_s=%.3f cpu_s=%.3f "
                 "gui_cpu_s=%.3f peak_call_kib=%ld end_s=%.3f back_s=%.3f resize_s=%.3f peak_kib=%ld",
                 name, static_cast<long long>(labels), t.wall > 0 ? labels / t.wall : 0.0, lines,
-                t.wall > 0 ? lines / t.wall : 0.0, t.wall, t.cpu, t.guiCpu, t.peakKib, use.endSeconds,
-                use.backSeconds, use.resizeSeconds, peakMemoryKib());
+                t.wall > 0 ? lines / t.wall : 0.0, t.wall, t.cpu, t.guiCpu, t.peakKib, use.endSeconds, use.backSeconds,
+                use.resizeSeconds, peakMemoryKib());
     if (outcome) {
         const LabelJpegEncoder::Statistics &e = outcome->encoded;
         const LabelJpegDecoder::Statistics &d = outcome->decoded;
@@ -580,7 +583,8 @@ int runChecks()
             const QString refusal = labelBatchRefusal(batch.settings, options);
             ms << clock.nsecsElapsed() / 1e6;
             if (!refusal.isEmpty())
-                fail(QStringLiteral("the %1 batch is refused: %2").arg(QString::fromLatin1(batch.name), refusal.left(200)));
+                fail(QStringLiteral("the %1 batch is refused: %2")
+                         .arg(QString::fromLatin1(batch.name), refusal.left(200)));
         }
         std::sort(ms.begin(), ms.end());
         std::printf(" %s_ms=%.3f %s_max_ms=%.3f", batch.name, ms.at(ms.size() / 2), batch.name, ms.last());

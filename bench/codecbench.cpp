@@ -87,8 +87,9 @@ void compare(const char *layout, const QList<QImage> &pictures, int symbolRows, 
     const LabelJpegDecoder::Statistics &d = decoder.statistics();
     std::printf("layout=%s pictures=%d rounds=%d libjpeg_encode_ms=%.4f codec_encode_ms=%.4f encode_x=%.2f "
                 "libjpeg_decode_ms=%.4f codec_decode_ms=%.4f decode_x=%.2f block_hit=%.4f string_hit=%.4f\n",
-                layout, n, rounds, median(libjpegEncode), median(codecEncode), median(libjpegEncode) / median(codecEncode),
-                median(libjpegDecode), median(codecDecode), median(libjpegDecode) / median(codecDecode),
+                layout, n, rounds, median(libjpegEncode), median(codecEncode),
+                median(libjpegEncode) / median(codecEncode), median(libjpegDecode), median(codecDecode),
+                median(libjpegDecode) / median(codecDecode),
                 double(e.uniformBlocks + e.cachedBlocks) / double(std::max<qint64>(1, e.blocks)),
                 double(d.cachedStrings) / double(std::max<qint64>(1, d.blocks)));
     std::fflush(stdout);

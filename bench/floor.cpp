@@ -39,7 +39,8 @@ class LabelPainter : public BatchSink
 {
 public:
     LabelPainter(const QString &root, const BatchSettings &settings)
-        : m_root(root), m_settings(settings)
+        : m_root(root)
+        , m_settings(settings)
     {
         // The borderless label's number font: family and size only, not bold.
         m_font.setFamily(QString::fromUtf8("幼圆"));
@@ -121,7 +122,7 @@ int main(int argc, char **argv)
     const double cpu = cpuSeconds() - cpuBefore;
 
     std::printf("case=floor labels=%lld labels_per_s=%.1f wall_s=%.3f cpu_s=%.3f peak_kib=%ld\n",
-                static_cast<long long>(painter.written), seconds > 0 ? painter.written / seconds : 0.0, seconds,
-                cpu, peakMemoryKib());
+                static_cast<long long>(painter.written), seconds > 0 ? painter.written / seconds : 0.0, seconds, cpu,
+                peakMemoryKib());
     return 0;
 }

@@ -17,8 +17,8 @@ namespace {
 
 int badOptions(const QString &why)
 {
-    cliPrint(stderr, QStringLiteral("zentavo-batch: %1\n").arg(why)
-                      + cliText("Try 'zentavo-batch --help' for the options.\n"));
+    cliPrint(stderr,
+             QStringLiteral("zentavo-batch: %1\n").arg(why) + cliText("Try 'zentavo-batch --help' for the options.\n"));
     return ExitBadOptions;
 }
 
@@ -32,8 +32,9 @@ int runCommand(const QStringList &arguments)
         cliPrint(stdout, parsed.helpText + QLatin1Char('\n') + exitStatusHelp());
         return ExitDone;
     case ParsedRun::Version:
-        cliPrint(stdout, QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(),
-                                                    QCoreApplication::applicationVersion()));
+        cliPrint(stdout,
+                 QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(),
+                                               QCoreApplication::applicationVersion()));
         return ExitDone;
     case ParsedRun::Run:
         break;
@@ -83,17 +84,17 @@ int commandWordAt(const QStringList &rest, const Command *commands, int count)
 QString exitStatusHelp()
 {
     return cliText("Exit status:\n"
-                "  0  every label was written and read back, and the list and manifest were written\n"
-                "  1  the batch stopped mid-way (the file and why on standard error), or the list or\n"
-                "     manifest could not be written\n"
-                "  2  bad options: nothing was done\n"
-                "  3  the batch was refused before anything was written (the reason on standard error)\n"
-                "  4  interrupted by SIGINT or SIGTERM: stopped after the label in hand; the list and\n"
-                "     manifest of what was written are still written\n"
-                "  5  the devices were issued already (the record says by whom): nothing was written;\n"
-                "     --start next or --reissue REASON\n"
-                "  6  the record of issued numbers could not be reached or updated (the reason on\n"
-                "     standard error); --no-registry runs without it\n");
+                   "  0  every label was written and read back, and the list and manifest were written\n"
+                   "  1  the batch stopped mid-way (the file and why on standard error), or the list or\n"
+                   "     manifest could not be written\n"
+                   "  2  bad options: nothing was done\n"
+                   "  3  the batch was refused before anything was written (the reason on standard error)\n"
+                   "  4  interrupted by SIGINT or SIGTERM: stopped after the label in hand; the list and\n"
+                   "     manifest of what was written are still written\n"
+                   "  5  the devices were issued already (the record says by whom): nothing was written;\n"
+                   "     --start next or --reissue REASON\n"
+                   "  6  the record of issued numbers could not be reached or updated (the reason on\n"
+                   "     standard error); --no-registry runs without it\n");
 }
 
 int batchCommandLine(const QStringList &arguments)
@@ -101,12 +102,9 @@ int batchCommandLine(const QStringList &arguments)
     // Further commands join this table. The command word may stand anywhere among the options
     // (`zentavo-batch --registry X history`); without one, the batch runs.
     const Command commands[] = {
-        {"run", runCommand, runFirstPositional},
-        {"history", historyCommand, historyFirstPositional},
-        {"check", checkCommand, runFirstPositional},
-        {"registry", registryAdminCommand, registryAdminFirstPositional},
-        {"close", closeCommand, closeFirstPositional},
-        {"sync", syncCommand, syncFirstPositional},
+        {"run", runCommand, runFirstPositional},       {"history", historyCommand, historyFirstPositional},
+        {"check", checkCommand, runFirstPositional},   {"registry", registryAdminCommand, registryAdminFirstPositional},
+        {"close", closeCommand, closeFirstPositional}, {"sync", syncCommand, syncFirstPositional},
     };
     const int count = int(sizeof commands / sizeof commands[0]);
 
@@ -121,7 +119,8 @@ int batchCommandLine(const QStringList &arguments)
         }
         rest.removeAt(at);
     } else if (!rest.isEmpty() && !rest.constFirst().startsWith(QLatin1Char('-'))) {
-        return badOptions(cliText("unknown command \"%1\" (the commands: run, history, check, registry, close, sync)").arg(rest.constFirst()));
+        return badOptions(cliText("unknown command \"%1\" (the commands: run, history, check, registry, close, sync)")
+                              .arg(rest.constFirst()));
     }
     return chosen->run(QStringList{program} + rest);
 }

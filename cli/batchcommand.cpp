@@ -36,27 +36,32 @@ QVector<RunOption> formOptions()
         {cliText("url"), cliText("prefix"), cliText("URL prefix of the code texts (default: %1).").arg(form.urlPrefix),
          [](Command &c, Value v) { c.settings.urlPrefix = v; }},
         {cliText("start"), cliText("number"),
-         cliText("First device number, 0 to %2, or next: the first free start of the record of issued numbers from %1 on (default: %1).")
+         cliText("First device number, 0 to %2, or next: the first free start of the record of issued numbers from %1 "
+                 "on (default: %1).")
              .arg(form.startNumber)
              .arg(kLastDeviceNumber),
          [](Command &c, Value v) { c.startNext = v == QLatin1String("next"); }},
         {cliText("devices"), cliText("count"),
          cliText("Number of devices, 0 to %1 (default: %2).").arg(kLastDeviceNumber).arg(form.deviceCount), nullptr},
         {cliText("ports"), cliText("count"),
-         cliText("Ports per device, 0 to 255; 255 in the tower scheme: one label per device (default: %1).").arg(form.portCount),
+         cliText("Ports per device, 0 to 255; 255 in the tower scheme: one label per device (default: %1).")
+             .arg(form.portCount),
          nullptr},
-        {cliText("id-byte"), cliText("byte"), cliText("Device identification byte, 0 to 255 (default: %1).").arg(form.idByte),
-         nullptr},
+        {cliText("id-byte"), cliText("byte"),
+         cliText("Device identification byte, 0 to 255 (default: %1).").arg(form.idByte), nullptr},
         {cliText("separator"), cliText("text"),
          cliText("Separator before the port part of a hexadecimal code (default: %1).").arg(form.separator),
          [](Command &c, Value v) { c.settings.separator = v; }},
-        {cliText("tower"), QString(), cliText("Tower scheme: decimal device and port digits, the number led by the vendor code."),
+        {cliText("tower"), QString(),
+         cliText("Tower scheme: decimal device and port digits, the number led by the vendor code."),
          [](Command &c, Value) { c.settings.tower = true; }},
-        {cliText("vendor"), cliText("code"), cliText("Vendor code of the tower scheme (default: %1).").arg(form.vendorCode),
+        {cliText("vendor"), cliText("code"),
+         cliText("Vendor code of the tower scheme (default: %1).").arg(form.vendorCode),
          [](Command &c, Value v) { c.settings.vendorCode = v; }},
         {cliText("no-decimal"), QString(), cliText("List lines without their decimal part."),
          [](Command &c, Value) { c.settings.decimalPart = false; }},
-        {cliText("no-port-codes"), QString(), cliText("No port suffix: one hexadecimal code per device, numbers without the port."),
+        {cliText("no-port-codes"), QString(),
+         cliText("No port suffix: one hexadecimal code per device, numbers without the port."),
          [](Command &c, Value) { c.settings.portCodes = false; }},
         {cliText("no-ff-line"), QString(), cliText("No FF line for the whole device in the list."),
          [](Command &c, Value) { c.settings.ffLine = false; }},
@@ -66,7 +71,8 @@ QVector<RunOption> formOptions()
          [](Command &c, Value) { c.options.borderless = false; }},
         {cliText("no-pictures"), QString(), cliText("Write no label pictures: the list only."),
          [](Command &c, Value) { c.options.savePictures = false; }},
-        {cliText("company"), cliText("name"), cliText("Company name on the framed label (default: %1).").arg(formstart::company()),
+        {cliText("company"), cliText("name"),
+         cliText("Company name on the framed label (default: %1).").arg(formstart::company()),
          [](Command &c, Value v) { c.company = v; }},
         {cliText("number-font"), cliText("font"),
          cliText("Font of the printed number on both layouts, as \"Family,points\" or a family alone\n"
@@ -75,8 +81,9 @@ QVector<RunOption> formOptions()
         {cliText("no-auto-size"), QString(), cliText("Do not scale the printed number to its label."),
          [](Command &c, Value) { c.autoSize = false; }},
         {cliText("ecc"), cliText("level"),
-         cliText("Error-correction level of the QR symbols: L (a symbol reads with about 7 % of it damaged), M (15 %),\n"
-                 "Q (25 %) or H (30 %); a higher level gives a larger symbol with smaller modules (default: L)."),
+         cliText(
+             "Error-correction level of the QR symbols: L (a symbol reads with about 7 % of it damaged), M (15 %),\n"
+             "Q (25 %) or H (30 %); a higher level gives a larger symbol with smaller modules (default: L)."),
          [](Command &c, Value v) { errorCorrectionFromLetter(v.trimmed(), &c.settings.errorCorrection); }},
     };
 }
@@ -85,7 +92,8 @@ QVector<RunOption> formOptions()
 QVector<RunOption> outputOptions()
 {
     QVector<RunOption> options = {
-        {cliText("out"), cliText("folder"), cliText("Folder under which 二维码/<number>/ is made (default: the current folder)."),
+        {cliText("out"), cliText("folder"),
+         cliText("Folder under which 二维码/<number>/ is made (default: the current folder)."),
          [](Command &c, Value v) { c.outDir = v; }},
         {cliText("list"), cliText("file"),
          cliText("Write the list of code texts to this file, as the window saves it (- : standard output)."),
@@ -104,7 +112,8 @@ QVector<RunOption> outputOptions()
                  "(~/.config/zentavo) (default: ZENTAVO_REGISTRY, the settings file's registry key, or "
                  "~/.local/share/zentavo/registry.sqlite)."),
          [](Command &c, Value v) { c.registry = v; }},
-        {cliText("no-registry"), QString(), cliText("Record nothing and check nothing against the record of issued numbers."),
+        {cliText("no-registry"), QString(),
+         cliText("Record nothing and check nothing against the record of issued numbers."),
          [](Command &c, Value) { c.noRegistry = true; }},
         {cliText("offline"), QString(),
          cliText("When the record of issued numbers cannot be reached, keep the batch in this station's journal and "
@@ -138,11 +147,11 @@ QVector<RunOption> runOptions()
 
 void describe(QCommandLineParser &parser)
 {
-    parser.setApplicationDescription(cliText(
-        "Makes the QR code labels of a batch of charging devices without a window: the same pictures,\n"
-        "list and read-back as the window's batch, with the form's start values as defaults.\n"
-        "Commands: run (the default; may be left out), history (the record of issued numbers), check\n"
-        "(whether the batch's devices are free in it)."));
+    parser.setApplicationDescription(
+        cliText("Makes the QR code labels of a batch of charging devices without a window: the same pictures,\n"
+                "list and read-back as the window's batch, with the form's start values as defaults.\n"
+                "Commands: run (the default; may be left out), history (the record of issued numbers), check\n"
+                "(whether the batch's devices are free in it)."));
     parser.addPositionalArgument(QStringLiteral("run"), cliText("The command: run, one batch (the default)."),
                                  QStringLiteral("[run]"));
 }
@@ -202,7 +211,8 @@ QString readNumbers(const QCommandLineParser &parser, BatchCommand &c)
         {"id-byte", 255, &c.settings.idByte},
     };
     for (const Number &number : numbers) {
-        const QString why = number.value ? readNumber(parser, cliText(number.name), 0, number.high, *number.value) : QString();
+        const QString why =
+            number.value ? readNumber(parser, cliText(number.name), 0, number.high, *number.value) : QString();
         if (!why.isEmpty())
             return why;
     }

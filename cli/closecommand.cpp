@@ -24,8 +24,9 @@ struct CloseOptions
 
     CloseOptions()
     {
-        parser.setApplicationDescription(cliText("Settles a batch record left running (zentavo-batch history shows it as "
-                                                 "running or interrupted) by hand."));
+        parser.setApplicationDescription(
+            cliText("Settles a batch record left running (zentavo-batch history shows it as "
+                    "running or interrupted) by hand."));
         parser.addHelpOption();
         parser.addPositionalArgument(cliText("ID"), cliText("The record's number, as history shows it."));
         parser.addOptions({registry, lastDevice, reason});
@@ -83,7 +84,8 @@ int closeCommand(const QStringList &arguments)
         cliSay(registry.error());
         return ExitRegistry;
     }
-    cliPrint(stdout, last < 0 ? cliText("batch record %1 closed; all its devices stay issued\n").arg(id)
-                              : cliText("batch record %1 closed after device %2\n").arg(id).arg(last));
+    cliPrint(stdout,
+             last < 0 ? cliText("batch record %1 closed; all its devices stay issued\n").arg(id)
+                      : cliText("batch record %1 closed after device %2\n").arg(id).arg(last));
     return ExitDone;
 }

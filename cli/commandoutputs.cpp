@@ -68,7 +68,8 @@ QString ManifestFileOutput::prepare()
 QString ManifestFileOutput::finish(const BatchSettings &settings, const BatchOutcome &outcome, bool)
 {
     // Written after a signal too: it lists what was made.
-    const CodeListWriteResult result = m_manifest.write(settings, m_options, m_pictureRoot, m_written, outcome.stopFile);
+    const CodeListWriteResult result =
+        m_manifest.write(settings, m_options, m_pictureRoot, m_written, outcome.stopFile);
     return result.ok ? QString() : result.message;
 }
 

@@ -27,14 +27,14 @@ struct HistoryOptions
                                     cliText("text")};
     const QCommandLineOption device{QStringLiteral("device"), cliText("Only batches that hold this device number."),
                                     cliText("number")};
-    const QCommandLineOption station{QStringLiteral("station"), cliText("Only batches of this station (its name as recorded)."),
-                                     cliText("name")};
+    const QCommandLineOption station{QStringLiteral("station"),
+                                     cliText("Only batches of this station (its name as recorded)."), cliText("name")};
     const QCommandLineOption user{QStringLiteral("user"), cliText("Only batches of this operating-system user."),
                                   cliText("name")};
-    const QCommandLineOption from{QStringLiteral("from"), cliText("Only batches started on or after this day (YYYY-MM-DD)."),
-                                  cliText("day")};
-    const QCommandLineOption to{QStringLiteral("to"), cliText("Only batches started on or before this day (YYYY-MM-DD)."),
-                                cliText("day")};
+    const QCommandLineOption from{QStringLiteral("from"),
+                                  cliText("Only batches started on or after this day (YYYY-MM-DD)."), cliText("day")};
+    const QCommandLineOption to{QStringLiteral("to"),
+                                cliText("Only batches started on or before this day (YYYY-MM-DD)."), cliText("day")};
     const QCommandLineOption limit{QStringLiteral("limit"), cliText("At most this many batches."), cliText("count")};
 
     HistoryOptions()
@@ -71,7 +71,8 @@ bool filterOf(const HistoryOptions &o, HistoryFilter *filter, QString *why)
             continue;
         const QDate date = QDate::fromString(parser.value(*day), Qt::ISODate);
         if (!date.isValid()) {
-            *why = cliText("--%1 must be a day as YYYY-MM-DD, not \"%2\"").arg(day->names().constFirst(), parser.value(*day));
+            *why = cliText("--%1 must be a day as YYYY-MM-DD, not \"%2\"")
+                       .arg(day->names().constFirst(), parser.value(*day));
             return false;
         }
         if (day == &o.from)

@@ -107,8 +107,8 @@ void ListOutput::dropLinesFrom(qint64 keptLines)
         if (!m_file.truncate(offset))
             m_writeFailed = true;
     } else {
-        m_cutError = cliText("the list's lines past line %1 were written already and could not be taken back")
-                         .arg(keptLines);
+        m_cutError =
+            cliText("the list's lines past line %1 were written already and could not be taken back").arg(keptLines);
         return;
     }
     m_streamBytes = offset;
@@ -149,8 +149,8 @@ CodeListWriteResult ListOutput::finish()
         return CodeListWriteResult{false, m_cutError};
     if (m_toStdout) {
         if (m_writeFailed || !m_stdout.flush() || std::fflush(stdout) != 0)
-            return CodeListWriteResult{false, UiText::tr("The file %1 could not be written: %2")
-                                                  .arg(stdoutName(), m_stdout.errorString())};
+            return CodeListWriteResult{
+                false, UiText::tr("The file %1 could not be written: %2").arg(stdoutName(), m_stdout.errorString())};
         return CodeListWriteResult{true, QString()};
     }
     // A failed write is told by the commit, which drops the copy: the file is as it was.

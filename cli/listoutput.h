@@ -49,8 +49,8 @@ private:
     bool m_any = false;
     bool m_streaming = false;
     bool m_writeFailed = false;
-    qint64 m_lines = 0;        // lines added
-    qint64 m_streamBytes = 0;  // bytes of the streamed list so far, written or in m_chunk
+    qint64 m_lines = 0;       // lines added
+    qint64 m_streamBytes = 0; // bytes of the streamed list so far, written or in m_chunk
     // Where the latest lines start in the streamed list: a batch drops only its last few devices'
     // lines, so the starts of the last kRememberedStarts lines are enough.
     static constexpr int kRememberedStarts = 1 << 16;

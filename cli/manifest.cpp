@@ -75,8 +75,7 @@ void ManifestOutput::put(const QByteArray &bytes)
 }
 
 CodeListWriteResult ManifestOutput::write(const BatchSettings &settings, const LabelOptions &options,
-                                          const QString &root, const WrittenPictures &written,
-                                          const QString &stopFile)
+                                          const QString &root, const WrittenPictures &written, const QString &stopFile)
 {
     // The level last, so that the columns before it keep their places for the scripts that read them.
     put("code,number,port,path,size,sha256,read_back,ecc\r\n");

@@ -50,4 +50,3 @@ private:
     OutputFile m_file;
     QByteArray m_chunk;
 };
-

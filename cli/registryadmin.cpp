@@ -37,7 +37,8 @@ QString helpText()
 
 int initCommand(const QCommandLineParser &parser, const QString &setting)
 {
-    const QString role = parser.isSet(QStringLiteral("stations")) ? parser.value(QStringLiteral("stations")) : defaultStationRole();
+    const QString role =
+        parser.isSet(QStringLiteral("stations")) ? parser.value(QStringLiteral("stations")) : defaultStationRole();
     const QString inUse = registrySettingInUse(setting);
     const RegistryInitResult result = initialiseRegistry(inUse, role);
     if (!result.ok) {
@@ -79,7 +80,8 @@ int importCommand(const QString &file, const QString &setting)
     }
     if (target.location().engine == RegistryLocation::Engine::Sqlite
         && QFileInfo(target.location().sqlitePath).canonicalFilePath() == source.canonicalFilePath()) {
-        cliSay(cliText("%1 is the record that it would be imported into: nothing was imported.").arg(source.absoluteFilePath()));
+        cliSay(cliText("%1 is the record that it would be imported into: nothing was imported.")
+                   .arg(source.absoluteFilePath()));
         return ExitRefused;
     }
     BatchRegistry station;

@@ -49,7 +49,7 @@ void tellJournalSync(const JournalSync &sync)
 QString issuedMessage(const NewBatch &batch, const QVector<BatchRecord> &conflicts)
 {
     return cliText("devices %1 of %2 were issued already:\n%3"
-                "(--start next starts at the first free number, --reissue REASON writes them again)")
+                   "(--start next starts at the first free number, --reissue REASON writes them again)")
         .arg(rangeText(batch.firstDevice, batch.deviceCount), batch.family.describe(), historyTable(conflicts));
 }
 
@@ -61,8 +61,9 @@ int checkCommand(const QStringList &arguments)
         return ExitBadOptions;
     }
     if (parsed.what != ParsedRun::Run) {
-        cliPrint(stdout, cliText("zentavo-batch check [OPTIONS]: says whether the devices of the batch that the run\n"
-                           "options give are free in the record of issued numbers (exit 0) or issued (exit 5).\n"));
+        cliPrint(stdout,
+                 cliText("zentavo-batch check [OPTIONS]: says whether the devices of the batch that the run\n"
+                         "options give are free in the record of issued numbers (exit 0) or issued (exit 5).\n"));
         return ExitDone;
     }
     BatchRegistry registry;
@@ -81,8 +82,9 @@ int checkCommand(const QStringList &arguments)
         cliPrint(stdout, issuedMessage(batch, check.conflicts) + QLatin1Char('\n'));
         return ExitIssued;
     }
-    cliPrint(stdout, cliText("devices %1 of %2 are free\n").arg(rangeText(batch.firstDevice, batch.deviceCount),
-                                                          batch.family.describe()));
+    cliPrint(stdout,
+             cliText("devices %1 of %2 are free\n")
+                 .arg(rangeText(batch.firstDevice, batch.deviceCount), batch.family.describe()));
     return ExitDone;
 }
 
@@ -141,10 +143,11 @@ int syncCommand(const QStringList &arguments)
     tellJournalSync(sync);
     if (!sync.ok)
         return ExitRegistry;
-    cliPrint(stdout, cliText("%1 batch(es) entered, %2 still being written, %3 in conflict (journal %4)\n")
-                         .arg(sync.entered)
-                         .arg(sync.running)
-                         .arg(sync.conflicts.size())
-                         .arg(journal));
+    cliPrint(stdout,
+             cliText("%1 batch(es) entered, %2 still being written, %3 in conflict (journal %4)\n")
+                 .arg(sync.entered)
+                 .arg(sync.running)
+                 .arg(sync.conflicts.size())
+                 .arg(journal));
     return sync.conflicts.isEmpty() ? ExitDone : ExitIssued;
 }

@@ -77,7 +77,7 @@ BatchRequest requestOf(const BatchCommand &command, CommandOutputs &outputs, Iss
     // A batch issues numbers when anything carries its codes away: pictures, a list, a PDF of
     // its labels or a print job.
     const bool issues = command.options.savePictures || !command.listPath.isEmpty() || !command.pdfPath.isEmpty()
-                        || !command.printer.isEmpty();
+        || !command.printer.isEmpty();
     request.record = issues && !command.noRegistry ? &record : nullptr;
     request.recordFolder = command.outDir;
     request.issue.startAtNextFree = command.startNext;
@@ -126,9 +126,10 @@ void reportJournal(const RegistryIssueRecord &record)
     if (record.journalSync())
         tellJournalSync(*record.journalSync());
     if (record.keptInJournal())
-        cliSay(cliText("not recorded yet: %1\nThe batch is kept in this station's journal %2 and entered into the record "
-                       "at the next batch that reaches it, or by zentavo-batch sync.")
-                   .arg(record.unreachableReason(), record.journalFile()));
+        cliSay(
+            cliText("not recorded yet: %1\nThe batch is kept in this station's journal %2 and entered into the record "
+                    "at the next batch that reaches it, or by zentavo-batch sync.")
+                .arg(record.unreachableReason(), record.journalFile()));
 }
 
 // What the batch, its outputs and its record came to, each told on standard error.

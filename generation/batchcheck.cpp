@@ -68,8 +68,7 @@ QString hexRangeRefusal(const BatchSettings &settings)
     const qint64 last = lastDevice(settings);
     if (last <= kLastDistinctHexDevice)
         return QString();
-    return UiText::tr("设备编号最大为 %1，超过 16777215，十六进制设备码会重复。")
-        .arg(last);
+    return UiText::tr("设备编号最大为 %1，超过 16777215，十六进制设备码会重复。").arg(last);
 }
 
 QString deviceRangeRefusal(const BatchSettings &settings)
@@ -124,8 +123,7 @@ QString fileNameRefusal(const BatchSettings &settings, bool savePictures)
         if (settings.tower)
             return UiText::tr("编号“%1”不能用作图片的文件夹和文件名，请修改厂商代码“%2”。")
                 .arg(number, settings.vendorCode);
-        return UiText::tr("编号“%1”不能用作图片的文件夹和文件名。")
-            .arg(number);
+        return UiText::tr("编号“%1”不能用作图片的文件夹和文件名。").arg(number);
     }
     // The number names the folder, the number with its port suffix and ".jpg" the file.
     QStringList names = collector.numbers;

@@ -19,9 +19,9 @@ const QLatin1String kFf("ff");
 
 BatchComposer::BatchComposer(const BatchSettings &settings)
     : s(settings)
-    , m_family(settings.tower       ? CodeFamily::Tower
-               : settings.portCodes ? CodeFamily::HexPorts
-                                    : CodeFamily::HexDevice)
+    , m_family(settings.tower           ? CodeFamily::Tower
+                   : settings.portCodes ? CodeFamily::HexPorts
+                                        : CodeFamily::HexDevice)
 {
     m_hexParts.reserve(kTabledHexParts);
     for (int v = 0; v < kTabledHexParts; ++v)
@@ -54,8 +54,7 @@ QString BatchComposer::deviceId(int idByte, int n)
     // The number is OR-ed in whole, not cut to 24 bits: that is what the
     // devices in the field carry, so it must stay so.
     const quint32 v = (quint32(idByte) << 24) | quint32(n);
-    return QString::asprintf("%02x%02x%02x%02x", v & 0xffu, (v >> 8) & 0xffu, (v >> 16) & 0xffu,
-                             (v >> 24) & 0xffu);
+    return QString::asprintf("%02x%02x%02x%02x", v & 0xffu, (v >> 8) & 0xffu, (v >> 16) & 0xffu, (v >> 24) & 0xffu);
 }
 
 QString BatchComposer::hexPart(int value) const

@@ -38,12 +38,12 @@ QString maskNumberCharacters(const QString &text)
 // of the three numbers.
 struct Position
 {
-    QChar literal;        // when number < 0
-    int number = -1;      // 0: h, 1: k, 2: p
+    QChar literal;   // when number < 0
+    int number = -1; // 0: h, 1: k, 2: p
     int base = 10;
-    int exponent = 0;     // the digit's weight: base^exponent
-    int rank = 0;         // how many digits of the number still unread here weigh less
-    int unreadAfter = 0;  // digits of the number still unread after this one
+    int exponent = 0;    // the digit's weight: base^exponent
+    int rank = 0;        // how many digits of the number still unread here weigh less
+    int unreadAfter = 0; // digits of the number still unread after this one
     bool lastOfNumber = false;
 };
 
@@ -172,7 +172,10 @@ bool boundHolds(uint8_t state, bool isLowBound)
 struct PairState
 {
     uint8_t lowA = 0, highA = 0, lowB = 0, highB = 0;
-    uint32_t packed() const { return uint32_t(lowA) | uint32_t(highA) << 8 | uint32_t(lowB) << 16 | uint32_t(highB) << 24; }
+    uint32_t packed() const
+    {
+        return uint32_t(lowA) | uint32_t(highA) << 8 | uint32_t(lowB) << 16 | uint32_t(highB) << 24;
+    }
     static PairState unpack(uint32_t v)
     {
         PairState s;
@@ -296,7 +299,8 @@ bool walkTogether(const CodeBlock &a, const CodeBlock &b, QString *witness)
         }
         // One way into each state is enough.
         std::stable_sort(next.begin(), next.end(), [](const Step &x, const Step &y) { return x.state < y.state; });
-        next.erase(std::unique(next.begin(), next.end(), [](const Step &x, const Step &y) { return x.state == y.state; }),
+        next.erase(std::unique(next.begin(), next.end(),
+                               [](const Step &x, const Step &y) { return x.state == y.state; }),
                    next.end());
         if (next.empty())
             return false;

@@ -24,6 +24,5 @@ CodeListWriteResult writeCodeList(const QString &path, const QString &text)
 
 QString suggestedCodeListPath(const QDateTime &when)
 {
-    return QStringLiteral("./") + when.toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss"))
-           + QStringLiteral(".txt");
+    return QStringLiteral("./") + when.toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss")) + QStringLiteral(".txt");
 }

@@ -15,8 +15,7 @@ QString labelFolder(const QString &pictureRoot, const QString &number)
     return pictureRoot + QString::fromUtf8("/二维码/") + number;
 }
 
-LabelTexts labelTexts(LabelKind kind, const QString &number, int port, bool suffixOn,
-                      const QString &pictureRoot)
+LabelTexts labelTexts(LabelKind kind, const QString &number, int port, bool suffixOn, const QString &pictureRoot)
 {
     LabelTexts t;
     t.portSuffix = labelPortSuffix(kind, port, suffixOn);
@@ -27,7 +26,7 @@ LabelTexts labelTexts(LabelKind kind, const QString &number, int port, bool suff
     t.folder = labelFolder(pictureRoot, number);
     // Only a decimal label puts the suffix into the file name; a hex label shows it
     // on the label alone, so its picture is named by the bare number.
-    t.filePath = t.folder + QLatin1Char('/') + number
-                 + (kind == LabelKind::Decimal ? t.portSuffix : QString()) + QStringLiteral(".jpg");
+    t.filePath = t.folder + QLatin1Char('/') + number + (kind == LabelKind::Decimal ? t.portSuffix : QString())
+        + QStringLiteral(".jpg");
     return t;
 }

@@ -13,8 +13,8 @@ struct LabelTexts
     QString portText;         // the framed label's port number
     QString framedNumber;     // the framed label's printed number: "编号:" + number + suffix
     QString borderlessNumber; // the borderless label's printed number: number + suffix
-    QString folder;     // export folder of the picture
-    QString filePath;   // picture file inside folder
+    QString folder;           // export folder of the picture
+    QString filePath;         // picture file inside folder
 };
 
 // A decimal label: "%02d" of port when the port suffix of decimal labels is switched on; a hex
@@ -25,5 +25,4 @@ QString labelPortSuffix(LabelKind kind, int port, bool suffixOn);
 // pictureRoot + "/二维码/" + number: one folder per printed number.
 QString labelFolder(const QString &pictureRoot, const QString &number);
 
-LabelTexts labelTexts(LabelKind kind, const QString &number, int port, bool suffixOn,
-                      const QString &pictureRoot);
+LabelTexts labelTexts(LabelKind kind, const QString &number, int port, bool suffixOn, const QString &pictureRoot);

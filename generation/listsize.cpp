@@ -55,8 +55,7 @@ ListSize batchListSize(const BatchSettings &settings)
 
 qint64 listBoxBytes(const ListSize &size)
 {
-    return kWindowBytes + size.lines * kBytesPerLine + size.chars * kBytesPerChar
-        + size.utf8Bytes * kBytesPerUtf8Byte;
+    return kWindowBytes + size.lines * kBytesPerLine + size.chars * kBytesPerChar + size.utf8Bytes * kBytesPerUtf8Byte;
 }
 
 QString listSizeRefusal(const BatchSettings &settings)
@@ -69,9 +68,9 @@ QString listSizeRefusal(const BatchSettings &settings)
     const qint64 mostLines = (kListBoxBudgetBytes - kWindowBytes) / perLine;
     const auto mb = [](qint64 bytes) { return QString::number(double(bytes) / 1e6, 'f', 1); };
     return UiText::tr("列表太大，列表框容纳不下：这批将有 %1 行、约 %2 MB 文本，需要约 %3 MB 内存；"
-                          "列表框以 %4 GB 内存为限，这样长的行最多 %5 行。\n"
-                          "请减少设备数量或端口数量，或用命令行程序逐行写出列表文件："
-                          "zentavo-batch --list 文件名")
+                      "列表框以 %4 GB 内存为限，这样长的行最多 %5 行。\n"
+                      "请减少设备数量或端口数量，或用命令行程序逐行写出列表文件："
+                      "zentavo-batch --list 文件名")
         .arg(size.lines)
         .arg(mb(size.utf8Bytes))
         .arg(mb(listBoxBytes(size)))

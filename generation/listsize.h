@@ -10,8 +10,8 @@
 struct ListSize
 {
     qint64 lines = 0;
-    qint64 chars = 0;      // UTF-16 characters, line feeds included (at most: every line as long as the longest)
-    qint64 utf8Bytes = 0;  // the same as a UTF-8 list file
+    qint64 chars = 0;     // UTF-16 characters, line feeds included (at most: every line as long as the longest)
+    qint64 utf8Bytes = 0; // the same as a UTF-8 list file
 };
 
 ListSize batchListSize(const BatchSettings &settings);

@@ -102,7 +102,8 @@ QString outputPlaceRefusal(const QString &path, const OutputPlace &place)
 {
     if (place.takesAFile())
         return QString();
-    return UiText::tr("%1 是%2，不是普通文件：不能写到这里，它保持原样。请另选一个文件名。").arg(path, kindNameOf(place.kind));
+    return UiText::tr("%1 是%2，不是普通文件：不能写到这里，它保持原样。请另选一个文件名。")
+        .arg(path, kindNameOf(place.kind));
 }
 
 bool outputDiskFull(const QString &path, qint64 bytes)

@@ -44,6 +44,6 @@ private:
     QString m_path;
     QTemporaryDir m_copyFolder;
     std::unique_ptr<QSettings> m_values;
-    Values m_loaded; // as the file held them when read or last saved
+    Values m_loaded;           // as the file held them when read or last saved
     bool m_unreadable = false; // the file is there but is no settings file QSettings can read
 };

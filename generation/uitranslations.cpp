@@ -37,7 +37,8 @@ bool install(QCoreApplication &app, const QString &file, const QString &folder)
 
 QString programTranslationsFolder()
 {
-    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../share/zentavo/translations"));
+    return QDir(QCoreApplication::applicationDirPath())
+        .absoluteFilePath(QStringLiteral("../share/zentavo/translations"));
 }
 
 TranslationChoice installTranslations(QCoreApplication &app, const QStringList &uiLanguages, const QString &folder)

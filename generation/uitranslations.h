@@ -10,7 +10,7 @@ class QCoreApplication;
 // from Qt's translations for the language chosen.
 struct TranslationChoice
 {
-    QString language; // "zh_CN" or "en"
+    QString language;           // "zh_CN" or "en"
     bool programLoaded = false; // the program's own catalogue (for English; for Chinese its few English texts)
     bool qtLoaded = false;      // Qt's catalogue (Chinese; Qt's own texts are English already)
 };

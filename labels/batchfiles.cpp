@@ -80,8 +80,7 @@ QString BatchFiles::fileOf(const QString &path)
     return rest.isEmpty() ? canonical : QDir::cleanPath(canonical + QLatin1Char('/') + rest);
 }
 
-template<typename Each>
-void BatchFiles::forEachPicture(Each each) const
+template <typename Each> void BatchFiles::forEachPicture(Each each) const
 {
     if (!m_options.savePictures)
         return;

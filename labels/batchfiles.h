@@ -33,7 +33,7 @@ public:
     struct Existing
     {
         qint64 count = 0;
-        QString folder;      // the batch's picture folder (…/二维码)
+        QString folder;       // the batch's picture folder (…/二维码)
         QStringList examples; // the first few of them
     };
     Existing existingPictures() const;
@@ -51,8 +51,7 @@ public:
     static QString fileOf(const QString &path);
 
 private:
-    template<typename Each>
-    void forEachPicture(Each each) const;
+    template <typename Each> void forEachPicture(Each each) const;
 
     const BatchSettings m_settings;
     const LabelOptions m_options;

@@ -16,9 +16,9 @@ RecordEnd recordEnd(const BatchSettings &settings, const BatchOutcome &outcome, 
 {
     RecordEnd end;
     const bool completed = outcome.end == BatchOutcome::Completed;
-    end.outcome = completed && codesHandedOut                  ? RecordOutcome::Done
-                  : outcome.end == BatchOutcome::Cancelled ? RecordOutcome::Cancelled
-                                                           : RecordOutcome::Failed;
+    end.outcome = completed && codesHandedOut    ? RecordOutcome::Done
+        : outcome.end == BatchOutcome::Cancelled ? RecordOutcome::Cancelled
+                                                 : RecordOutcome::Failed;
     // A batch that wrote no picture issued its codes only through its list.
     end.lastDevice = completed && !codesHandedOut && outcome.picturesWritten == 0 ? qint64(settings.startNumber) - 1
                                                                                   : lastDeviceIssued(settings, outcome);

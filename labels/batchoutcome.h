@@ -11,15 +11,15 @@
 struct BatchOutcome
 {
     enum End { Completed, Cancelled, Failed } end = Completed;
-    int devicesDone = 0;    // devices whose every label and line was made
-    int stopDevice = -1;    // device number in hand when the batch stopped early
+    int devicesDone = 0; // devices whose every label and line was made
+    int stopDevice = -1; // device number in hand when the batch stopped early
     qint64 picturesWritten = 0;
-    bool paintedInWorkers = false; // the workers painted the borderless pictures
-    bool composedFramed = false;   // the framed pictures after the first two were composed
+    bool paintedInWorkers = false;        // the workers painted the borderless pictures
+    bool composedFramed = false;          // the framed pictures after the first two were composed
     LabelJpegEncoder::Statistics encoded; // what the export workers' JPEG codec did
     LabelJpegDecoder::Statistics decoded;
-    QString message;        // for the operator when the batch did not complete
-    QString stopFile;       // the picture the batch failed at, when it failed at one
+    QString message;  // for the operator when the batch did not complete
+    QString stopFile; // the picture the batch failed at, when it failed at one
 };
 
 // The last device of `settings` whose labels the batch may have written, for the record of issued

@@ -57,7 +57,8 @@ class ComposedFramedPictures : public BatchPictures
 public:
     explicit ComposedFramedPictures(const LabelCanvases &canvases, const QRect &symbolArea)
         : m_canvas(canvases.framed.canvas)
-        , m_composer(canvases.framed.canvas, canvases.framed.symbol, canvases.framed.portNumber, canvases.framed.deviceNumber)
+        , m_composer(canvases.framed.canvas, canvases.framed.symbol, canvases.framed.portNumber,
+                     canvases.framed.deviceNumber)
     {
         m_symbolArea = symbolArea;
     }
@@ -236,8 +237,9 @@ bool workersPaintTheSame(const LabelCanvases &canvases, const LabelCall &first, 
     number->setText(shownNumber);
     layout.fileDotsPerMeterX = grabbed.dotsPerMeterX();
     layout.fileDotsPerMeterY = grabbed.dotsPerMeterY();
-    return samePicture(grabbed, paintBorderlessLabel(layout, QrSymbol::encode(first.code, symbol->errorCorrection()),
-                                                     texts.borderlessNumber));
+    return samePicture(grabbed,
+                       paintBorderlessLabel(layout, QrSymbol::encode(first.code, symbol->errorCorrection()),
+                                            texts.borderlessNumber));
 }
 
 } // namespace

@@ -120,8 +120,7 @@ private:
     // that lies wholly in the range, with only digits of the 24 low bits free (each printed
     // alone as one digit of the id), gives its smallest number for each choice of digit or
     // letter in its free digits: 0 for a digit, a for a letter.
-    template <typename Add>
-    static void visitHexDigits(qint64 value, int free, qint64 first, qint64 end, const Add &add)
+    template <typename Add> static void visitHexDigits(qint64 value, int free, qint64 first, qint64 end, const Add &add)
     {
         const qint64 start = value << (4 * free);
         const qint64 stop = (value + 1) << (4 * free);
@@ -154,8 +153,7 @@ int rankOf(int width)
 
 // Runs job(i) for every i in `order` on a few threads, as a long code takes milliseconds to
 // encode, until a job returns false; gives an i whose job did, or -1 when every job returned true.
-template <typename Job>
-int runInTurn(const QVector<int> &order, const Job &job)
+template <typename Job> int runInTurn(const QVector<int> &order, const Job &job)
 {
     std::atomic<int> next{0};
     std::atomic<int> stoppedAt{-1};
@@ -306,7 +304,7 @@ QString capacityRefusal(const BatchSettings &settings, const Candidates &candida
     const QString shortened = prefix.left(prefix.size() - drop) + candidates.rests().at(widest.rest);
     return head
         + UiText::tr("这批标签的这种代码文本最多 %1 字节才能放进二维码。请把 URL 前缀缩短至少 %2 个字符"
-                         "（现在是 %3 个字符，最多 %4 个字符）。")
+                     "（现在是 %3 个字符，最多 %4 个字符）。")
               .arg(shortened.toUtf8().size())
               .arg(drop)
               .arg(prefix.size())
@@ -325,8 +323,9 @@ QString moduleRefusal(const BatchSettings &settings, const Candidates &candidate
                                       qrLevelOf(settings.errorCorrection));
     const int module = kLabelSymbolSide / widest.width;
     const QString head =
-        UiText::tr("二维码的模块太小，标签无法清楚地打印和扫描：这批标签中最长的代码文本需要纠错等级 %7、版本 %1 的二维码"
-                       "（%2 × %2 个模块），在 %3 × %3 像素的二维码区域里每个模块只有 %4 × %4 像素，至少要 %5 × %5 像素：\n%6\n")
+        UiText::tr(
+            "二维码的模块太小，标签无法清楚地打印和扫描：这批标签中最长的代码文本需要纠错等级 %7、版本 %1 的二维码"
+            "（%2 × %2 个模块），在 %3 × %3 像素的二维码区域里每个模块只有 %4 × %4 像素，至少要 %5 × %5 像素：\n%6\n")
             .arg((widest.width - 17) / 4)
             .arg(widest.width)
             .arg(kLabelSymbolSide)

@@ -117,8 +117,7 @@ bool BatchSession::checkFiles()
     QVector<BatchFile> files;
     for (BatchOutput *output : m_request.outputs)
         files += output->files();
-    const QString collision =
-        m_files->collision(files, m_request.record ? m_request.record->files() : QStringList());
+    const QString collision = m_files->collision(files, m_request.record ? m_request.record->files() : QStringList());
     if (!collision.isEmpty()) {
         refused(collision);
         return false;

@@ -93,12 +93,12 @@ struct BatchSessionEnd
     // Declined: the batch would replace pictures of an earlier batch (`existing`), and the front end
     // said no; nothing was written, and a reservation made before the question was closed empty.
     enum class Stage { Refused, NotReserved, Declined, Ran } stage = Stage::Ran;
-    QString refusal; // Refused: why, in the operator's words
+    QString refusal;               // Refused: why, in the operator's words
     BatchFiles::Existing existing; // Declined: the pictures that would have been replaced
     IssueReservation::Result reservation = IssueReservation::Result::Unrecorded;
-    QString recordProblem;  // NotReserved: why the record could not be used
-    BatchSettings settings; // as the batch was last checked or ran: its start may have moved
-    QString pictureRoot;    // under which the 二维码 folder is
+    QString recordProblem;            // NotReserved: why the record could not be used
+    BatchSettings settings;           // as the batch was last checked or ran: its start may have moved
+    QString pictureRoot;              // under which the 二维码 folder is
     bool pictureRootFallback = false; // not beside the executable, which cannot be written
     BatchOutcome batch;
     QStringList outputFailures; // why outputs could not be made, in output order
@@ -144,7 +144,7 @@ private:
     BatchSessionEnd m_end;
     std::unique_ptr<LabelBatch> m_batch; // while the batch runs
     std::unique_ptr<BatchFiles> m_files; // from the picture folder's choice on
-    bool m_reissued = false; // the reservation re-issues numbers issued before
+    bool m_reissued = false;             // the reservation re-issues numbers issued before
     bool m_cancelled = false;
     bool m_codesHandedOut = true;
 };

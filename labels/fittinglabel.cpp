@@ -40,6 +40,6 @@ void FittingLabel::paintEvent(QPaintEvent *event)
     drawFrame(&painter);
     painter.setFont(paintFont(shown));
     const int flags = int(QStyle::visualAlignment(layoutDirection(), alignment()))
-                      | (shown.isRightToLeft() ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight);
+        | (shown.isRightToLeft() ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight);
     style()->drawItemText(&painter, contentsRect(), flags, palette(), isEnabled(), shown, foregroundRole());
 }

@@ -60,8 +60,8 @@ LabelBatch::~LabelBatch() = default;
 BatchOutcome LabelBatch::run()
 {
     m_clock.start();
-    m_preview.reset(new LabelPreview(m_canvases, m_options, m_tuning.pictureRootInUse(),
-                                     qrLevelOf(m_settings.errorCorrection)));
+    m_preview.reset(
+        new LabelPreview(m_canvases, m_options, m_tuning.pictureRootInUse(), qrLevelOf(m_settings.errorCorrection)));
     if (m_options.savePictures)
         startPictures();
     composeDevices();

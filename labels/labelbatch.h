@@ -91,9 +91,9 @@ private:
     std::unique_ptr<LabelPreview> m_preview;
     std::unique_ptr<LabelExportPool> m_pool;
     std::unique_ptr<BatchPictures> m_pictures;
-    QSet<QString> m_madeFolders; // folders this batch has already checked or made
+    QSet<QString> m_madeFolders;                     // folders this batch has already checked or made
     std::unique_ptr<PictureFolderLock> m_folderLock; // from the first picture on
-    PictureSync m_sync;          // the pictures handed to the pool, to the disk when it is done
+    PictureSync m_sync;                              // the pictures handed to the pool, to the disk when it is done
     qint64 m_sequence = 0;
     qint64 m_linesListed = 0;
     std::unique_ptr<ListCut> m_listCut; // with pictures only

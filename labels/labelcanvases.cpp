@@ -92,12 +92,14 @@ LabelCanvases LabelCanvases::build(QWidget *parent)
     c.framed.rowLine = makeLine(c.framed.canvas, "line_8", QRect(10, 300, 611, 20), QFrame::HLine);
     c.framed.columnLine = makeLine(c.framed.canvas, "line_9", QRect(306, 10, 21, 381), QFrame::VLine);
     c.framed.portNumber = makeText(c.framed.canvas, "label_num", QRect(20, 20, 280, 280), labelFont("Arial", 180));
-    c.framed.companyName = makeText(c.framed.canvas, "label_name", QRect(20, 320, 281, 61), labelFont("Inziu Iosevka SC", 28));
+    c.framed.companyName =
+        makeText(c.framed.canvas, "label_name", QRect(20, 320, 281, 61), labelFont("Inziu Iosevka SC", 28));
     c.framed.deviceNumber = makeText(c.framed.canvas, "label_phyid", QRect(330, 320, 281, 61), labelFont("幼圆", 28));
 
     c.borderless.canvas = makeCanvas(parent, "widget_print_2", QRect(10, 30, 301, 351));
     c.borderless.symbol = makeSymbol(c.borderless.canvas, "widget_qr_2", QRect(10, 10, 280, 280));
-    c.borderless.deviceNumber = makeText(c.borderless.canvas, "label_phyid_2", QRect(10, 290, 281, 51), labelFont("幼圆", 40));
+    c.borderless.deviceNumber =
+        makeText(c.borderless.canvas, "label_phyid_2", QRect(10, 290, 281, 51), labelFont("幼圆", 40));
     return c;
 }
 
@@ -105,6 +107,7 @@ void setNumberScaling(const LabelCanvases &canvases, bool scaled)
 {
     canvases.framed.deviceNumber->setScaledContents(scaled);
     canvases.borderless.deviceNumber->setScaledContents(scaled);
-    for (FittingLabel *label : {canvases.framed.portNumber, canvases.framed.companyName, canvases.framed.deviceNumber, canvases.borderless.deviceNumber})
+    for (FittingLabel *label : {canvases.framed.portNumber, canvases.framed.companyName, canvases.framed.deviceNumber,
+                                canvases.borderless.deviceNumber})
         label->setFitting(scaled);
 }

@@ -16,8 +16,8 @@ struct FramedCanvas
     QFrame *leftLine = nullptr;
     QFrame *bottomLine = nullptr;
     QFrame *rightLine = nullptr;
-    QFrame *rowLine = nullptr;     // between the upper and the lower row
-    QFrame *columnLine = nullptr;  // between the left and the right column
+    QFrame *rowLine = nullptr;    // between the upper and the lower row
+    QFrame *columnLine = nullptr; // between the left and the right column
     FittingLabel *portNumber = nullptr;
     FittingLabel *companyName = nullptr;
     FittingLabel *deviceNumber = nullptr; // "编号:" and the printed number

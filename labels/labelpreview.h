@@ -23,8 +23,7 @@ class QWidget;
 class LabelPreview
 {
 public:
-    LabelPreview(const LabelCanvases &canvases, const LabelOptions &options, const QString &pictureRoot,
-                 QrLevel level);
+    LabelPreview(const LabelCanvases &canvases, const LabelOptions &options, const QString &pictureRoot, QrLevel level);
     ~LabelPreview();
     LabelPreview(const LabelPreview &) = delete;
     LabelPreview &operator=(const LabelPreview &) = delete;

@@ -36,7 +36,7 @@ QString refusalFor(const FittingLabel *label, const QString &text)
         return QString();
     if (!label->isFitting())
         return UiText::tr("“%1”比标签上的位置宽，打印出来会被截掉（字体 %2 磅）。"
-                              "请勾选“编号大小自适应”，或换小一点的字体、更短的文字。")
+                          "请勾选“编号大小自适应”，或换小一点的字体、更短的文字。")
             .arg(shownText(text))
             .arg(label->font().pointSizeF());
     return UiText::tr("“%1”太长，缩小到 %2 磅仍放不下标签上的位置。请缩短文字。")

@@ -23,8 +23,8 @@ public:
     struct Cut
     {
         bool found = false;
-        int device = 0;        // the first device not wholly written
-        qint64 keptLines = 0;  // the lines of the devices before it
+        int device = 0;       // the first device not wholly written
+        qint64 keptLines = 0; // the lines of the devices before it
     };
     // The cut before the device that picture `sequence` belongs to.
     Cut atPicture(qint64 sequence) const;

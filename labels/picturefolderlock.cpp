@@ -24,7 +24,7 @@ QString PictureFolderLock::take()
         QString program;
         if (m_lock.getLockInfo(&pid, &host, &program)) {
             return UiText::tr("另一个批次正在向图片文件夹“%1”写入图片（进程 %2，主机 %3，程序 %4）。"
-                                  "两个批次不能同时写入同一个文件夹：请等它结束后再生成。批量生成已停止，未写入任何图片。")
+                              "两个批次不能同时写入同一个文件夹：请等它结束后再生成。批量生成已停止，未写入任何图片。")
                 .arg(m_folder)
                 .arg(pid)
                 .arg(host.isEmpty() ? UiText::tr("未知") : host)

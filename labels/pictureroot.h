@@ -8,9 +8,9 @@
 // home folder, with the same layout below it.
 struct PictureRootChoice
 {
-    QString root;       // the folder under which "二维码" is used; empty when none can be written
+    QString root;          // the folder under which "二维码" is used; empty when none can be written
     bool fallback = false; // not the first candidate: the operator must be told where they went
-    QString message;    // for the operator when no candidate can be written, naming each folder
+    QString message;       // for the operator when no candidate can be written, naming each folder
 };
 
 // The application directory, the user's pictures folder and the home folder, in that order.

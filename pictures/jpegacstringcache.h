@@ -27,7 +27,7 @@ public:
         JpegQuarterTerms terms{};
         uint32_t firstWord = 0; // in m_words, most significant bit first
         uint16_t bitCount = 0;
-        uint32_t next = 0;      // the next string of a slot's chain, + 1
+        uint32_t next = 0; // the next string of a slot's chain, + 1
     };
 
     JpegAcStringCache();

@@ -147,8 +147,8 @@ JpegQuarterTerms jpegQuarterAcTerms(const std::array<int32_t, 64> &c)
     for (int row = 0; row < 2; ++row) {
         const int64_t *w = ws[row];
         const int64_t even = w[0] * (int64_t(1) << (constBits + 2));
-        const int64_t odd = w[7] * -fix_0_720959822 + w[5] * fix_0_850430095 + w[3] * -fix_1_272758580
-            + w[1] * fix_3_624509785;
+        const int64_t odd =
+            w[7] * -fix_0_720959822 + w[5] * fix_0_850430095 + w[3] * -fix_1_272758580 + w[1] * fix_3_624509785;
         terms[size_t(row * 2)] = even + odd;
         terms[size_t(row * 2 + 1)] = even - odd;
     }

@@ -59,7 +59,9 @@ struct MemoryDestination
     ~MemoryDestination() { std::free(buffer); }
 };
 
-void startDestination(j_compress_ptr) {}
+void startDestination(j_compress_ptr)
+{
+}
 
 // Called when the buffer is full: libjpeg's own memory destination frees its first buffer here
 // while the caller still points to it, which is no use after an error.
@@ -89,8 +91,8 @@ void setDensity(jpeg_compress_struct *cinfo, const QImage &image)
 {
     const int xDpm = image.dotsPerMeterX();
     const int yDpm = image.dotsPerMeterY();
-    const qreal diffInch = qAbs(xDpm * 2.54 / 100. - qRound(xDpm * 2.54 / 100.))
-        + qAbs(yDpm * 2.54 / 100. - qRound(yDpm * 2.54 / 100.));
+    const qreal diffInch =
+        qAbs(xDpm * 2.54 / 100. - qRound(xDpm * 2.54 / 100.)) + qAbs(yDpm * 2.54 / 100. - qRound(yDpm * 2.54 / 100.));
     const qreal diffCm = (qAbs(xDpm / 100. - qRound(xDpm / 100.)) + qAbs(yDpm / 100. - qRound(yDpm / 100.))) * 2.54;
     if (diffInch < diffCm) {
         cinfo->density_unit = 1; // dots per inch

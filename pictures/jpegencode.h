@@ -8,9 +8,9 @@
 // A picture encoded as JPEG, or why it could not be.
 struct JpegEncoding
 {
-    QByteArray bytes;                                           // the whole file; empty on failure
+    QByteArray bytes;                                                  // the whole file; empty on failure
     QImageWriter::ImageWriterError error = QImageWriter::UnknownError; // when bytes is empty
-    QString errorString;                                        // the encoder's own words, untranslated
+    QString errorString;                                               // the encoder's own words, untranslated
 
     bool isEncoded() const { return !bytes.isEmpty(); }
 };

@@ -32,8 +32,7 @@ LabelExportPool::~LabelExportPool()
         worker.join();
 }
 
-bool LabelExportPool::submit(const QImage &image, const QString &path, const QByteArray &expected,
-                             qint64 sequence)
+bool LabelExportPool::submit(const QImage &image, const QString &path, const QByteArray &expected, qint64 sequence)
 {
     return enqueue(Job{image, {}, path, expected, sequence});
 }
@@ -148,7 +147,8 @@ LabelExportFailure LabelExportPool::exportOne(const Job &job, LabelJpegEncoder &
         if (m_writtenHook)
             m_writtenHook(job.path, job.sequence);
         if (m_verify)
-            failure = checkPicture(job.path, job.expected, m_level, m_symbolArea, written, m_readBackReduction, decoder);
+            failure =
+                checkPicture(job.path, job.expected, m_level, m_symbolArea, written, m_readBackReduction, decoder);
     }
     if (failure.isFailure()) {
         failure.path = job.path;

@@ -111,9 +111,9 @@ private:
     std::atomic<int> m_readBackReduction{4};
 
     mutable std::mutex m_mutex;
-    std::condition_variable m_jobReady;  // a job was queued, or the pool stops
-    std::condition_variable m_roomFree;  // the queue is down to half, or a failure is known
-    std::condition_variable m_allDone;   // the queue is empty and no worker is busy
+    std::condition_variable m_jobReady; // a job was queued, or the pool stops
+    std::condition_variable m_roomFree; // the queue is down to half, or a failure is known
+    std::condition_variable m_allDone;  // the queue is empty and no worker is busy
     std::deque<Job> m_queue;
     int m_busy = 0;
     bool m_stopping = false;

@@ -62,7 +62,8 @@ QString LabelExportFailure::message() const
         return UiText::tr("图片文件“%1”中的二维码内容不对:应为“%2”,读出的是“%3”。")
             .arg(path, shownText(expected), shownText(read));
     case WrongLevel:
-        return UiText::tr("图片文件“%1”中的二维码纠错等级不对:应为 %2,读出的是 %3。").arg(path, expectedLevel, readLevel);
+        return UiText::tr("图片文件“%1”中的二维码纠错等级不对:应为 %2,读出的是 %3。")
+            .arg(path, expectedLevel, readLevel);
     }
     return QString();
 }

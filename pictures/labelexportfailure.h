@@ -17,14 +17,14 @@ struct LabelExportFailure
     };
 
     Kind kind = None;
-    qint64 sequence = -1;   // the picture's place in the batch
-    QString path;           // the picture file
-    QByteArray expected;    // code text the label should carry, UTF-8
-    QByteArray read;        // what the symbol carried (Mismatch)
-    QString expectedLevel;  // the batch's error-correction level, "L" to "H" (WrongLevel)
-    QString readLevel;      // the level the symbol's format bits name (WrongLevel)
-    QString reason;         // why writing failed, in plain Chinese words (WriteFailed)
-    QString systemError;    // the writer's or file system's own error text (WriteFailed), untranslated
+    qint64 sequence = -1;  // the picture's place in the batch
+    QString path;          // the picture file
+    QByteArray expected;   // code text the label should carry, UTF-8
+    QByteArray read;       // what the symbol carried (Mismatch)
+    QString expectedLevel; // the batch's error-correction level, "L" to "H" (WrongLevel)
+    QString readLevel;     // the level the symbol's format bits name (WrongLevel)
+    QString reason;        // why writing failed, in plain Chinese words (WriteFailed)
+    QString systemError;   // the writer's or file system's own error text (WriteFailed), untranslated
 
     bool isFailure() const { return kind != None; }
     // For the user: one Chinese sentence naming the file and what went wrong.

@@ -98,8 +98,8 @@ std::shared_ptr<const LabelJpegTables> tablesFrom(const JpegHeader &header, cons
     if (!isLabelCodecLayout(header))
         return nullptr;
     auto tables = std::make_shared<LabelJpegTables>();
-    if (!tables->lumaDc.build(header.dc[0]) || !tables->lumaAc.build(header.ac[0]) || !tables->chromaDc.build(header.dc[1])
-        || !tables->chromaAc.build(header.ac[1]))
+    if (!tables->lumaDc.build(header.dc[0]) || !tables->lumaAc.build(header.ac[0])
+        || !tables->chromaDc.build(header.dc[1]) || !tables->chromaAc.build(header.ac[1]))
         return nullptr;
     JpegHuffmanCodes chromaDc;
     JpegHuffmanCodes chromaAc;
@@ -175,7 +175,8 @@ QImage LabelJpegDecoder::decodeHere(const QByteArray &jpeg, int fullRows)
     if (!m_cacheTables || !m_cacheTables->sameTables(*tables))
         m_cache->clear();
     m_cacheTables = tables;
-    if (!decodeScan(reinterpret_cast<const uint8_t *>(jpeg.constData()), size_t(jpeg.size()), *tables, fullRows, &image))
+    if (!decodeScan(reinterpret_cast<const uint8_t *>(jpeg.constData()), size_t(jpeg.size()), *tables, fullRows,
+                    &image))
         return QImage();
     return image;
 }

@@ -16,14 +16,14 @@ struct LabelJpegCoding
     QByteArray header; // up to the end of the SOS segment
     int width = 0;
     int height = 0;
-    std::array<uint16_t, 64> quant{};  // luminance, natural order
+    std::array<uint16_t, 64> quant{}; // luminance, natural order
     std::array<JpegDivisor, 64> divisors;
-    JpegHuffmanCodes dcCodes;          // luminance
+    JpegHuffmanCodes dcCodes; // luminance
     JpegHuffmanCodes acCodes;
     std::array<int16_t, 256> uniformDc{}; // the quantised DC of a block of one sample value
-    uint32_t chromaBits = 0;           // the two chroma blocks of an MCU, all 128: DC 0 and EOB each
+    uint32_t chromaBits = 0;              // the two chroma blocks of an MCU, all 128: DC 0 and EOB each
     int chromaLength = 0;
-    uint32_t emptyBits = 0;            // a luminance block with a DC difference of 0 and no AC
+    uint32_t emptyBits = 0; // a luminance block with a DC difference of 0 and no AC
     int emptyLength = 0;
 
     bool sameTables(const LabelJpegCoding &other) const
@@ -309,8 +309,8 @@ bool LabelJpegEncoder::greyStrip(const QImage &image, int mcuY)
     return true;
 }
 
-LabelJpegEncoder::Scan LabelJpegEncoder::codeScan(const QImage &image, const std::shared_ptr<const LabelJpegCoding> &shared,
-                                                  QByteArray *file)
+LabelJpegEncoder::Scan
+LabelJpegEncoder::codeScan(const QImage &image, const std::shared_ptr<const LabelJpegCoding> &shared, QByteArray *file)
 {
     const LabelJpegCoding &coding = *shared;
     if (!m_cacheCoding || !m_cacheCoding->sameTables(coding)) {
@@ -342,7 +342,8 @@ LabelJpegEncoder::Scan LabelJpegEncoder::codeScan(const QImage &image, const std
                     writer.put(coding.emptyBits, coding.emptyLength);
                     continue;
                 }
-                const uint8_t *samples = m_plane.data() + size_t(i >> 1) * 8 * size_t(m_planeStride) + size_t(blockX) * 8;
+                const uint8_t *samples =
+                    m_plane.data() + size_t(i >> 1) * 8 * size_t(m_planeStride) + size_t(blockX) * 8;
                 JpegBlockCache::Samples rows;
                 for (size_t row = 0; row < 8; ++row)
                     std::memcpy(&rows[row], samples + row * size_t(m_planeStride), 8);
@@ -382,7 +383,8 @@ LabelJpegEncoder::Scan LabelJpegEncoder::codeScan(const QImage &image, const std
                 const int size = bitLength(unsigned(difference < 0 ? -difference : difference));
                 if (size > 11 || coding.dcCodes.length[size_t(size)] == 0)
                     return Scan::Failed;
-                putWithExtra(writer, coding.dcCodes.code[size_t(size)], coding.dcCodes.length[size_t(size)], difference, size);
+                putWithExtra(writer, coding.dcCodes.code[size_t(size)], coding.dcCodes.length[size_t(size)], difference,
+                             size);
                 if (!acWords) {
                     writer.put(coding.acCodes.code[0], coding.acCodes.length[0]);
                     continue;

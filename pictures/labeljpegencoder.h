@@ -80,7 +80,7 @@ private:
     std::map<SizeKey, std::shared_ptr<const LabelJpegCoding>> m_codings; // null: libjpeg for that size
     std::unique_ptr<JpegBlockCache> m_cache;
     std::shared_ptr<const LabelJpegCoding> m_cacheCoding; // the tables the cache's blocks were coded with
-    std::vector<uint8_t> m_plane;   // 16 rows of the picture's luminance, padded to whole blocks
+    std::vector<uint8_t> m_plane;                         // 16 rows of the picture's luminance, padded to whole blocks
     int m_planeStride = 0;
     std::vector<uint8_t> m_scan;    // the scan being written
     std::vector<uint32_t> m_acBits; // a new block's AC bits

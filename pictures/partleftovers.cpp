@@ -35,7 +35,8 @@ int removeLeftoverParts(const QString &folder)
 {
     static const QRegularExpression partName(QStringLiteral("^\\..+\\.(\\d+)-\\d+\\.part$"));
     QDir dir(folder);
-    const QStringList candidates = dir.entryList({QStringLiteral(".*.part")}, QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList candidates =
+        dir.entryList({QStringLiteral(".*.part")}, QDir::Files | QDir::Hidden | QDir::System);
     int removed = 0;
     for (const QString &name : candidates) {
         const QRegularExpressionMatch match = partName.match(name);

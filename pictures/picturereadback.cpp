@@ -22,9 +22,7 @@ LabelExportFailure unreadable(const QString &reason)
 void lowerReduction(std::atomic<int> &reduction, int to)
 {
     int current = reduction.load(std::memory_order_relaxed);
-    while (current > to
-           && !reduction.compare_exchange_weak(current, to, std::memory_order_relaxed)) {
-    }
+    while (current > to && !reduction.compare_exchange_weak(current, to, std::memory_order_relaxed)) {}
 }
 
 // The part of a picture scaled down by `factor` that lies wholly inside `area` of the full-size
@@ -33,8 +31,8 @@ QRect reducedInside(const QRect &area, int factor)
 {
     const int left = (area.left() + factor - 1) / factor;
     const int top = (area.top() + factor - 1) / factor;
-    const int right = (area.left() + area.width()) / factor;   // one past the last column
-    const int bottom = (area.top() + area.height()) / factor;  // one past the last row
+    const int right = (area.left() + area.width()) / factor;  // one past the last column
+    const int bottom = (area.top() + area.height()) / factor; // one past the last row
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
 
@@ -66,8 +64,8 @@ bool quickReadMatches(const QImage &grey, int factor, const QRect &symbolArea, c
 } // namespace
 
 LabelExportFailure checkPicture(const QString &path, const QByteArray &expected, const QString &level,
-                                const QRect &symbolArea,
-                                const QByteArray &written, std::atomic<int> &reduction, LabelJpegDecoder &decoder)
+                                const QRect &symbolArea, const QByteArray &written, std::atomic<int> &reduction,
+                                LabelJpegDecoder &decoder)
 {
     const QString notAPicture = UiText::tr("文件无法作为图片打开");
     QFile file(path);

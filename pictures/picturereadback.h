@@ -29,5 +29,5 @@
 // The quarter-size decodes go through the worker's `decoder`, which gives libjpeg's pixels in
 // less time (and hands libjpeg whatever it is not sure of).
 LabelExportFailure checkPicture(const QString &path, const QByteArray &expected, const QString &level,
-                                const QRect &symbolArea,
-                                const QByteArray &written, std::atomic<int> &reduction, LabelJpegDecoder &decoder);
+                                const QRect &symbolArea, const QByteArray &written, std::atomic<int> &reduction,
+                                LabelJpegDecoder &decoder);

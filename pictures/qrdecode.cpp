@@ -47,8 +47,8 @@ void onJpegMessage(j_common_ptr cinfo, int level)
 // a libjpeg error jumps back into. `image` belongs to the caller. With `fullRows` < 0 every row
 // is decoded and the file read to its end; otherwise only the rows that hold the first
 // `fullRows` rows of the full-size picture, and the rest of the file is left unread.
-bool decodeGrey(jpeg_decompress_struct *cinfo, JpegErrors *errors, const QByteArray &jpeg,
-                int reduction, int fullRows, QImage *image)
+bool decodeGrey(jpeg_decompress_struct *cinfo, JpegErrors *errors, const QByteArray &jpeg, int reduction, int fullRows,
+                QImage *image)
 {
     if (setjmp(errors->jump))
         return false;
@@ -124,14 +124,12 @@ ZXing::ImageView viewOf(const QImage &image, QImage &grey)
     ZXing::ImageFormat format = ZXing::ImageFormat::Lum;
     const QImage *pixels = &image;
     if (image.format() == QImage::Format_RGB32) {
-        format = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? ZXing::ImageFormat::BGRX
-                                                               : ZXing::ImageFormat::XRGB;
+        format = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? ZXing::ImageFormat::BGRX : ZXing::ImageFormat::XRGB;
     } else if (image.format() != QImage::Format_Grayscale8) {
         grey = image.convertToFormat(QImage::Format_Grayscale8);
         pixels = &grey;
     }
-    return ZXing::ImageView(pixels->constBits(), pixels->width(), pixels->height(), format,
-                            pixels->bytesPerLine());
+    return ZXing::ImageView(pixels->constBits(), pixels->width(), pixels->height(), format, pixels->bytesPerLine());
 }
 
 QrReading readingOf(const ZXing::Result &result)

@@ -116,7 +116,7 @@ QFont fittedFont(const QFont &font, const QPaintDevice *device, const QSize &box
     if (guess > smallest) {
         if (fitsAt(guess))
             return smaller;
-        int tooBig = guess;    // the smallest size known not to fit
+        int tooBig = guess;     // the smallest size known not to fit
         int fitting = smallest; // a size known to fit, or the smallest (decided below)
         for (int step = 1; guess - step > smallest; step *= 2) {
             if (fitsAt(guess - step)) {

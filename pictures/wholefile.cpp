@@ -42,8 +42,9 @@ QString fileBehind(const QString &path, WholeFileWrite *refused)
     const OutputPlace place = findOutputPlace(path);
     if (place.takesAFile())
         return place.file;
-    *refused = failure(WholeFileWrite::Replace, place.kind == OutputPlace::Folder ? qt_error_string(EISDIR)
-                                                                                 : QStringLiteral("not a regular file"));
+    *refused =
+        failure(WholeFileWrite::Replace,
+                place.kind == OutputPlace::Folder ? qt_error_string(EISDIR) : QStringLiteral("not a regular file"));
     return QString();
 }
 

@@ -9,9 +9,9 @@ struct WholeFileWrite
 {
     enum Step {
         Done,
-        Create,  // no file could be made in the folder
-        Write,   // the bytes could not all be written (a full disk, say)
-        Replace  // the finished file could not be put under its name
+        Create, // no file could be made in the folder
+        Write,  // the bytes could not all be written (a full disk, say)
+        Replace // the finished file could not be put under its name
     };
 
     Step failedAt = Done;

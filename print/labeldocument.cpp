@@ -59,8 +59,8 @@ QString paperName(LabelPrintOptions::Media media)
 
 } // namespace
 
-LabelDocument::LabelDocument(const BatchSettings &settings, const LabelOptions &options,
-                             const LabelPrintOptions &print, const LabelCanvases &canvases)
+LabelDocument::LabelDocument(const BatchSettings &settings, const LabelOptions &options, const LabelPrintOptions &print,
+                             const LabelCanvases &canvases)
     : m_settings(settings)
     , m_options(options)
     , m_print(print)
@@ -118,13 +118,13 @@ QString LabelDocument::check()
         const double height = std::max(m_labelMm.height(), ceilTenth(canvasPx.height() * scaleNeeded));
         if (width > kLargestLabelMm || height > kLargestLabelMm)
             return UiText::tr("标签尺寸 %1x%2 毫米太小：二维码的模块只有 %3 毫米，打印至少要 %4 毫米，"
-                                  "而标签最大只能是 %5x%5 毫米。")
+                              "而标签最大只能是 %5x%5 毫米。")
                 .arg(mm(m_labelMm.width()), mm(m_labelMm.height()))
                 .arg(m_smallestModuleMm, 0, 'f', 3)
                 .arg(smallestPrintableModuleMm)
                 .arg(kLargestLabelMm);
         return UiText::tr("标签尺寸 %1x%2 毫米太小：二维码的模块只有 %3 毫米，打印至少要 %4 毫米。"
-                              "请把标签尺寸设为至少 %5x%6 毫米。")
+                          "请把标签尺寸设为至少 %5x%6 毫米。")
             .arg(mm(m_labelMm.width()), mm(m_labelMm.height()))
             .arg(m_smallestModuleMm, 0, 'f', 3)
             .arg(smallestPrintableModuleMm)
@@ -148,21 +148,25 @@ QString LabelDocument::check()
             return asked;
         return int(std::floor((pageMm - 2 * marginMm + gapMm + epsilonMm) / (labelMm + gapMm)));
     };
-    const int columns = countAlong(m_print.columns, m_pageMm.width(), m_print.marginLeftMm, m_labelMm.width(), gapAcross);
+    const int columns =
+        countAlong(m_print.columns, m_pageMm.width(), m_print.marginLeftMm, m_labelMm.width(), gapAcross);
     const int rows = countAlong(m_print.rows, m_pageMm.height(), m_print.marginTopMm, m_labelMm.height(), gapDown);
     if (columns < 1 || rows < 1) {
-        return UiText::tr("%1 纸（%2x%3 毫米）放不下 %4x%5 毫米的标签（页边距 上 %6、左 %7 毫米）：请缩小标签或页边距。")
+        return UiText::tr(
+                   "%1 纸（%2x%3 毫米）放不下 %4x%5 毫米的标签（页边距 上 %6、左 %7 毫米）：请缩小标签或页边距。")
             .arg(paperName(m_print.media), mm(m_pageMm.width()), mm(m_pageMm.height()), mm(m_labelMm.width()),
                  mm(m_labelMm.height()), mm(m_print.marginTopMm), mm(m_print.marginLeftMm));
     }
     if ((columns > 1 && gapAcross + epsilonMm < quietZoneMm) || (rows > 1 && gapDown + epsilonMm < quietZoneMm)) {
-        return UiText::tr("标签间距 %1 毫米小于二维码的静区（4 个模块，%2 毫米），相邻标签会妨碍扫码：请把间距设为至少 %2 毫米。")
-            .arg(mm(columns > 1 && gapAcross + epsilonMm < quietZoneMm ? gapAcross : gapDown), mm(quietZoneMm));
+        return UiText::
+            tr("标签间距 %1 毫米小于二维码的静区（4 个模块，%2 毫米），相邻标签会妨碍扫码：请把间距设为至少 %2 毫米。")
+                .arg(mm(columns > 1 && gapAcross + epsilonMm < quietZoneMm ? gapAcross : gapDown), mm(quietZoneMm));
     }
     const double usedWidth = m_print.marginLeftMm + columns * m_labelMm.width() + (columns - 1) * gapAcross;
     const double usedHeight = m_print.marginTopMm + rows * m_labelMm.height() + (rows - 1) * gapDown;
     if (usedWidth > m_pageMm.width() + epsilonMm || usedHeight > m_pageMm.height() + epsilonMm) {
-        return UiText::tr("%1 纸（%2x%3 毫米）放不下 %4 行 x %5 列 %6x%7 毫米的标签：需要 %8x%9 毫米（含页边距和间距）。")
+        return UiText::tr(
+                   "%1 纸（%2x%3 毫米）放不下 %4 行 x %5 列 %6x%7 毫米的标签：需要 %8x%9 毫米（含页边距和间距）。")
             .arg(paperName(m_print.media), mm(m_pageMm.width()), mm(m_pageMm.height()))
             .arg(rows)
             .arg(columns)
@@ -291,8 +295,8 @@ bool LabelDocument::paintPage(QPainter &painter, qint64 page, const QTransform &
             failed = !drawLabel(painter, preview, call, int(label - first), toDevice);
         ++label;
     });
-    for (qint64 n = composer.firstDevice() + first / m_labelsPerDevice; n < composer.endDevice() && label < end && !failed;
-         ++n)
+    for (qint64 n = composer.firstDevice() + first / m_labelsPerDevice;
+         n < composer.endDevice() && label < end && !failed; ++n)
         composer.composeDevice(int(n), sink);
     preview.settle();
     return !failed;

@@ -63,7 +63,8 @@ QSize LabelPageView::pageSize() const
 {
     const QSizeF pageMm = m_document.pageSizeMm();
     const qreal scale = pixelsPerMm();
-    return QSize(std::max(1, int(std::lround(pageMm.width() * scale))), std::max(1, int(std::lround(pageMm.height() * scale))));
+    return QSize(std::max(1, int(std::lround(pageMm.width() * scale))),
+                 std::max(1, int(std::lround(pageMm.height() * scale))));
 }
 
 qint64 LabelPageView::stride() const

@@ -63,9 +63,9 @@ private:
 
     LabelDocument &m_document;
     const int m_keptPages;
-    Fit m_fit = Fit::Page; // a whole page in view, as Qt's preview opens
-    qreal m_zoom = 4;        // pixels per millimetre when Free
-    int m_stepsPerPage = 20; // vertical scroll steps of one page
+    Fit m_fit = Fit::Page;     // a whole page in view, as Qt's preview opens
+    qreal m_zoom = 4;          // pixels per millimetre when Free
+    int m_stepsPerPage = 20;   // vertical scroll steps of one page
     std::deque<Drawn> m_drawn; // newest last
     QTimer m_drawSoon;
     qint64 m_shownPage = -1;

@@ -29,8 +29,8 @@ QString qtText(const char *text)
 // The icons Qt's print preview uses, from its resources, else the style's.
 QIcon qtIcon(const char *name, QStyle::StandardPixmap fallback, const QWidget *widget)
 {
-    const QString path = QStringLiteral(":/qt-project.org/dialogs/qprintpreviewdialog/images/%1-24.png")
-                             .arg(QLatin1String(name));
+    const QString path =
+        QStringLiteral(":/qt-project.org/dialogs/qprintpreviewdialog/images/%1-24.png").arg(QLatin1String(name));
     QIcon icon(path);
     if (icon.availableSizes().isEmpty())
         icon = widget->style()->standardIcon(fallback);

@@ -72,7 +72,8 @@ LabelPrintResult printDocument(LabelDocument &document, PrintJob job, const Batc
     const QString failure = drawPdf(pdf, document, settings, QDir::toNativeSeparators(pdf.fileName()));
     result.stopped = document.stopped();
     if (!failure.isEmpty() || !pdf.flush()) {
-        result.message = UiText::tr("打印到“%1”失败：%2").arg(job.printer, failure.isEmpty() ? pdf.errorString() : failure);
+        result.message =
+            UiText::tr("打印到“%1”失败：%2").arg(job.printer, failure.isEmpty() ? pdf.errorString() : failure);
         return result;
     }
     job.title = documentTitle(settings);
@@ -108,7 +109,8 @@ QString printerRefusal(const QString &printerName)
 }
 
 LabelPrintResult writeLabelPdf(const QString &path, const BatchSettings &settings, const LabelOptions &options,
-                               const LabelPrintOptions &print, const LabelCanvases &canvases, const LabelPrintStop &stop)
+                               const LabelPrintOptions &print, const LabelCanvases &canvases,
+                               const LabelPrintStop &stop)
 {
     LabelPrintResult result;
     result.pdfPath = path;

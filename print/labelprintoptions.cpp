@@ -88,7 +88,9 @@ QString setLabelPrintOption(LabelPrintOptions &options, const QString &name, con
     }
     if (name == QLatin1String("gap")) {
         if (!parsePair(value, &options.gapAcrossMm, &options.gapDownMm))
-            return UiText::tr("标签间距“%1”无效：请写成 毫米 或 横向,纵向（毫米，0 到 %2）。").arg(value).arg(largestMm);
+            return UiText::tr("标签间距“%1”无效：请写成 毫米 或 横向,纵向（毫米，0 到 %2）。")
+                .arg(value)
+                .arg(largestMm);
         return QString();
     }
     return UiText::tr("未知的打印选项“%1”。").arg(name);
@@ -96,8 +98,8 @@ QString setLabelPrintOption(LabelPrintOptions &options, const QString &name, con
 
 QStringList labelPrintOptionNames()
 {
-    return {QStringLiteral("label-size"), QStringLiteral("sheet"), QStringLiteral("rows"), QStringLiteral("columns"),
-            QStringLiteral("margins"), QStringLiteral("gap")};
+    return {QStringLiteral("label-size"), QStringLiteral("sheet"),   QStringLiteral("rows"),
+            QStringLiteral("columns"),    QStringLiteral("margins"), QStringLiteral("gap")};
 }
 
 QString labelPrintOptionsHelp()

@@ -52,8 +52,9 @@ QString submitPdfJob(const QString &path, const PrintJob &job)
     }
     if (job.firstPage > 0 || job.lastPage > 0) {
         const int first = job.firstPage > 0 ? job.firstPage : 1;
-        add("page-ranges", job.lastPage > 0 ? QByteArray::number(first) + '-' + QByteArray::number(job.lastPage)
-                                            : QByteArray::number(first) + '-');
+        add("page-ranges",
+            job.lastPage > 0 ? QByteArray::number(first) + '-' + QByteArray::number(job.lastPage)
+                             : QByteArray::number(first) + '-');
     }
     const int id = cupsPrintFile(job.printer.toLocal8Bit().constData(), QFile::encodeName(path).constData(),
                                  job.title.toLatin1().constData(), count, options);

@@ -9,9 +9,9 @@
 struct PrintJob
 {
     QString printer;
-    QString title;   // ASCII: print systems pass it on in encodings of their own
-    QSizeF pageMm;   // the PDF's page, as it lies (wider than high: landscape)
-    QString paper;   // a named paper ("A4", "Letter"), or empty for a page of exactly pageMm
+    QString title; // ASCII: print systems pass it on in encodings of their own
+    QSizeF pageMm; // the PDF's page, as it lies (wider than high: landscape)
+    QString paper; // a named paper ("A4", "Letter"), or empty for a page of exactly pageMm
     int copies = 1;
     bool collate = false;
     enum class Sides { OneSided, LongEdge, ShortEdge } sides = Sides::OneSided;

@@ -16,9 +16,9 @@ struct BatchFamily
 {
     CodeFamily scheme = CodeFamily::HexPorts;
     QString urlPrefix;
-    int idByte = 0;       // hexadecimal only
-    QString separator;    // hexadecimal only
-    QString vendorCode;   // tower only, recorded for the operator
+    int idByte = 0;     // hexadecimal only
+    QString separator;  // hexadecimal only
+    QString vendorCode; // tower only, recorded for the operator
 
     static BatchFamily of(const BatchSettings &settings);
 

@@ -25,7 +25,8 @@ RangeCheck checkRange(RegistryConnection &connection, const NewBatch &batch)
     QString reason;
     QSet<qint64> ids;
     const QVector<CodeBlock> blocks = codeBlocksOf(batchBlocks(batch.codes(), batch.firstDevice, batch.lastDevice()));
-    if (!readBatchesMeeting(connection, blocks, &ids, &reason) || !readRecords(connection, ids, &result.conflicts, &reason)) {
+    if (!readBatchesMeeting(connection, blocks, &ids, &reason)
+        || !readRecords(connection, ids, &result.conflicts, &reason)) {
         result.error = QStringLiteral("%1 could not check devices %2: %3.").arg(connection.where(), range, reason);
         return result;
     }
@@ -46,10 +47,11 @@ NextFree findNextFreeStart(RegistryConnection &connection, const NewBatch &batch
         result.start = from;
         return result;
     }
-    const FreeStart free = searchFreeStart(connection, batch.codes(), from, batch.deviceCount,
-                                           batch.family.lastDistinctDevice());
+    const FreeStart free =
+        searchFreeStart(connection, batch.codes(), from, batch.deviceCount, batch.family.lastDistinctDevice());
     if (!free.ok) {
-        result.error = QStringLiteral("%1 could not look up a free start for %2 devices from %3: the recorded numbers could not be read (%4).")
+        result.error = QStringLiteral("%1 could not look up a free start for %2 devices from %3: the recorded numbers "
+                                      "could not be read (%4).")
                            .arg(connection.where())
                            .arg(batch.deviceCount)
                            .arg(from)
@@ -119,7 +121,8 @@ HistoryResult readHistory(RegistryConnection &connection, const HistoryFilter &f
     for (const QVariant &value : values)
         q.addBindValue(value);
     if (!q.exec()) {
-        result.error = QStringLiteral("%1: its history could not be read (%2).").arg(connection.where(), sqlReason(q.lastError()));
+        result.error =
+            QStringLiteral("%1: its history could not be read (%2).").arg(connection.where(), sqlReason(q.lastError()));
         return result;
     }
     while (q.next())

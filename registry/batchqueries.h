@@ -20,20 +20,20 @@ struct RangeCheck
 
 struct NextFree
 {
-    bool ok = false;   // false: the registry could not be asked, or no start is left (see error)
+    bool ok = false; // false: the registry could not be asked, or no start is left (see error)
     qint64 start = 0;
     QString error;
 };
 
 struct HistoryFilter
 {
-    QString prefixContains;       // part of the URL prefix, compared case-sensitively
-    qint64 device = -1;           // only records whose devices include this number, when >= 0
-    QDateTime startedFrom;        // only records started at or after this, when valid
-    QDateTime startedBefore;      // only records started before this, when valid
-    QString station;              // only records of this station, when not empty
-    QString osUser;               // only records of this operating-system user, when not empty
-    int limit = 0;                // at most this many records, when > 0
+    QString prefixContains;  // part of the URL prefix, compared case-sensitively
+    qint64 device = -1;      // only records whose devices include this number, when >= 0
+    QDateTime startedFrom;   // only records started at or after this, when valid
+    QDateTime startedBefore; // only records started before this, when valid
+    QString station;         // only records of this station, when not empty
+    QString osUser;          // only records of this operating-system user, when not empty
+    int limit = 0;           // at most this many records, when > 0
 };
 
 struct HistoryResult

@@ -17,7 +17,8 @@ QString outcomeName(RecordOutcome outcome)
 
 bool outcomeFromName(const QString &name, RecordOutcome *outcome)
 {
-    for (RecordOutcome o : {RecordOutcome::Running, RecordOutcome::Done, RecordOutcome::Cancelled, RecordOutcome::Failed}) {
+    for (RecordOutcome o :
+         {RecordOutcome::Running, RecordOutcome::Done, RecordOutcome::Cancelled, RecordOutcome::Failed}) {
         if (name == outcomeName(o)) {
             *outcome = o;
             return true;

@@ -31,11 +31,11 @@ struct BatchRecord
     bool reissue = false;
     QString reissueReason;
     ErrorCorrection errorCorrection = ErrorCorrection::L; // of the batch's symbols
-    qint64 processId = 0;    // the process that ran it, on hostName
-    QString hostName;        // the machine (the station's name may differ from it)
-    QDateTime interruptedAt; // UTC; valid when a running record's process was found gone
-    QString settledNote;     // why a record was settled by hand, when it was
-    bool notRecordedYet = false; // in this station's journal, not yet in the shared record
+    qint64 processId = 0;                                 // the process that ran it, on hostName
+    QString hostName;                                     // the machine (the station's name may differ from it)
+    QDateTime interruptedAt;                              // UTC; valid when a running record's process was found gone
+    QString settledNote;                                  // why a record was settled by hand, when it was
+    bool notRecordedYet = false;                          // in this station's journal, not yet in the shared record
 
     // Still running as far as the record knows, but its process was found gone: its numbers stay
     // issued until someone settles it (zentavo-batch close).

@@ -64,7 +64,8 @@ namespace {
 QString refusalOf(const NewBatch &batch, const QString &range)
 {
     if (batch.firstDevice < 0 || batch.deviceCount < 0) {
-        return QStringLiteral("A batch of %1 devices from device %2 cannot be recorded: numbers and counts are not negative.")
+        return QStringLiteral(
+                   "A batch of %1 devices from device %2 cannot be recorded: numbers and counts are not negative.")
             .arg(batch.deviceCount)
             .arg(batch.firstDevice);
     }
@@ -85,7 +86,8 @@ void prepareRunningRecord(QSqlQuery *q, const NewBatch &batch, bool reissued)
     q->prepare(QStringLiteral(
         "INSERT INTO batches (family, scheme, url_prefix, id_byte, code_separator, vendor_code, first_device,"
         " last_device, port_count, station, os_user, started_at, outcome, output_folder, reissue, reissue_reason,"
-        " error_correction, process_id, host_name) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'running', ?, ?, ?, ?, ?, ?)"
+        " error_correction, process_id, host_name) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'running', ?, ?, ?, ?, "
+        "?, ?)"
         " RETURNING id"));
     const bool tower = batch.family.scheme == CodeFamily::Tower;
     // An empty text is stored as one, not as NULL (a null QString binds as NULL).
@@ -150,8 +152,8 @@ Attempt tryReserve(RegistryConnection &connection, NewBatch batch)
 
     const CodeTemplate codes = batch.codes();
     if (batch.startAtNextFree) {
-        const FreeStart free = searchFreeStart(connection, codes, batch.firstDevice, batch.deviceCount,
-                                               batch.family.lastDistinctDevice());
+        const FreeStart free =
+            searchFreeStart(connection, codes, batch.firstDevice, batch.deviceCount, batch.family.lastDistinctDevice());
         reason = free.error;
         if (!free.ok)
             return abandon(QStringLiteral("the recorded numbers could not be read"));
@@ -356,8 +358,9 @@ bool finishBatch(RegistryConnection &connection, qint64 id, RecordOutcome outcom
     int ports = 0;
     {
         QSqlQuery q(connection.database());
-        q.prepare(QStringLiteral("SELECT first_device, last_device, outcome, scheme, url_prefix, id_byte, code_separator,"
-                                 " port_count FROM batches WHERE id = ?"));
+        q.prepare(
+            QStringLiteral("SELECT first_device, last_device, outcome, scheme, url_prefix, id_byte, code_separator,"
+                           " port_count FROM batches WHERE id = ?"));
         q.addBindValue(id);
         if (!q.exec()) {
             reason = sqlReason(q.lastError());
@@ -365,7 +368,8 @@ bool finishBatch(RegistryConnection &connection, qint64 id, RecordOutcome outcom
         }
         if (!q.next()) {
             connection.rollback();
-            return fail(QStringLiteral("%1 has no batch record %2; its end was not recorded.").arg(connection.where()).arg(id));
+            return fail(
+                QStringLiteral("%1 has no batch record %2; its end was not recorded.").arg(connection.where()).arg(id));
         }
         first = q.value(0).toLongLong();
         last = q.value(1).toLongLong();
@@ -385,7 +389,8 @@ bool finishBatch(RegistryConnection &connection, qint64 id, RecordOutcome outcom
     }
     if (lastDeviceWritten < first - 1 || lastDeviceWritten > last) {
         connection.rollback();
-        return fail(QStringLiteral("%1: batch record %2 holds devices %3-%4, so device %5 cannot be its last written one; its end was not recorded.")
+        return fail(QStringLiteral("%1: batch record %2 holds devices %3-%4, so device %5 cannot be its last written "
+                                   "one; its end was not recorded.")
                         .arg(connection.where())
                         .arg(id)
                         .arg(first)
@@ -394,13 +399,15 @@ bool finishBatch(RegistryConnection &connection, qint64 id, RecordOutcome outcom
     }
     // The codes it did not write are freed first: once the record has ended, the database lets
     // no station change its codes.
-    if (lastDeviceWritten < last && !shrinkBlocks(connection, id, family.codes(ports), first, lastDeviceWritten, &reason))
+    if (lastDeviceWritten < last
+        && !shrinkBlocks(connection, id, family.codes(ports), first, lastDeviceWritten, &reason))
         return abandon(QStringLiteral("the codes it did not write could not be freed"));
     {
         QSqlQuery q(connection.database());
-        q.prepare(note.isEmpty() ? QStringLiteral("UPDATE batches SET outcome = ?, last_device = ?, ended_at = ? WHERE id = ?")
-                                 : QStringLiteral("UPDATE batches SET outcome = ?, last_device = ?, ended_at = ?, settled_note = ?"
-                                                  " WHERE id = ?"));
+        q.prepare(note.isEmpty()
+                      ? QStringLiteral("UPDATE batches SET outcome = ?, last_device = ?, ended_at = ? WHERE id = ?")
+                      : QStringLiteral("UPDATE batches SET outcome = ?, last_device = ?, ended_at = ?, settled_note = ?"
+                                       " WHERE id = ?"));
         q.addBindValue(outcomeName(outcome));
         q.addBindValue(lastDeviceWritten);
         q.addBindValue(timeText(QDateTime::currentDateTimeUtc()));

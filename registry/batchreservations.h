@@ -95,7 +95,8 @@ constexpr int kReservationAttempts = 8;
 // The id of the record that a reservation of batch made (by its station, user, start time and
 // family), 0 when there is none; -1 with *error when it cannot be read. *firstDevice, when
 // given, gets the record's first device.
-qint64 findReservation(RegistryConnection &connection, const NewBatch &batch, QString *error, qint64 *firstDevice = nullptr);
+qint64 findReservation(RegistryConnection &connection, const NewBatch &batch, QString *error,
+                       qint64 *firstDevice = nullptr);
 
 // This station's name and user as a reservation records them.
 QString stationHostName();

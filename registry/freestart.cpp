@@ -44,7 +44,8 @@ FreeStart searchFreeStart(RegistryConnection &connection, const CodeTemplate &co
             if (last >= 0)
                 obstacles.push_back({firstDeviceMeeting(codes, start, windowEnd, s.block), last, s.block});
         }
-        std::sort(obstacles.begin(), obstacles.end(), [](const Obstacle &a, const Obstacle &b) { return a.first < b.first; });
+        std::sort(obstacles.begin(), obstacles.end(),
+                  [](const Obstacle &a, const Obstacle &b) { return a.first < b.first; });
 
         // Walk the window: the batch at `start` is free unless an obstacle meets its devices;
         // then no start up to the last device it meets is, and the walk goes on after it.
@@ -54,7 +55,8 @@ FreeStart searchFreeStart(RegistryConnection &connection, const CodeTemplate &co
             const qint64 end = start + count - 1;
             for (; next < obstacles.size() && obstacles[next].first <= end; ++next)
                 active.push_back(&obstacles[next]);
-            active.erase(std::remove_if(active.begin(), active.end(), [start](const Obstacle *o) { return o->last < start; }),
+            active.erase(std::remove_if(active.begin(), active.end(),
+                                        [start](const Obstacle *o) { return o->last < start; }),
                          active.end());
             qint64 blocked = -1;
             for (const Obstacle *o : active)

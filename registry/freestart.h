@@ -11,7 +11,7 @@ struct FreeStart
     bool ok = false;    // false: the registry could not be read (see error)
     bool found = false; // false: no start up to the limit leaves every code free
     qint64 start = 0;
-    QString error;      // the database's reason
+    QString error; // the database's reason
 };
 
 // The smallest start from `from` on at which `count` devices of `codes`, all at most `limit`,

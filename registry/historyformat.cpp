@@ -38,24 +38,15 @@ int displayWidth(const QString &text)
 
 QStringList historyColumns()
 {
-    return {QStringLiteral("id"),      QStringLiteral("started"), QStringLiteral("ended"),
-            QStringLiteral("station"), QStringLiteral("user"),    QStringLiteral("family"),
-            QStringLiteral("devices"), QStringLiteral("ports"),   QStringLiteral("outcome"),
-            QStringLiteral("folder"),  QStringLiteral("reissue"), QStringLiteral("ecc")};
+    return {QStringLiteral("id"),      QStringLiteral("started"), QStringLiteral("ended"),   QStringLiteral("station"),
+            QStringLiteral("user"),    QStringLiteral("family"),  QStringLiteral("devices"), QStringLiteral("ports"),
+            QStringLiteral("outcome"), QStringLiteral("folder"),  QStringLiteral("reissue"), QStringLiteral("ecc")};
 }
 
 QStringList historyRow(const BatchRecord &r)
 {
-    return {QString::number(r.id),
-            timeCell(r.startedAt),
-            timeCell(r.endedAt),
-            r.station,
-            r.osUser,
-            r.family.describe(),
-            r.devicesText(),
-            QString::number(r.portCount),
-            r.outcomeText(),
-            r.outputFolder,
+    return {QString::number(r.id), timeCell(r.startedAt), timeCell(r.endedAt), r.station, r.osUser, r.family.describe(),
+            r.devicesText(), QString::number(r.portCount), r.outcomeText(), r.outputFolder,
             r.reissue ? r.reissueReason : QString(),
             // Last, so that the columns before it keep their places for the scripts that read them.
             errorCorrectionLetter(r.errorCorrection)};

@@ -17,7 +17,8 @@ bool frameId(RegistryConnection &connection, const CodeFrame &frame, bool create
     if (create) {
         CodeBlock shaped;
         shaped.frame = frame;
-        q.prepare(QStringLiteral("INSERT INTO code_frames (frame_key, shape) VALUES (?, ?) ON CONFLICT (frame_key) DO NOTHING"));
+        q.prepare(QStringLiteral(
+            "INSERT INTO code_frames (frame_key, shape) VALUES (?, ?) ON CONFLICT (frame_key) DO NOTHING"));
         q.addBindValue(key);
         q.addBindValue(shaped.shape());
         if (!q.exec()) {
@@ -77,9 +78,9 @@ bool readOverlappingBoxes(RegistryConnection &connection, qint64 id, const CodeF
 {
     QSqlQuery q(connection.database());
     q.setForwardOnly(true);
-    const QString exact = QStringLiteral(
-        "b.frame_id = ? AND b.h_first <= ? AND b.h_last >= ? AND b.k_first <= ? AND b.k_last >= ?"
-        " AND b.p_first <= ? AND b.p_last >= ?");
+    const QString exact =
+        QStringLiteral("b.frame_id = ? AND b.h_first <= ? AND b.h_last >= ? AND b.k_first <= ? AND b.k_last >= ?"
+                       " AND b.p_first <= ? AND b.p_last >= ?");
     if (connection.isPostgres()) {
         q.prepare(QStringLiteral("SELECT %1 FROM code_blocks b WHERE b.frame_id = ?"
                                  " AND int8range(b.h_first, b.h_last, '[]') && int8range(?, ?, '[]')"
@@ -94,10 +95,11 @@ bool readOverlappingBoxes(RegistryConnection &connection, qint64 id, const CodeF
         q.addBindValue(box.p0);
         q.addBindValue(box.p1);
     } else {
-        q.prepare(QStringLiteral("SELECT %1 FROM code_boxes x JOIN code_blocks b ON b.id = x.id"
-                                 " WHERE x.f0 <= ? AND x.f1 >= ? AND x.h0 <= ? AND x.h1 >= ? AND x.k0 <= ? AND x.k1 >= ?"
-                                 " AND x.p0 <= ? AND x.p1 >= ? AND %2")
-                      .arg(QLatin1String(kBlockColumns), exact));
+        q.prepare(
+            QStringLiteral("SELECT %1 FROM code_boxes x JOIN code_blocks b ON b.id = x.id"
+                           " WHERE x.f0 <= ? AND x.f1 >= ? AND x.h0 <= ? AND x.h1 >= ? AND x.k0 <= ? AND x.k1 >= ?"
+                           " AND x.p0 <= ? AND x.p1 >= ? AND %2")
+                .arg(QLatin1String(kBlockColumns), exact));
         const auto bindBox = [&q, &box] {
             q.addBindValue(box.h1);
             q.addBindValue(box.h0);
@@ -211,7 +213,9 @@ bool readBlocksOf(RegistryConnection &connection, qint64 batchId, QVector<Stored
     while (q.next()) {
         CodeFrame frame;
         if (!CodeFrame::fromKey(q.value(8).toString(), &frame)) {
-            *error = QStringLiteral("batch record %1 has a code frame that cannot be read (%2)").arg(batchId).arg(q.value(8).toString());
+            *error = QStringLiteral("batch record %1 has a code frame that cannot be read (%2)")
+                         .arg(batchId)
+                         .arg(q.value(8).toString());
             return false;
         }
         out->append(blockFrom(q, frame));

@@ -60,20 +60,27 @@ QString plainConnectionReason(const QString &reason, const RegistryLocation &loc
     const QString root = rootCertificate.isEmpty() ? QStringLiteral("~/.postgresql/root.crt") : rootCertificate;
     QString meaning;
     if (reason.contains(QLatin1String("certificate verify failed"))) {
-        meaning = QStringLiteral("the server's TLS certificate is not signed by the root certificate %1 (sslrootcert), so the server may not be the registry's; nothing was sent to it")
+        meaning = QStringLiteral("the server's TLS certificate is not signed by the root certificate %1 (sslrootcert), "
+                                 "so the server may not be the registry's; nothing was sent to it")
                       .arg(root);
     } else if (reason.contains(QLatin1String("does not match host name"))) {
-        meaning = QStringLiteral("the server's TLS certificate is made out for another host name than the one the registry URL names (sslmode=verify-full checks it)");
-    } else if (reason.contains(QLatin1String("root certificate file")) && reason.contains(QLatin1String("does not exist"))) {
-        meaning = QStringLiteral("the root certificate %1 that checks the server's TLS certificate is not there").arg(root);
+        meaning = QStringLiteral("the server's TLS certificate is made out for another host name than the one the "
+                                 "registry URL names (sslmode=verify-full checks it)");
+    } else if (reason.contains(QLatin1String("root certificate file"))
+               && reason.contains(QLatin1String("does not exist"))) {
+        meaning =
+            QStringLiteral("the root certificate %1 that checks the server's TLS certificate is not there").arg(root);
     } else if (reason.contains(QLatin1String("server does not support SSL"))) {
         meaning = QStringLiteral("the server does not offer TLS, which the registry URL's sslmode requires");
     } else if (reason.contains(QLatin1String("password authentication failed"))) {
         meaning = QStringLiteral("the server refused the user's password (from ~/.pgpass, PGPASSWORD or the URL)");
-    } else if (reason.contains(QLatin1String("no pg_hba.conf entry")) || reason.contains(QLatin1String("pg_hba.conf rejects"))) {
-        meaning = QStringLiteral("the server's pg_hba.conf lets this user in from here only over TLS, or not at all (sslmode=require or verify-full asks for TLS)");
+    } else if (reason.contains(QLatin1String("no pg_hba.conf entry"))
+               || reason.contains(QLatin1String("pg_hba.conf rejects"))) {
+        meaning = QStringLiteral("the server's pg_hba.conf lets this user in from here only over TLS, or not at all "
+                                 "(sslmode=require or verify-full asks for TLS)");
     } else if (reason.contains(QLatin1String("read-write"))) {
-        meaning = QStringLiteral("none of the servers the registry URL names takes writes now (target_session_attrs=read-write): a standby not yet promoted?");
+        meaning = QStringLiteral("none of the servers the registry URL names takes writes now "
+                                 "(target_session_attrs=read-write): a standby not yet promoted?");
     }
     return meaning.isEmpty() ? reason : meaning + QStringLiteral(". The server said: ") + reason;
 }
@@ -88,8 +95,9 @@ QString sqliteFileRefusal(const QString &path)
     if (file.size() == 0) {
         // SQLite would take it for a new, empty database, and the numbers the station issued
         // before would be forgotten without a word.
-        return QStringLiteral("it is empty (0 bytes), so it is not a record of issued numbers, which is never empty. "
-                              "If the record was lost, restore it from a backup; remove the empty file to start a new one.");
+        return QStringLiteral(
+            "it is empty (0 bytes), so it is not a record of issued numbers, which is never empty. "
+            "If the record was lost, restore it from a backup; remove the empty file to start a new one.");
     }
     static const QByteArray header("SQLite format 3", 16); // with its terminating NUL
     if (file.read(header.size()) != header)
@@ -120,7 +128,8 @@ bool createRecordFile(const QString &path, QString *error)
     }
     QSqlDatabase::removeDatabase(name);
 #ifdef Q_OS_UNIX
-    if (ok && ::link(QFile::encodeName(made).constData(), QFile::encodeName(path).constData()) != 0 && errno != EEXIST) {
+    if (ok && ::link(QFile::encodeName(made).constData(), QFile::encodeName(path).constData()) != 0
+        && errno != EEXIST) {
         *error = QString::fromLocal8Bit(std::strerror(errno));
         ok = false;
     }
@@ -135,7 +144,10 @@ bool createRecordFile(const QString &path, QString *error)
     return ok;
 }
 
-RegistryConnection::RegistryConnection() : m_name(newConnectionName()) {}
+RegistryConnection::RegistryConnection()
+    : m_name(newConnectionName())
+{
+}
 
 RegistryConnection::~RegistryConnection()
 {
@@ -158,7 +170,8 @@ bool RegistryConnection::isOpen() const
 
 QString RegistryConnection::where() const
 {
-    return (m_postgres ? QStringLiteral("The PostgreSQL batch registry %1") : QStringLiteral("The batch registry file %1"))
+    return (m_postgres ? QStringLiteral("The PostgreSQL batch registry %1")
+                       : QStringLiteral("The batch registry file %1"))
         .arg(m_location.describe());
 }
 
@@ -178,7 +191,8 @@ bool RegistryConnection::open(const RegistryLocation &location, QString *error)
     if (!m_postgres) {
         const QString folder = QFileInfo(location.sqlitePath).absolutePath();
         if (!QDir().mkpath(folder)) {
-            *error = QStringLiteral("%1 cannot be opened: its folder %2 cannot be made (is there a file in its place, or no write permission?).")
+            *error = QStringLiteral("%1 cannot be opened: its folder %2 cannot be made (is there a file in its place, "
+                                    "or no write permission?).")
                          .arg(where(), QDir::toNativeSeparators(folder));
             return false;
         }

@@ -38,14 +38,17 @@ Reservation reserveAcrossFailover(RegistryConnection &connection, const NewBatch
         return first;
     QString reason;
     if (!connection.reconnect(failoverWaitMs(connection), &reason)) {
-        first.error += QStringLiteral(" No server of the registry took writes again %1 (%2); the batch was not started.")
-                           .arg(waitText(connection), reason);
+        first.error +=
+            QStringLiteral(" No server of the registry took writes again %1 (%2); the batch was not started.")
+                .arg(waitText(connection), reason);
         return first;
     }
     qint64 firstDevice = 0;
     const qint64 id = findReservation(connection, batch, &reason, &firstDevice);
     if (id < 0) {
-        first.error += QStringLiteral(" Connected again, the registry could not be read (%1); the batch was not started.").arg(reason);
+        first.error +=
+            QStringLiteral(" Connected again, the registry could not be read (%1); the batch was not started.")
+                .arg(reason);
         return first;
     }
     if (id > 0) {
@@ -65,12 +68,15 @@ bool finishAcrossFailover(RegistryConnection &connection, qint64 id, RecordOutco
         return true;
     if (!connection.lost())
         return false;
-    const QString stillIssued = QStringLiteral(" The record still says batch %1 is running, so all of its devices stay issued;"
-                                               " the registry's administrator can end it once the server is back.")
-                                    .arg(id);
+    const QString stillIssued =
+        QStringLiteral(" The record still says batch %1 is running, so all of its devices stay issued;"
+                       " the registry's administrator can end it once the server is back.")
+            .arg(id);
     QString reason;
     if (!connection.reconnect(failoverWaitMs(connection), &reason)) {
-        *error += QStringLiteral(" No server of the registry took writes again %1 (%2).").arg(waitText(connection), reason) + stillIssued;
+        *error +=
+            QStringLiteral(" No server of the registry took writes again %1 (%2).").arg(waitText(connection), reason)
+            + stillIssued;
         return false;
     }
     // The lost attempt may have committed: then it is done.
@@ -78,13 +84,15 @@ bool finishAcrossFailover(RegistryConnection &connection, qint64 id, RecordOutco
     q.prepare(QStringLiteral("SELECT outcome, last_device FROM batches WHERE id = ?"));
     q.addBindValue(id);
     if (!q.exec()) {
-        *error += QStringLiteral(" Connected again, the record could not be read (%1).").arg(sqlReason(q.lastError())) + stillIssued;
+        *error += QStringLiteral(" Connected again, the record could not be read (%1).").arg(sqlReason(q.lastError()))
+            + stillIssued;
         return false;
     }
     if (!q.next()) {
-        *error = QStringLiteral("%1 has no batch record %2 since its server changed: the reservation had not reached the server"
-                                " that took over. The devices up to %3 that this batch wrote are NOT recorded as issued;"
-                                " tell the registry's administrator before another batch uses them.")
+        *error = QStringLiteral(
+                     "%1 has no batch record %2 since its server changed: the reservation had not reached the server"
+                     " that took over. The devices up to %3 that this batch wrote are NOT recorded as issued;"
+                     " tell the registry's administrator before another batch uses them.")
                      .arg(connection.where())
                      .arg(id)
                      .arg(lastDeviceWritten);

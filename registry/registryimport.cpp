@@ -47,7 +47,10 @@ enum class Entry { Entered, Already, Conflict, Failed };
 class Importer
 {
 public:
-    explicit Importer(RegistryConnection &connection) : m_connection(connection) {}
+    explicit Importer(RegistryConnection &connection)
+        : m_connection(connection)
+    {
+    }
 
     Entry enter(const BatchRecord &record, QVector<BatchRecord> *holders, QString *reason)
     {
@@ -55,14 +58,15 @@ public:
             return reason->isEmpty() ? Entry::Already : Entry::Failed;
         // Re-issues were the operator's choice to overlap the codes issued before them; every
         // other record's codes must all be free.
-        const QVector<CodeBlock> blocks = codeBlocksOf(batchBlocks(record.family.codes(record.portCount),
-                                                                   record.firstDevice, record.lastDevice));
+        const QVector<CodeBlock> blocks =
+            codeBlocksOf(batchBlocks(record.family.codes(record.portCount), record.firstDevice, record.lastDevice));
         QVector<StoredBlock> met;
         if (!readHolders(blocks, &met, holders, reason))
             return Entry::Failed;
         if (!record.reissue && !holders->isEmpty())
             return Entry::Conflict;
-        return insert(record, splitAgainstIssued(blocks, record.reissue ? met : QVector<StoredBlock>()), holders, reason);
+        return insert(record, splitAgainstIssued(blocks, record.reissue ? met : QVector<StoredBlock>()), holders,
+                      reason);
     }
 
 private:
@@ -111,7 +115,8 @@ private:
         q.prepare(QStringLiteral(
             "INSERT INTO batches (family, scheme, url_prefix, id_byte, code_separator, vendor_code, first_device,"
             " last_device, port_count, station, os_user, started_at, ended_at, outcome, output_folder, reissue,"
-            " reissue_reason, error_correction) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"));
+            " reissue_reason, error_correction) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+            "RETURNING id"));
         bindRecord(&q, record);
         QString refused;
         if (q.exec() && q.next()) {
@@ -131,8 +136,8 @@ private:
         if (!m_connection.exec(QStringLiteral("ROLLBACK TO SAVEPOINT import_one"), reason))
             return Entry::Failed;
         QVector<StoredBlock> met;
-        const QVector<CodeBlock> blocks = codeBlocksOf(batchBlocks(record.family.codes(record.portCount),
-                                                                   record.firstDevice, record.lastDevice));
+        const QVector<CodeBlock> blocks =
+            codeBlocksOf(batchBlocks(record.family.codes(record.portCount), record.firstDevice, record.lastDevice));
         return readHolders(blocks, &met, holders, reason) ? Entry::Conflict : Entry::Failed;
     }
 
@@ -147,7 +152,8 @@ ImportResult importRecords(RegistryConnection &connection, const QVector<BatchRe
     QString reason;
     // After every other station's reservation, as a reservation is.
     if (!connection.begin(&reason) || !lockReservations(connection, &reason)) {
-        result.error = QStringLiteral("%1: no transaction could be started for the import (%2).").arg(connection.where(), reason);
+        result.error =
+            QStringLiteral("%1: no transaction could be started for the import (%2).").arg(connection.where(), reason);
         return result;
     }
     Importer importer(connection);
@@ -166,15 +172,18 @@ ImportResult importRecords(RegistryConnection &connection, const QVector<BatchRe
         case Entry::Failed:
             connection.rollback();
             result = ImportResult();
-            result.error = QStringLiteral("%1 could not enter the batch of devices %2 started %3 on %4 (%5); nothing was imported.")
-                               .arg(connection.where(), record.devicesText(), timeText(record.startedAt), record.station, reason);
+            result.error =
+                QStringLiteral(
+                    "%1 could not enter the batch of devices %2 started %3 on %4 (%5); nothing was imported.")
+                    .arg(connection.where(), record.devicesText(), timeText(record.startedAt), record.station, reason);
             return result;
         }
     }
     if (!connection.exec(QStringLiteral("COMMIT"), &reason)) {
         connection.rollback();
         result = ImportResult();
-        result.error = QStringLiteral("%1: the import could not be committed (%2); nothing was imported.").arg(connection.where(), reason);
+        result.error = QStringLiteral("%1: the import could not be committed (%2); nothing was imported.")
+                           .arg(connection.where(), reason);
         return result;
     }
     result.ok = true;

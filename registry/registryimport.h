@@ -16,10 +16,10 @@ struct ImportConflict
 
 struct ImportResult
 {
-    bool ok = false;  // false: the registry could not be read or written (see error); nothing entered
+    bool ok = false; // false: the registry could not be read or written (see error); nothing entered
     QString error;
-    int entered = 0;  // records entered now
-    int already = 0;  // records this registry holds already from an earlier import
+    int entered = 0; // records entered now
+    int already = 0; // records this registry holds already from an earlier import
     QVector<ImportConflict> conflicts;
 };
 

@@ -35,8 +35,8 @@ bool querySingle(RegistryConnection &connection, const QString &sql, const QVari
 // the key and the recording role), and ending one (its outcome, last device and end time).
 struct Right
 {
-    QString check;  // has_*_privilege(role, ...) arguments after the role
-    QString grant;  // the GRANT that gives it
+    QString check; // has_*_privilege(role, ...) arguments after the role
+    QString grant; // the GRANT that gives it
 };
 
 bool rightsOfStations(RegistryConnection &connection, const QString &role, QVector<Right> *out, QString *reason)
@@ -44,7 +44,8 @@ bool rightsOfStations(RegistryConnection &connection, const QString &role, QVect
     const QString who = identifier(role);
     QSqlQuery q(connection.database());
     // Every table of the registry, so that tables a later layout adds are readable too.
-    if (!q.exec(QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = current_schema() ORDER BY tablename"))) {
+    if (!q.exec(
+            QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = current_schema() ORDER BY tablename"))) {
         *reason = sqlReason(q.lastError());
         return false;
     }
@@ -53,8 +54,9 @@ bool rightsOfStations(RegistryConnection &connection, const QString &role, QVect
         out->append({QStringLiteral("table:%1:SELECT").arg(table),
                      QStringLiteral("GRANT SELECT ON %1 TO %2").arg(identifier(table), who)});
     }
-    if (!q.exec(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema()"
-                               " AND table_name = 'batches' AND column_name NOT IN ('id', 'db_role') ORDER BY ordinal_position"))) {
+    if (!q.exec(QStringLiteral(
+            "SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema()"
+            " AND table_name = 'batches' AND column_name NOT IN ('id', 'db_role') ORDER BY ordinal_position"))) {
         *reason = sqlReason(q.lastError());
         return false;
     }
@@ -66,8 +68,9 @@ bool rightsOfStations(RegistryConnection &connection, const QString &role, QVect
     // The codes of a batch: its frames and blocks written with it, its blocks freed at its end
     // (the guard on code_blocks keeps a station to its own running batches).
     for (const char *table : {"code_frames", "code_blocks"}) {
-        q.prepare(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema()"
-                                 " AND table_name = ? AND column_name <> 'id' ORDER BY ordinal_position"));
+        q.prepare(
+            QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema()"
+                           " AND table_name = ? AND column_name <> 'id' ORDER BY ordinal_position"));
         q.addBindValue(QLatin1String(table));
         if (!q.exec()) {
             *reason = sqlReason(q.lastError());
@@ -75,11 +78,13 @@ bool rightsOfStations(RegistryConnection &connection, const QString &role, QVect
         }
         while (q.next()) {
             const QString column = q.value(0).toString();
-            out->append({QStringLiteral("column:%1:%2:INSERT").arg(QLatin1String(table), column),
-                         QStringLiteral("GRANT INSERT (%1) ON %2 TO %3").arg(identifier(column), QLatin1String(table), who)});
+            out->append(
+                {QStringLiteral("column:%1:%2:INSERT").arg(QLatin1String(table), column),
+                 QStringLiteral("GRANT INSERT (%1) ON %2 TO %3").arg(identifier(column), QLatin1String(table), who)});
         }
     }
-    out->append({QStringLiteral("table:code_blocks:DELETE"), QStringLiteral("GRANT DELETE ON code_blocks TO %1").arg(who)});
+    out->append(
+        {QStringLiteral("table:code_blocks:DELETE"), QStringLiteral("GRANT DELETE ON code_blocks TO %1").arg(who)});
     for (const char *column : {"outcome", "last_device", "ended_at", "interrupted_at", "settled_note"}) {
         out->append({QStringLiteral("column:batches:%1:UPDATE").arg(QLatin1String(column)),
                      QStringLiteral("GRANT UPDATE (%1) ON batches TO %2").arg(QLatin1String(column), who)});
@@ -109,19 +114,24 @@ bool ensureRole(RegistryConnection &connection, const QString &role, RegistryIni
 {
     QString reason;
     QVariant exists;
-    if (!querySingle(connection, QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = ?"), {role}, &exists, &reason)) {
+    if (!querySingle(connection, QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = ?"), {role}, &exists,
+                     &reason)) {
         result->error = QStringLiteral("%1: its roles could not be read (%2).").arg(connection.where(), reason);
         return false;
     }
     if (exists.toInt() > 0)
         return true;
     if (!connection.exec(QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(identifier(role)), &reason)) {
-        result->error = QStringLiteral("%1: the stations' role %2 does not exist, and this user may not make it (%3). "
-                                       "The server's superuser makes it once: createuser --no-login %2; then run registry init again.")
-                            .arg(connection.where(), role, reason);
+        result->error =
+            QStringLiteral(
+                "%1: the stations' role %2 does not exist, and this user may not make it (%3). "
+                "The server's superuser makes it once: createuser --no-login %2; then run registry init again.")
+                .arg(connection.where(), role, reason);
         return false;
     }
-    result->done << QStringLiteral("made the stations' role %1 (no login of its own: each station's login is made a member of it)").arg(role);
+    result->done << QStringLiteral(
+                        "made the stations' role %1 (no login of its own: each station's login is made a member of it)")
+                        .arg(role);
     return true;
 }
 
@@ -158,7 +168,9 @@ RegistryInitResult initialiseRegistry(const QString &setting, const QString &sta
         return result;
     if (before < kRegistrySchemaVersion) {
         result.done << (before == 0 ? QStringLiteral("made the tables (layout version %1)").arg(kRegistrySchemaVersion)
-                                    : QStringLiteral("brought the tables from layout version %1 to %2").arg(before).arg(kRegistrySchemaVersion));
+                                    : QStringLiteral("brought the tables from layout version %1 to %2")
+                                          .arg(before)
+                                          .arg(kRegistrySchemaVersion));
     }
     if (!connection.isPostgres()) {
         result.ok = true;
@@ -176,7 +188,8 @@ RegistryInitResult initialiseRegistry(const QString &setting, const QString &sta
     for (const Right &right : rights) {
         bool held = false;
         if (!holds(connection, stationRole, right, &held, &reason)) {
-            result.error = QStringLiteral("%1: the rights of %2 could not be read (%3).").arg(connection.where(), stationRole, reason);
+            result.error = QStringLiteral("%1: the rights of %2 could not be read (%3).")
+                               .arg(connection.where(), stationRole, reason);
             return result;
         }
         if (held)
@@ -187,8 +200,9 @@ RegistryInitResult initialiseRegistry(const QString &setting, const QString &sta
             return result;
         }
         const QStringList parts = right.check.split(QLatin1Char(':'));
-        granted << (parts[0] == QLatin1String("table") ? QStringLiteral("%1 on %2").arg(parts[2], parts[1])
-                                                       : QStringLiteral("%1 of %2.%3").arg(parts[3], parts[1], parts[2]));
+        granted << (parts[0] == QLatin1String("table")
+                        ? QStringLiteral("%1 on %2").arg(parts[2], parts[1])
+                        : QStringLiteral("%1 of %2.%3").arg(parts[3], parts[1], parts[2]));
     }
     if (!granted.isEmpty())
         result.done << QStringLiteral("gave %1: %2").arg(stationRole, granted.join(QStringLiteral(", ")));

@@ -15,8 +15,8 @@
 struct RegistryInitResult
 {
     bool ok = false;
-    QString error;     // why it stopped, in plain words naming the registry
-    QStringList done;  // what it changed, one line each; empty when all was in place
+    QString error;    // why it stopped, in plain words naming the registry
+    QStringList done; // what it changed, one line each; empty when all was in place
 };
 
 // The stations' group role when none is given.

@@ -41,8 +41,10 @@ bool forget(RegistryConnection &connection, qint64 id, QString *error)
 
 QString journalFileFor(const RegistryLocation &shared)
 {
-    const QByteArray name = QCryptographicHash::hash(shared.describe().toUtf8(), QCryptographicHash::Sha256).toHex().left(12);
-    return QFileInfo(defaultRegistryFile()).absolutePath() + QStringLiteral("/journal-%1.sqlite").arg(QLatin1String(name));
+    const QByteArray name =
+        QCryptographicHash::hash(shared.describe().toUtf8(), QCryptographicHash::Sha256).toHex().left(12);
+    return QFileInfo(defaultRegistryFile()).absolutePath()
+        + QStringLiteral("/journal-%1.sqlite").arg(QLatin1String(name));
 }
 
 bool readJournal(const QString &journalFile, const HistoryFilter &filter, QVector<BatchRecord> *out, QString *error)
@@ -104,7 +106,8 @@ JournalSync syncJournal(BatchRegistry &shared, const QString &journalFile)
     // shared record took them finds them "entered before" the next time, and enters nothing twice.
     QString reason;
     if (!journal.begin(&reason)) {
-        result.error = QStringLiteral("%1: the entered batches could not be taken out of it (%2)").arg(journal.where(), reason);
+        result.error =
+            QStringLiteral("%1: the entered batches could not be taken out of it (%2)").arg(journal.where(), reason);
         return result;
     }
     for (const BatchRecord &r : qAsConst(ready)) {
@@ -115,14 +118,16 @@ JournalSync syncJournal(BatchRegistry &shared, const QString &journalFile)
             continue;
         if (!forget(journal, r.id, &reason)) {
             journal.rollback();
-            result.error = QStringLiteral("%1: the entered batches could not be taken out of it (%2)").arg(journal.where(), reason);
+            result.error = QStringLiteral("%1: the entered batches could not be taken out of it (%2)")
+                               .arg(journal.where(), reason);
             return result;
         }
         ++result.entered;
     }
     if (!journal.exec(QStringLiteral("COMMIT"), &reason)) {
         journal.rollback();
-        result.error = QStringLiteral("%1: the entered batches could not be taken out of it (%2)").arg(journal.where(), reason);
+        result.error =
+            QStringLiteral("%1: the entered batches could not be taken out of it (%2)").arg(journal.where(), reason);
         return result;
     }
     result.ok = true;

@@ -20,10 +20,10 @@ QString journalFileFor(const RegistryLocation &shared);
 
 struct JournalSync
 {
-    bool ok = false;  // false: the journal could not be read, or the record not written (error)
+    bool ok = false; // false: the journal could not be read, or the record not written (error)
     QString error;
-    int entered = 0;  // batches entered into the shared record now (or found entered before)
-    int running = 0;  // batches still being written by a program on this machine: kept for later
+    int entered = 0;                   // batches entered into the shared record now (or found entered before)
+    int running = 0;                   // batches still being written by a program on this machine: kept for later
     QVector<ImportConflict> conflicts; // batches whose codes the shared record holds for others: kept
 };
 

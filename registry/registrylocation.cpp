@@ -21,7 +21,8 @@ RegistryLocationParse refuse(const QString &reason)
 // The folder of the settings file, which a "./" or "../" registry path starts from.
 QString settingsFolder()
 {
-    const QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("zentavo"), QStringLiteral("zentavo"));
+    const QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("zentavo"),
+                             QStringLiteral("zentavo"));
     return QFileInfo(settings.fileName()).absolutePath();
 }
 
@@ -36,9 +37,11 @@ RegistryLocationParse sqliteAt(const QString &path)
     else if (path.startsWith(QLatin1String("./")) || path.startsWith(QLatin1String("../")))
         full = QDir(settingsFolder()).filePath(path);
     else if (QDir::isRelativePath(path))
-        return refuse(QStringLiteral("The registry file \"%1\" is a relative path: write an absolute one, or ./%1 for a file in the "
-                                     "settings file's folder %2.")
-                          .arg(path, QDir::toNativeSeparators(settingsFolder())));
+        return refuse(
+            QStringLiteral(
+                "The registry file \"%1\" is a relative path: write an absolute one, or ./%1 for a file in the "
+                "settings file's folder %2.")
+                .arg(path, QDir::toNativeSeparators(settingsFolder())));
     RegistryLocationParse result;
     result.location.engine = RegistryLocation::Engine::Sqlite;
     result.location.sqlitePath = QDir::cleanPath(QFileInfo(full).absoluteFilePath());
@@ -112,7 +115,8 @@ RegistryLocationParse parsePostgres(const QString &setting)
     if (queryKeys(split.url).contains(QLatin1String("password"))) {
         // A password in the query would end up in every copy of the setting; the URL's
         // user:password@ form is kept out of messages, this one could not be hidden as well.
-        return refuse(QStringLiteral("The registry URL gives a password in its query; use ~/.pgpass or PGPASSWORD instead."));
+        return refuse(
+            QStringLiteral("The registry URL gives a password in its query; use ~/.pgpass or PGPASSWORD instead."));
     }
 
     // libpq reads the URL itself, so that every parameter it knows passes, as it knows it.
@@ -121,7 +125,8 @@ RegistryLocationParse parsePostgres(const QString &setting)
     if (!options) {
         const QString reason = parseError ? QString::fromUtf8(parseError).trimmed() : QStringLiteral("out of memory");
         PQfreemem(parseError);
-        return refuse(QStringLiteral("The registry setting %1 is not a postgresql URL that libpq can read: %2.").arg(shown, reason));
+        return refuse(QStringLiteral("The registry setting %1 is not a postgresql URL that libpq can read: %2.")
+                          .arg(shown, reason));
     }
 
     RegistryLocationParse result;
@@ -136,7 +141,9 @@ RegistryLocationParse parsePostgres(const QString &setting)
         const QString value = QString::fromUtf8(option->val);
         if (value.contains(QLatin1Char(';')) && refusal.isEmpty()) {
             // Qt's driver turns every ';' of the connection string into a space.
-            refusal = QStringLiteral("The registry URL %1 gives %2 a value with ';', which the connection cannot pass on.").arg(shown, key);
+            refusal =
+                QStringLiteral("The registry URL %1 gives %2 a value with ';', which the connection cannot pass on.")
+                    .arg(shown, key);
         }
         if (key == QLatin1String("host"))
             loc.host = value;
@@ -155,11 +162,15 @@ RegistryLocationParse parsePostgres(const QString &setting)
 
     QString badPort;
     if (!portsAreNumbers(loc.port, &badPort))
-        return refuse(QStringLiteral("The registry URL %1 gives the port \"%2\", which is not a number from 1 to 65535.").arg(shown, badPort));
+        return refuse(
+            QStringLiteral("The registry URL %1 gives the port \"%2\", which is not a number from 1 to 65535.")
+                .arg(shown, badPort));
     if (loc.database.isEmpty())
-        return refuse(QStringLiteral("The registry URL %1 names no database; write postgresql://user@host/dbname.").arg(shown));
+        return refuse(
+            QStringLiteral("The registry URL %1 names no database; write postgresql://user@host/dbname.").arg(shown));
     if (loc.database.contains(QLatin1Char('/')))
-        return refuse(QStringLiteral("The registry URL %1 names the database \"%2\", which is not one name.").arg(shown, loc.database));
+        return refuse(QStringLiteral("The registry URL %1 names the database \"%2\", which is not one name.")
+                          .arg(shown, loc.database));
     return result;
 }
 
@@ -212,7 +223,8 @@ QString RegistryLocation::describe() const
     if (inAuthority) {
         QStringList servers;
         for (int i = 0; i < hosts.size(); ++i) {
-            QString server = hosts[i].contains(QLatin1Char(':')) ? QStringLiteral("[%1]").arg(hosts[i]) : encoded(hosts[i]);
+            QString server =
+                hosts[i].contains(QLatin1Char(':')) ? QStringLiteral("[%1]").arg(hosts[i]) : encoded(hosts[i]);
             if (!ports.isEmpty() && !ports.value(ports.size() == 1 ? 0 : i).isEmpty())
                 server += QLatin1Char(':') + ports.value(ports.size() == 1 ? 0 : i);
             servers << server;
@@ -272,18 +284,25 @@ RegistryLocationParse parseRegistryLocation(const QString &setting)
     if (scheme == QLatin1String("sqlite")) {
         const QUrl url(text, QUrl::StrictMode);
         if (!url.isValid())
-            return refuse(QStringLiteral("The registry setting \"%1\" is not a valid sqlite URL (%2).").arg(text, url.errorString()));
+            return refuse(QStringLiteral("The registry setting \"%1\" is not a valid sqlite URL (%2).")
+                              .arg(text, url.errorString()));
         if (!url.host().isEmpty())
-            return refuse(QStringLiteral("The registry URL \"%1\" names a host; an SQLite registry is a file on this station: write sqlite:///path/to/file.sqlite.").arg(text));
+            return refuse(QStringLiteral("The registry URL \"%1\" names a host; an SQLite registry is a file on this "
+                                         "station: write sqlite:///path/to/file.sqlite.")
+                              .arg(text));
         const QString path = url.path(QUrl::FullyDecoded);
         if (path.isEmpty() || path == QLatin1String("/") || url.hasQuery())
-            return refuse(QStringLiteral("The registry URL \"%1\" names no file; write sqlite:///path/to/file.sqlite.").arg(text));
+            return refuse(QStringLiteral("The registry URL \"%1\" names no file; write sqlite:///path/to/file.sqlite.")
+                              .arg(text));
         return sqliteAt(path);
     }
     // A Windows path like C:/x has no "://", so anything here is a URL of another kind.
     const QUrl other(text);
     const QString shown = other.isValid() ? other.toString(QUrl::RemovePassword) : scheme + QStringLiteral("://...");
-    return refuse(QStringLiteral("The registry setting \"%1\" is of the kind \"%2\", which is not one of postgresql:// and sqlite://.").arg(shown, scheme));
+    return refuse(
+        QStringLiteral(
+            "The registry setting \"%1\" is of the kind \"%2\", which is not one of postgresql:// and sqlite://.")
+            .arg(shown, scheme));
 }
 
 QString registrySettingInUse(const QString &given)

@@ -44,8 +44,9 @@ int markInterruptedRecords(RegistryConnection &connection, const QString &hostNa
     {
         QSqlQuery q(connection.database());
         q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT id, process_id FROM batches WHERE outcome = 'running' AND interrupted_at IS NULL"
-                                 " AND host_name = ? AND process_id IS NOT NULL"));
+        q.prepare(
+            QStringLiteral("SELECT id, process_id FROM batches WHERE outcome = 'running' AND interrupted_at IS NULL"
+                           " AND host_name = ? AND process_id IS NOT NULL"));
         q.addBindValue(hostName);
         if (!q.exec()) {
             *error = sqlReason(q.lastError());
@@ -84,7 +85,10 @@ bool closeRecordByHand(RegistryConnection &connection, qint64 id, qint64 lastDev
         q.prepare(QStringLiteral("SELECT last_device FROM batches WHERE id = ?"));
         q.addBindValue(id);
         if (!q.exec()) {
-            *error = QStringLiteral("%1: batch record %2 could not be read (%3).").arg(connection.where()).arg(id).arg(sqlReason(q.lastError()));
+            *error = QStringLiteral("%1: batch record %2 could not be read (%3).")
+                         .arg(connection.where())
+                         .arg(id)
+                         .arg(sqlReason(q.lastError()));
             return false;
         }
         if (!q.next()) {

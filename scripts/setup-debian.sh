@@ -24,6 +24,8 @@ packages=(
     qttools5-dev qttools5-dev-tools qttranslations5-l10n
 )
 test_packages=(
+    # The layout check of the C++ files (.clang-format).
+    clang-format
     # Screenshots under a virtual display.
     xvfb xauth imagemagick
     # Renders the icon's PNGs from its SVG (app/icons/render-icons.sh).

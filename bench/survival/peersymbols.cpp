@@ -27,8 +27,9 @@ QByteArray run(const QString &program, const QStringList &arguments, const QByte
     process.closeWriteChannel();
     process.waitForFinished(-1);
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        *error = QStringLiteral("%1 %2 failed: %3")
-                     .arg(program, arguments.join(QLatin1Char(' ')), QString::fromLocal8Bit(process.readAllStandardError()));
+        *error =
+            QStringLiteral("%1 %2 failed: %3")
+                .arg(program, arguments.join(QLatin1Char(' ')), QString::fromLocal8Bit(process.readAllStandardError()));
         return QByteArray();
     }
     return process.readAllStandardOutput();
@@ -69,10 +70,11 @@ ModuleMatrix qrencodeSymbol(const QString &text, QChar level, QString *error)
 ModuleMatrix zintSymbol(const QString &text, QChar level, QString *error)
 {
     const int secure = QStringLiteral("LMQH").indexOf(level) + 1;
-    const QByteArray out = run(QStringLiteral("zint"),
-                               {QStringLiteral("-b"), QStringLiteral("QRCODE"), QStringLiteral("--secure=%1").arg(secure),
-                                QStringLiteral("--dump"), QStringLiteral("-d"), text},
-                               QByteArray(), error);
+    const QByteArray out =
+        run(QStringLiteral("zint"),
+            {QStringLiteral("-b"), QStringLiteral("QRCODE"), QStringLiteral("--secure=%1").arg(secure),
+             QStringLiteral("--dump"), QStringLiteral("-d"), text},
+            QByteArray(), error);
     // One line per row, the modules as hexadecimal digits, most significant bit first.
     QList<QByteArray> rows;
     for (const QByteArray &line : out.split('\n')) {

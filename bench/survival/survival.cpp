@@ -58,7 +58,7 @@ QStringList codesOf(const QString &listPath)
 
 struct ZxingReading
 {
-    QString text; // empty when nothing was read
+    QString text;  // empty when nothing was read
     QRectF symbol; // the bounds of the symbol's corners, in pixels
 };
 

@@ -20,11 +20,11 @@
 // gave); none was fitted to make a level reach a share.
 struct WearModel
 {
-    double lostDots = 0.15;           // the share of the printer's dots lost
-    double scratchWidthMm = 0.20;     // a fingernail's or a key's scratch
-    int inkGrey = 95;                 // what black prints as after fading, 0..255
-    int groundGrey = 205;             // what white paper has become
-    double blurSigmaMm = 0.10;        // a soft print seen slightly out of focus
+    double lostDots = 0.15;       // the share of the printer's dots lost
+    double scratchWidthMm = 0.20; // a fingernail's or a key's scratch
+    int inkGrey = 95;             // what black prints as after fading, 0..255
+    int groundGrey = 205;         // what white paper has become
+    double blurSigmaMm = 0.10;    // a soft print seen slightly out of focus
 };
 
 // A seed for one label from its code text: the same text gets the same damage whoever drew its

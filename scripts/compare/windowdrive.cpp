@@ -307,8 +307,8 @@ private:
 
     void unexpected(QDialog *dialog)
     {
-        log(QStringLiteral("unexpected %1 \"%2\": rejected").arg(QString::fromLatin1(dialog->metaObject()->className()),
-                                                                 dialog->windowTitle()));
+        log(QStringLiteral("unexpected %1 \"%2\": rejected")
+                .arg(QString::fromLatin1(dialog->metaObject()->className()), dialog->windowTitle()));
         m_failed = true;
         dialog->reject();
     }

@@ -14,7 +14,8 @@ int main(int argc, char *argv[])
     const PictureRootChoice choice = choosePictureRoot(app.arguments().mid(1));
     QTextStream out(stdout);
     out.setCodec("UTF-8");
-    out << "root=" << choice.root << '\n' << "fallback=" << (choice.fallback ? "yes" : "no") << '\n'
+    out << "root=" << choice.root << '\n'
+        << "fallback=" << (choice.fallback ? "yes" : "no") << '\n'
         << "message=" << choice.message << '\n';
     return 0;
 }

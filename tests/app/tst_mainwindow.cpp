@@ -15,7 +15,6 @@
 #include <QPlainTextEdit>
 #include <QtTest>
 
-
 namespace {
 
 QStringList capturedMessages;
@@ -325,7 +324,8 @@ void TestMainWindow::fontDialogSizeIsBounded()
         QCOMPARE(w.widget<QLabel>(name)->font().family(), answer.chosen().family());
     }
     const QString message = answer.m_answerer.messageTexts.first();
-    QVERIFY2(message.contains(QString::number(chosen)) && message.contains(QString::number(bounded)), qPrintable(message));
+    QVERIFY2(message.contains(QString::number(chosen)) && message.contains(QString::number(bounded)),
+             qPrintable(message));
 }
 
 QTEST_MAIN(TestMainWindow)

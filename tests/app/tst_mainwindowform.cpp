@@ -29,7 +29,6 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
-
 // A window with the same slot names as the program's window, counting how often each runs.
 class SlotCountingWindow : public QMainWindow
 {
@@ -61,23 +60,56 @@ struct Form
 QObject *fieldNamed(MainWindowUi &ui, const QString &name)
 {
     const QList<QPair<QString, QObject *>> fields = {
-        {"centralWidget", ui.centralWidget}, {"verticalLayout", ui.verticalLayout},
-        {"splitter_3", ui.splitter_3}, {"splitter_2", ui.splitter_2}, {"group_set", ui.group_set},
-        {"combo_url", ui.combo_url}, {"label", ui.label}, {"spin_start_value", ui.spin_start_value},
-        {"label_2", ui.label_2}, {"spin_be", ui.spin_be}, {"label_3", ui.label_3}, {"combo_pin", ui.combo_pin},
-        {"label_4", ui.label_4}, {"spin_endpoints", ui.spin_endpoints}, {"label_5", ui.label_5},
-        {"spin_devs", ui.spin_devs}, {"label_6", ui.label_6}, {"check_dec", ui.check_dec},
-        {"check_num", ui.check_num}, {"check_vmkj", ui.check_vmkj}, {"combo_vmk", ui.combo_vmk},
-        {"edit_name", ui.edit_name}, {"label_7", ui.label_7}, {"check_save_qr", ui.check_save_qr},
-        {"check_velmar_use", ui.check_velmar_use}, {"btn_font", ui.btn_font},
-        {"check_auto_size", ui.check_auto_size}, {"check_ff_data", ui.check_ff_data},
-        {"check_ff_qr", ui.check_ff_qr}, {"group_gen", ui.group_gen}, {"btn_start", ui.btn_start},
-        {"btn_save", ui.btn_save}, {"btn_clean", ui.btn_clean}, {"splitter", ui.splitter},
-        {"group_print", ui.group_print}, {"widget_print", ui.widget_print}, {"widget_qr", ui.widget_qr},
-        {"line_4", ui.line_4}, {"line_5", ui.line_5}, {"line_6", ui.line_6}, {"line_7", ui.line_7},
-        {"line_8", ui.line_8}, {"line_9", ui.line_9}, {"label_num", ui.label_num},
-        {"label_name", ui.label_name}, {"label_phyid", ui.label_phyid}, {"widget_print_2", ui.widget_print_2},
-        {"widget_qr_2", ui.widget_qr_2}, {"label_phyid_2", ui.label_phyid_2}, {"textBrowser", ui.textBrowser},
+        {"centralWidget", ui.centralWidget},
+        {"verticalLayout", ui.verticalLayout},
+        {"splitter_3", ui.splitter_3},
+        {"splitter_2", ui.splitter_2},
+        {"group_set", ui.group_set},
+        {"combo_url", ui.combo_url},
+        {"label", ui.label},
+        {"spin_start_value", ui.spin_start_value},
+        {"label_2", ui.label_2},
+        {"spin_be", ui.spin_be},
+        {"label_3", ui.label_3},
+        {"combo_pin", ui.combo_pin},
+        {"label_4", ui.label_4},
+        {"spin_endpoints", ui.spin_endpoints},
+        {"label_5", ui.label_5},
+        {"spin_devs", ui.spin_devs},
+        {"label_6", ui.label_6},
+        {"check_dec", ui.check_dec},
+        {"check_num", ui.check_num},
+        {"check_vmkj", ui.check_vmkj},
+        {"combo_vmk", ui.combo_vmk},
+        {"edit_name", ui.edit_name},
+        {"label_7", ui.label_7},
+        {"check_save_qr", ui.check_save_qr},
+        {"check_velmar_use", ui.check_velmar_use},
+        {"btn_font", ui.btn_font},
+        {"check_auto_size", ui.check_auto_size},
+        {"check_ff_data", ui.check_ff_data},
+        {"check_ff_qr", ui.check_ff_qr},
+        {"group_gen", ui.group_gen},
+        {"btn_start", ui.btn_start},
+        {"btn_save", ui.btn_save},
+        {"btn_clean", ui.btn_clean},
+        {"splitter", ui.splitter},
+        {"group_print", ui.group_print},
+        {"widget_print", ui.widget_print},
+        {"widget_qr", ui.widget_qr},
+        {"line_4", ui.line_4},
+        {"line_5", ui.line_5},
+        {"line_6", ui.line_6},
+        {"line_7", ui.line_7},
+        {"line_8", ui.line_8},
+        {"line_9", ui.line_9},
+        {"label_num", ui.label_num},
+        {"label_name", ui.label_name},
+        {"label_phyid", ui.label_phyid},
+        {"widget_print_2", ui.widget_print_2},
+        {"widget_qr_2", ui.widget_qr_2},
+        {"label_phyid_2", ui.label_phyid_2},
+        {"textBrowser", ui.textBrowser},
     };
     for (const auto &field : fields) {
         if (field.first == name)
@@ -294,17 +326,28 @@ void TestMainWindowForm::spinBoxTyping_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("value");
-    QTest::newRow("start value: zero") << "spin_start_value" << "0" << 0;
-    QTest::newRow("start value: maximum") << "spin_start_value" << "99999999" << 99999999;
-    QTest::newRow("start value: ninth digit refused") << "spin_start_value" << "999999999" << 99999999;
-    QTest::newRow("start value: no sign") << "spin_start_value" << "-7" << 7;
-    QTest::newRow("devices: maximum") << "spin_devs" << "99999999" << 99999999;
-    QTest::newRow("devices: ninth digit refused") << "spin_devs" << "123456789" << 12345678;
-    QTest::newRow("identification code: maximum") << "spin_be" << "255" << 255;
-    QTest::newRow("identification code: above a byte") << "spin_be" << "256" << 25;
-    QTest::newRow("identification code: zero") << "spin_be" << "0" << 0;
-    QTest::newRow("ports: maximum") << "spin_endpoints" << "255" << 255;
-    QTest::newRow("ports: above a byte") << "spin_endpoints" << "300" << 30;
+    QTest::newRow("start value: zero") << "spin_start_value"
+                                       << "0" << 0;
+    QTest::newRow("start value: maximum") << "spin_start_value"
+                                          << "99999999" << 99999999;
+    QTest::newRow("start value: ninth digit refused") << "spin_start_value"
+                                                      << "999999999" << 99999999;
+    QTest::newRow("start value: no sign") << "spin_start_value"
+                                          << "-7" << 7;
+    QTest::newRow("devices: maximum") << "spin_devs"
+                                      << "99999999" << 99999999;
+    QTest::newRow("devices: ninth digit refused") << "spin_devs"
+                                                  << "123456789" << 12345678;
+    QTest::newRow("identification code: maximum") << "spin_be"
+                                                  << "255" << 255;
+    QTest::newRow("identification code: above a byte") << "spin_be"
+                                                       << "256" << 25;
+    QTest::newRow("identification code: zero") << "spin_be"
+                                               << "0" << 0;
+    QTest::newRow("ports: maximum") << "spin_endpoints"
+                                    << "255" << 255;
+    QTest::newRow("ports: above a byte") << "spin_endpoints"
+                                         << "300" << 30;
 }
 
 // What the operator types is kept only while it stays within the range.
@@ -355,9 +398,12 @@ void TestMainWindowForm::comboAcceptsTypedText_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("typed");
-    QTest::newRow("url") << "combo_url" << "https://labels.example/p/";
-    QTest::newRow("separator") << "combo_pin" << "#";
-    QTest::newRow("vendor code") << "combo_vmk" << "ABCD";
+    QTest::newRow("url") << "combo_url"
+                         << "https://labels.example/p/";
+    QTest::newRow("separator") << "combo_pin"
+                               << "#";
+    QTest::newRow("vendor code") << "combo_vmk"
+                                 << "ABCD";
 }
 
 void TestMainWindowForm::comboAcceptsTypedText()
@@ -386,8 +432,12 @@ void TestMainWindowForm::urlPresetHosts()
         const char *scheme;
         const char *pathAndQuery;
     } fixed[] = {
-        {"http", "/rx5200/"}, {"http", "/"}, {"https", "/rx5200/"},
-        {"https", "/rx5000/"}, {"http", "/qr_code.htm?NY01WKLB"}, {"http", "/qr_code.htm?NY01QMTR"},
+        {"http", "/rx5200/"},
+        {"http", "/"},
+        {"https", "/rx5200/"},
+        {"https", "/rx5000/"},
+        {"http", "/qr_code.htm?NY01WKLB"},
+        {"http", "/qr_code.htm?NY01QMTR"},
     };
     QStringList hosts;
     for (int i = 0; i < urls->count(); ++i) {
@@ -395,8 +445,7 @@ void TestMainWindowForm::urlPresetHosts()
         const QString prefix = QString::fromLatin1(fixed[i].scheme) + QStringLiteral("://");
         QVERIFY2(item.startsWith(prefix), qPrintable(item));
         QVERIFY2(item.endsWith(QLatin1String(fixed[i].pathAndQuery)), qPrintable(item));
-        const QString host = item.mid(prefix.size(), item.size() - prefix.size()
-                                                         - int(qstrlen(fixed[i].pathAndQuery)));
+        const QString host = item.mid(prefix.size(), item.size() - prefix.size() - int(qstrlen(fixed[i].pathAndQuery)));
         QVERIFY2(!host.isEmpty() && !host.contains('/') && !host.contains(':'), qPrintable(item));
         QCOMPARE(hostOf(item), host.toLower());
         hosts << host;
@@ -499,26 +548,46 @@ void TestMainWindowForm::geometry_data()
         const char *name;
         QRect rect;
     } rows[] = {
-        {"combo_url", {20, 60, 341, 31}},        {"label", {20, 30, 51, 31}},
-        {"spin_start_value", {110, 110, 101, 31}}, {"label_2", {20, 110, 61, 31}},
-        {"spin_be", {110, 160, 51, 31}},         {"label_3", {20, 160, 91, 31}},
-        {"combo_pin", {110, 260, 41, 31}},       {"label_4", {20, 260, 71, 31}},
-        {"spin_endpoints", {110, 210, 51, 31}},  {"label_5", {20, 210, 81, 31}},
-        {"spin_devs", {110, 310, 101, 31}},      {"label_6", {20, 310, 81, 31}},
-        {"check_dec", {170, 260, 141, 31}},      {"check_num", {170, 210, 141, 31}},
-        {"check_vmkj", {230, 110, 121, 31}},     {"combo_vmk", {230, 140, 101, 31}},
-        {"edit_name", {110, 370, 231, 31}},      {"label_7", {20, 370, 81, 31}},
-        {"check_save_qr", {20, 420, 181, 31}},   {"check_velmar_use", {200, 420, 121, 31}},
-        {"btn_font", {220, 310, 141, 31}},       {"check_auto_size", {230, 170, 141, 31}},
-        {"check_ff_data", {20, 460, 181, 31}},   {"check_ff_qr", {200, 460, 151, 31}},
-        {"btn_start", {40, 30, 151, 41}},        {"btn_save", {40, 80, 151, 41}},
-        {"btn_clean", {210, 30, 151, 41}},       {"widget_print", {10, 30, 631, 401}},
-        {"widget_qr", {330, 20, 280, 280}},      {"line_4", {9, 0, 612, 20}},
-        {"line_5", {0, 10, 21, 381}},            {"line_6", {10, 380, 611, 20}},
-        {"line_7", {610, 10, 21, 381}},          {"line_8", {10, 300, 611, 20}},
-        {"line_9", {306, 10, 21, 381}},          {"label_num", {20, 20, 280, 280}},
-        {"label_name", {20, 320, 281, 61}},      {"label_phyid", {330, 320, 281, 61}},
-        {"widget_print_2", {10, 30, 301, 351}},  {"widget_qr_2", {10, 10, 280, 280}},
+        {"combo_url", {20, 60, 341, 31}},
+        {"label", {20, 30, 51, 31}},
+        {"spin_start_value", {110, 110, 101, 31}},
+        {"label_2", {20, 110, 61, 31}},
+        {"spin_be", {110, 160, 51, 31}},
+        {"label_3", {20, 160, 91, 31}},
+        {"combo_pin", {110, 260, 41, 31}},
+        {"label_4", {20, 260, 71, 31}},
+        {"spin_endpoints", {110, 210, 51, 31}},
+        {"label_5", {20, 210, 81, 31}},
+        {"spin_devs", {110, 310, 101, 31}},
+        {"label_6", {20, 310, 81, 31}},
+        {"check_dec", {170, 260, 141, 31}},
+        {"check_num", {170, 210, 141, 31}},
+        {"check_vmkj", {230, 110, 121, 31}},
+        {"combo_vmk", {230, 140, 101, 31}},
+        {"edit_name", {110, 370, 231, 31}},
+        {"label_7", {20, 370, 81, 31}},
+        {"check_save_qr", {20, 420, 181, 31}},
+        {"check_velmar_use", {200, 420, 121, 31}},
+        {"btn_font", {220, 310, 141, 31}},
+        {"check_auto_size", {230, 170, 141, 31}},
+        {"check_ff_data", {20, 460, 181, 31}},
+        {"check_ff_qr", {200, 460, 151, 31}},
+        {"btn_start", {40, 30, 151, 41}},
+        {"btn_save", {40, 80, 151, 41}},
+        {"btn_clean", {210, 30, 151, 41}},
+        {"widget_print", {10, 30, 631, 401}},
+        {"widget_qr", {330, 20, 280, 280}},
+        {"line_4", {9, 0, 612, 20}},
+        {"line_5", {0, 10, 21, 381}},
+        {"line_6", {10, 380, 611, 20}},
+        {"line_7", {610, 10, 21, 381}},
+        {"line_8", {10, 300, 611, 20}},
+        {"line_9", {306, 10, 21, 381}},
+        {"label_num", {20, 20, 280, 280}},
+        {"label_name", {20, 320, 281, 61}},
+        {"label_phyid", {330, 320, 281, 61}},
+        {"widget_print_2", {10, 30, 301, 351}},
+        {"widget_qr_2", {10, 10, 280, 280}},
         {"label_phyid_2", {10, 290, 281, 51}},
     };
     for (const auto &row : rows)
@@ -575,8 +644,10 @@ void TestMainWindowForm::labelFonts_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("family");
     QTest::addColumn<int>("pointSize");
-    QTest::newRow("port number") << "label_num" << "Arial" << 180;
-    QTest::newRow("company name") << "label_name" << "Inziu Iosevka SC" << 28;
+    QTest::newRow("port number") << "label_num"
+                                 << "Arial" << 180;
+    QTest::newRow("company name") << "label_name"
+                                  << "Inziu Iosevka SC" << 28;
     QTest::newRow("framed number") << "label_phyid" << QString::fromUtf8("幼圆") << 28;
     QTest::newRow("borderless number") << "label_phyid_2" << QString::fromUtf8("幼圆") << 40;
 }
@@ -634,8 +705,8 @@ void TestMainWindowForm::canvasGrabs_data()
     // of a 20 or 21 pixel frame); the cells between them are white.
     QTest::newRow("framed label") << "widget_print" << QSize(631, 401)
                                   << QList<QPoint>{{3, 3}, {627, 397}, {160, 305}, {160, 315}, {300, 200}}
-                                  << QList<QPoint>{{160, 9}, {160, 10}, {160, 309}, {160, 310}, {160, 389},
-                                                   {10, 200}, {316, 200}, {620, 200}};
+                                  << QList<QPoint>{{160, 9},   {160, 10}, {160, 309}, {160, 310},
+                                                   {160, 389}, {10, 200}, {316, 200}, {620, 200}};
     // Borderless label: white all round, no lines.
     QTest::newRow("borderless label") << "widget_print_2" << QSize(301, 351)
                                       << QList<QPoint>{{3, 3}, {297, 3}, {3, 347}, {297, 347}, {150, 5}, {5, 200}}
@@ -661,8 +732,8 @@ void TestMainWindowForm::canvasGrabs()
     QCOMPARE(picture.size(), size);
     const QImage image = picture.toImage();
     for (const QPoint &p : whitePoints)
-        QVERIFY2(image.pixelColor(p) == QColor(Qt::white), qPrintable(QStringLiteral("(%1, %2) not white")
-                                                                          .arg(p.x()).arg(p.y())));
+        QVERIFY2(image.pixelColor(p) == QColor(Qt::white),
+                 qPrintable(QStringLiteral("(%1, %2) not white").arg(p.x()).arg(p.y())));
     for (const QPoint &p : darkPoints)
         QVERIFY2(qGray(image.pixel(p)) < 64, qPrintable(QStringLiteral("(%1, %2) not dark").arg(p.x()).arg(p.y())));
 
@@ -691,8 +762,7 @@ void TestMainWindowForm::textsHaveGlyphs()
         if (text.isEmpty())
             continue;
         const QString missing = charactersWithoutGlyph(widget->font(), text);
-        QVERIFY2(missing.isEmpty(),
-                 qPrintable(widget->objectName() + QStringLiteral(": no glyph for ") + missing));
+        QVERIFY2(missing.isEmpty(), qPrintable(widget->objectName() + QStringLiteral(": no glyph for ") + missing));
         checked << widget->objectName();
     }
     QVERIFY(checked.contains(QStringLiteral("label_phyid")));
@@ -746,7 +816,7 @@ TextRoom textRoom(QWidget *widget)
         option.subControls = QStyle::SC_All;
         option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
         room.width = style->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxEditField, spin).width()
-                     - lineEditMargins;
+            - lineEditMargins;
         for (int value : {spin->minimum(), spin->value(), spin->maximum()})
             room.texts << spin->prefix() + QString::number(value) + spin->suffix();
     } else if (auto *combo = qobject_cast<QComboBox *>(widget)) {
@@ -756,7 +826,7 @@ TextRoom textRoom(QWidget *widget)
         option.frame = combo->hasFrame();
         option.subControls = QStyle::SC_All;
         room.width = style->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo).width()
-                     - lineEditMargins;
+            - lineEditMargins;
         for (int i = 0; i < combo->count(); ++i)
             room.texts << combo->itemText(i);
     } else if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
@@ -765,7 +835,7 @@ TextRoom textRoom(QWidget *widget)
         option.lineWidth = edit->hasFrame() ? style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
         const QMargins margins = edit->textMargins();
         room.width = style->subElementRect(QStyle::SE_LineEditContents, &option, edit).width() - margins.left()
-                     - margins.right() - lineEditMargins;
+            - margins.right() - lineEditMargins;
         room.texts << edit->text();
     }
     return room;
@@ -789,7 +859,8 @@ void TestMainWindowForm::formTextsFitTheirBoxes()
     // The form was drawn for a desktop at 100 % scale, 96 DPI, where 12 points are 16 pixels; its
     // texts must also read in full at 100 DPI (an X server's usual default, and Qt's offscreen one).
     const int dpi = qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchY());
-    QVERIFY2(dpi == 96 || dpi == 100, qPrintable(QStringLiteral("run with QT_FONT_DPI=96 or 100, as CTest does, not %1").arg(dpi)));
+    QVERIFY2(dpi == 96 || dpi == 100,
+             qPrintable(QStringLiteral("run with QT_FONT_DPI=96 or 100, as CTest does, not %1").arg(dpi)));
     QTranslator translator;
     if (!translation.isEmpty()) {
         QVERIFY(translator.load(translation, QStringLiteral(ZENTAVO_QM_DIR)));

@@ -46,12 +46,23 @@ void TestTranslations::languageForTheDesktop_data()
     QTest::newRow("C locale") << QStringList{"C"} << "zh_CN" << zhStart << zhSave << zhOk << zhLookIn;
     QTest::newRow("no language") << QStringList{} << "zh_CN" << zhStart << zhSave << zhOk << zhLookIn;
     QTest::newRow("German only") << QStringList{"de-DE", "de"} << "zh_CN" << zhStart << zhSave << zhOk << zhLookIn;
-    QTest::newRow("English") << QStringList{"en-US", "en"} << "en" << "Generate" << "Save" << "OK" << "Look in:";
-    QTest::newRow("British English") << QStringList{"en_GB"} << "en" << "Generate" << "Save" << "OK" << "Look in:";
-    QTest::newRow("German, then English") << QStringList{"de-DE", "en-GB"} << "en" << "Generate" << "Save" << "OK"
+    QTest::newRow("English") << QStringList{"en-US", "en"} << "en"
+                             << "Generate"
+                             << "Save"
+                             << "OK"
+                             << "Look in:";
+    QTest::newRow("British English") << QStringList{"en_GB"} << "en"
+                                     << "Generate"
+                                     << "Save"
+                                     << "OK"
+                                     << "Look in:";
+    QTest::newRow("German, then English") << QStringList{"de-DE", "en-GB"} << "en"
+                                          << "Generate"
+                                          << "Save"
+                                          << "OK"
                                           << "Look in:";
-    QTest::newRow("Chinese, then English") << QStringList{"zh-TW", "en"} << "zh_CN" << zhStart << zhSave << zhOk
-                                           << zhLookIn;
+    QTest::newRow("Chinese, then English")
+        << QStringList{"zh-TW", "en"} << "zh_CN" << zhStart << zhSave << zhOk << zhLookIn;
 }
 
 void TestTranslations::languageForTheDesktop()
@@ -80,8 +91,8 @@ void TestTranslations::languageForTheDesktop()
     const CodeListWriteResult result = writeCodeList(path, QStringLiteral("a line"));
     QVERIFY(!result.ok);
     const QString expected = language == QLatin1String("en")
-                                 ? QStringLiteral("The file %1 could not be opened: No such file or directory").arg(path)
-                                 : QString::fromUtf8("无法打开文件 %1：此文件或目录不存在").arg(path);
+        ? QStringLiteral("The file %1 could not be opened: No such file or directory").arg(path)
+        : QString::fromUtf8("无法打开文件 %1：此文件或目录不存在").arg(path);
     QCOMPARE(result.message, expected);
 }
 

@@ -89,15 +89,14 @@ void TestWindowDesktop::tabWalksRowByRow()
     QVERIFY(activate(d.window));
     const QStringList rows = {
         "combo_url",                                         // 域名
-        "spin_start_value", "check_vmkj", "combo_vmk",       // 开始值 | 铁塔二维码, vendor
-        "spin_be", "check_auto_size",                        // 设备识别码 | 编号大小自适应
-        "spin_endpoints", "check_num",                       // 端口数量 | 是否需要端口号
-        "combo_pin", "check_dec",                            // 隔离符号 | 是否需要十进制
-        "spin_devs", "btn_font",                             // 设备数量 | 更换编号字体
+        "spin_start_value", "check_vmkj",       "combo_vmk", // 开始值 | 铁塔二维码, vendor
+        "spin_be",          "check_auto_size",               // 设备识别码 | 编号大小自适应
+        "spin_endpoints",   "check_num",                     // 端口数量 | 是否需要端口号
+        "combo_pin",        "check_dec",                     // 隔离符号 | 是否需要十进制
+        "spin_devs",        "btn_font",                      // 设备数量 | 更换编号字体
         "edit_name",                                         // 公司名
-        "check_save_qr", "check_velmar_use",
-        "check_ff_data", "check_ff_qr",
-        "btn_start", "btn_clean", "btn_save",                // 操作
+        "check_save_qr",    "check_velmar_use", "check_ff_data", "check_ff_qr",
+        "btn_start",        "btn_clean",        "btn_save", // 操作
     };
     d.combo("combo_url")->setFocus();
     QStringList walked;
@@ -162,8 +161,9 @@ void TestWindowDesktop::ctrlReturnStartsTheBatch()
         d.spin("spin_start_value")->setValue(123); // the first key's batch moved the form past 123
         // From a field, as the operator ends typing the device count.
         QTest::keyClick(d.spin("spin_devs"), Qt::Key(key), Qt::ControlModifier);
-        QCOMPARE(d.listLines(), (QStringList{prefix + "7b000011:ff,00000123ff", prefix + "7b000011:00,0000012301",
-                                             prefix + "7b000011:01,0000012302"}));
+        QCOMPARE(d.listLines(),
+                 (QStringList{prefix + "7b000011:ff,00000123ff", prefix + "7b000011:00,0000012301",
+                              prefix + "7b000011:01,0000012302"}));
     }
     QCOMPARE(d.pictureFiles(), (QStringList{"123/123.jpg", "123/12301.jpg", "123/12302.jpg"}));
     QCOMPARE(answers.messageTexts, QStringList());
@@ -206,7 +206,10 @@ void TestWindowDesktop::summaryTellsCountAndFolder()
         QVERIFY2(!line->geometry().intersects(d.widget<QPushButton>(button)->geometry()), button);
     QVERIFY(line->geometry().right() < line->parentWidget()->width());
     QVERIFY2(line->heightForWidth(line->width()) <= line->height(),
-             qPrintable(QStringLiteral("%1: %2 px high, needs %3").arg(line->text()).arg(line->height()).arg(line->heightForWidth(line->width()))));
+             qPrintable(QStringLiteral("%1: %2 px high, needs %3")
+                            .arg(line->text())
+                            .arg(line->height())
+                            .arg(line->heightForWidth(line->width()))));
 
     // Kept until 清空 or the next batch.
     QTest::mouseClick(d.widget<QPushButton>("btn_clean"), Qt::LeftButton);
@@ -231,8 +234,9 @@ void TestWindowDesktop::failedBatchKeepsItsWarning()
              qPrintable(answers.messageTexts.first()));
     QVERIFY2(answers.messageTexts.first().contains(QString::fromUtf8("已有一个同名的文件")),
              qPrintable(answers.messageTexts.first()));
-    QCOMPARE(summaryText(d), QString::fromUtf8("未完成：已写入 3 张图片到 %1")
-                                     .arg(QDir::toNativeSeparators(d.root.path() + QString::fromUtf8("/二维码"))));
+    QCOMPARE(summaryText(d),
+             QString::fromUtf8("未完成：已写入 3 张图片到 %1")
+                 .arg(QDir::toNativeSeparators(d.root.path() + QString::fromUtf8("/二维码"))));
 }
 
 void TestWindowDesktop::pictureRootFallsBack_data()
@@ -271,7 +275,8 @@ void TestWindowDesktop::noWritableRootIsRefused()
     const PictureRootChoice choice = choosePictureRoot(candidates);
     QCOMPARE(choice.root, QString());
     for (const QString &candidate : candidates)
-        QVERIFY2(choice.message.contains(QDir(candidate).filePath(QString::fromUtf8("二维码"))), qPrintable(choice.message));
+        QVERIFY2(choice.message.contains(QDir(candidate).filePath(QString::fromUtf8("二维码"))),
+                 qPrintable(choice.message));
     QVERIFY2(choice.message.contains(QString::fromUtf8("都不能写入")), qPrintable(choice.message));
 
     // Under a regular file, a folder cannot be made: the reason names the file in the way.
@@ -306,8 +311,8 @@ void TestWindowDesktop::ordinaryUserFallsBack()
     const QString probePath = QDir(probeFolder).filePath(QStringLiteral("pictureroot_probe"));
     QVERIFY(QDir().mkpath(bin) && QDir().mkpath(home) && QDir().mkpath(probeFolder));
     QVERIFY(QFile::copy(QStringLiteral(PICTUREROOT_PROBE), probePath));
-    const QFile::Permissions readable = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
-                                        | QFile::ReadOther | QFile::ExeOther;
+    const QFile::Permissions readable =
+        QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
     const QFile::Permissions writable = readable | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
     // Root owns all of it: for nobody (or, not as root, for the user once the bits are off)
     // only a folder with every write bit on can be written.
@@ -319,8 +324,7 @@ void TestWindowDesktop::ordinaryUserFallsBack()
     QProcess probe;
     const QStringList arguments = {bin, home};
     if (root)
-        probe.start(QStringLiteral("runuser"),
-                    QStringList{"-u", "nobody", "--", probePath} + arguments);
+        probe.start(QStringLiteral("runuser"), QStringList{"-u", "nobody", "--", probePath} + arguments);
     else
         probe.start(probePath, arguments);
     QVERIFY2(probe.waitForFinished(30000), qPrintable(probe.errorString()));
@@ -336,12 +340,14 @@ void TestWindowDesktop::ordinaryUserFallsBack()
 
     QVERIFY2(!QFileInfo::exists(QDir(bin).filePath(QString::fromUtf8("二维码"))), qPrintable(said + error));
     if (homeWritable) {
-        QVERIFY2(said.startsWith(QStringLiteral("root=%1\nfallback=yes\nmessage=\n").arg(home)), qPrintable(said + error));
+        QVERIFY2(said.startsWith(QStringLiteral("root=%1\nfallback=yes\nmessage=\n").arg(home)),
+                 qPrintable(said + error));
         QVERIFY(QFileInfo(QDir(home).filePath(QString::fromUtf8("二维码"))).isDir());
     } else {
         QVERIFY2(said.startsWith(QStringLiteral("root=\nfallback=no\nmessage=")), qPrintable(said + error));
         for (const QString &folder : {bin, home}) {
-            const QString reason = QString::fromUtf8("无法创建文件夹“%1/二维码”：文件夹“%1”不能写入（没有写入权限）。").arg(folder);
+            const QString reason =
+                QString::fromUtf8("无法创建文件夹“%1/二维码”：文件夹“%1”不能写入（没有写入权限）。").arg(folder);
             QVERIFY2(said.contains(reason), qPrintable(said + error));
         }
     }
@@ -409,11 +415,14 @@ void TestWindowDesktop::menuBarAboveTheForm()
     QCOMPARE(d.window.centralWidget()->y(), bar->height());
     QCOMPARE(d.window.height(), 726 + bar->height());
     QCOMPARE(d.window.centralWidget()->height(), 726);
-    const QList<QPair<const char *, QKeySequence>> keys = {
-        {"action_save_list", QKeySequence::Save}, {"action_print", QKeySequence::Print},
-        {"action_quit", QKeySequence(Qt::CTRL | Qt::Key_Q)}, {"action_shortcuts", QKeySequence(Qt::Key_F1)},
-        {"action_picture_folder", QKeySequence()}, {"action_open_pictures", QKeySequence()},
-        {"action_restore", QKeySequence()}, {"action_about", QKeySequence()}};
+    const QList<QPair<const char *, QKeySequence>> keys = {{"action_save_list", QKeySequence::Save},
+                                                           {"action_print", QKeySequence::Print},
+                                                           {"action_quit", QKeySequence(Qt::CTRL | Qt::Key_Q)},
+                                                           {"action_shortcuts", QKeySequence(Qt::Key_F1)},
+                                                           {"action_picture_folder", QKeySequence()},
+                                                           {"action_open_pictures", QKeySequence()},
+                                                           {"action_restore", QKeySequence()},
+                                                           {"action_about", QKeySequence()}};
     for (const auto &entry : keys) {
         auto *action = d.window.findChild<QAction *>(QLatin1String(entry.first));
         QVERIFY2(action, entry.first);

@@ -37,7 +37,11 @@ QVariantMap formOf(const WindowDriver &d)
     form["label_name"] = d.label("label_name")->text();
     for (const char *name : {"label_phyid", "label_phyid_2"}) {
         const QFont font = d.label(name)->font();
-        form[name] = QStringLiteral("%1 %2pt weight %3%4").arg(font.family()).arg(font.pointSizeF()).arg(font.weight()).arg(font.italic() ? " italic" : "");
+        form[name] = QStringLiteral("%1 %2pt weight %3%4")
+                         .arg(font.family())
+                         .arg(font.pointSizeF())
+                         .arg(font.weight())
+                         .arg(font.italic() ? " italic" : "");
     }
     return form;
 }
@@ -68,7 +72,8 @@ void compareForms(const QVariantMap &actual, const QVariantMap &expected)
     QCOMPARE(actual.keys(), expected.keys());
     for (const QString &key : expected.keys())
         QVERIFY2(actual.value(key) == expected.value(key),
-                 qPrintable(QStringLiteral("%1: %2, expected %3").arg(key, actual.value(key).toString(), expected.value(key).toString())));
+                 qPrintable(QStringLiteral("%1: %2, expected %3")
+                                .arg(key, actual.value(key).toString(), expected.value(key).toString())));
 }
 
 void trigger(const WindowDriver &d, const char *action)

@@ -70,7 +70,8 @@ void TestBatchFiles::collisions_data()
         << QStringList{"work/list.txt", QString(), "work/sub/../list.txt"} << QString::fromUtf8("是同一个文件");
     QTest::newRow("through a symbolic link")
         << QStringList{"work/link.txt", "work/list.txt", QString()} << QString::fromUtf8("是同一个文件");
-    QTest::newRow("list and PDF to standard output") << QStringList{"-", QString(), "-"} << QString::fromUtf8("标准输出");
+    QTest::newRow("list and PDF to standard output")
+        << QStringList{"-", QString(), "-"} << QString::fromUtf8("标准输出");
     QTest::newRow("manifest at a picture")
         << QStringList{QString(), "out/二维码/13000002/1300000201.jpg", QString()} << QString::fromUtf8("一张图片");
     QTest::newRow("PDF at a device's FF picture")
@@ -82,8 +83,8 @@ void TestBatchFiles::collisions_data()
         << QStringList{QString(), "out/二维码/13000003/1300000301.jpg", QString()} << QString();
     QTest::newRow("list at the record") << QStringList{"home/registry.sqlite", QString(), QString()}
                                         << QString::fromUtf8("登记册");
-    QTest::newRow("manifest at the record's journal") << QStringList{QString(), "home/journal.sqlite", QString()}
-                                                      << QString::fromUtf8("登记册");
+    QTest::newRow("manifest at the record's journal")
+        << QStringList{QString(), "home/journal.sqlite", QString()} << QString::fromUtf8("登记册");
 }
 
 void TestBatchFiles::collisions()
@@ -98,8 +99,8 @@ void TestBatchFiles::collisions()
                                outputs.at(i) == QLatin1String("-") ? outputs.at(i) : at(outputs.at(i))};
     }
     const BatchFiles batch(formBatch(2, 2), withPictures(), at(QStringLiteral("out")));
-    const QString refusal = batch.collision(files, {at(QStringLiteral("home/registry.sqlite")),
-                                                    at(QStringLiteral("home/journal.sqlite"))});
+    const QString refusal =
+        batch.collision(files, {at(QStringLiteral("home/registry.sqlite")), at(QStringLiteral("home/journal.sqlite"))});
     if (says.isEmpty()) {
         QCOMPARE(refusal, QString());
         return;

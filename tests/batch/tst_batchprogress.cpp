@@ -251,8 +251,8 @@ void TestBatchProgress::formTakesNoInputWhileTheProgressShows()
             devices->setFocus();
             QTest::keyClicks(devices, QStringLiteral("7"));
             QTest::keyClick(devices, Qt::Key_Up);
-            QWheelEvent wheel(QPointF(5, 5), devices->mapToGlobal(QPoint(5, 5)), QPoint(), QPoint(0, 120),
-                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QWheelEvent wheel(QPointF(5, 5), devices->mapToGlobal(QPoint(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
             QCoreApplication::sendEvent(devices, &wheel);
             QTest::mouseClick(d.widget<QPushButton>("btn_clean"), Qt::LeftButton);
         } else if (!cancelled) {

@@ -92,8 +92,8 @@ void TestBatchRecord::overlapAsksOnce_data()
     QTest::newRow("next free start") << QString::fromUtf8("从 126 开始") << QString() << true << 126 << false;
     QTest::newRow("write again") << QString::fromUtf8("再次生成") << QStringLiteral("labels lost in the post") << true
                                  << 123 << true;
-    QTest::newRow("write again without a reason") << QString::fromUtf8("再次生成") << QString() << false << 123
-                                                  << false;
+    QTest::newRow("write again without a reason")
+        << QString::fromUtf8("再次生成") << QString() << false << 123 << false;
 }
 
 void TestBatchRecord::overlapAsksOnce()

@@ -127,12 +127,12 @@ struct SessionCase
     Stage stage = Stage::Ran;
     Result reservation = Result::Reserved;
     BatchOutcome::End end = BatchOutcome::Completed;
-    int ranFrom = 13000001;   // the start the batch ran from, -1: it did not start
-    int keptDevices = 2;      // devices whose list lines remain
-    qint64 pictures2 = 6;     // pictures on the disk afterwards
+    int ranFrom = 13000001; // the start the batch ran from, -1: it did not start
+    int keptDevices = 2;    // devices whose list lines remain
+    qint64 pictures2 = 6;   // pictures on the disk afterwards
     QStringList events;
-    qint64 offered = -2;      // the free start offered with the question about issued numbers
-    QString newRecord;        // the batch's own record: "first-last outcome [reissue]", or empty
+    qint64 offered = -2; // the free start offered with the question about issued numbers
+    QString newRecord;   // the batch's own record: "first-last outcome [reissue]", or empty
 };
 
 QString recordText(const BatchRecord &r)
@@ -183,8 +183,9 @@ private slots:
 void TestBatchSession::session_data()
 {
     QTest::addColumn<SessionCase>("c");
-    const QStringList ran = {QStringLiteral("check 13000001"), QStringLiteral("prepare"), QStringLiteral("starts 13000001"),
-                             QStringLiteral("ended"), QStringLiteral("finish whole")};
+    const QStringList ran = {QStringLiteral("check 13000001"), QStringLiteral("prepare"),
+                             QStringLiteral("starts 13000001"), QStringLiteral("ended"),
+                             QStringLiteral("finish whole")};
     {
         SessionCase c;
         c.events = ran;
@@ -241,7 +242,8 @@ void TestBatchSession::session_data()
         c.ranFrom = -1;
         c.keptDevices = 0;
         c.pictures2 = 0;
-        c.events = QStringList{QStringLiteral("check 13000001"), QStringLiteral("prepare"), QStringLiteral("issued 13000001?")};
+        c.events = QStringList{QStringLiteral("check 13000001"), QStringLiteral("prepare"),
+                               QStringLiteral("issued 13000001?")};
         c.offered = 13000003;
         QTest::newRow("issued before, cancelled") << c;
     }
@@ -251,8 +253,9 @@ void TestBatchSession::session_data()
         c.recordedCount = 1;
         c.answer = What::MoveStart;
         c.ranFrom = 13000003;
-        c.events = QStringList{QStringLiteral("check 13000001"), QStringLiteral("prepare"), QStringLiteral("issued 13000001?"),
-                               QStringLiteral("check 13000003"), QStringLiteral("starts 13000003"), QStringLiteral("ended"),
+        c.events = QStringList{QStringLiteral("check 13000001"),   QStringLiteral("prepare"),
+                               QStringLiteral("issued 13000001?"), QStringLiteral("check 13000003"),
+                               QStringLiteral("starts 13000003"),  QStringLiteral("ended"),
                                QStringLiteral("finish whole")};
         c.offered = 13000003;
         c.newRecord = QStringLiteral("13000003-13000004 done");
@@ -268,8 +271,8 @@ void TestBatchSession::session_data()
         c.ranFrom = -1;
         c.keptDevices = 0;
         c.pictures2 = 0;
-        c.events = QStringList{QStringLiteral("check 13000001"), QStringLiteral("prepare"), QStringLiteral("issued 13000001?"),
-                               QStringLiteral("check 13000003")};
+        c.events = QStringList{QStringLiteral("check 13000001"), QStringLiteral("prepare"),
+                               QStringLiteral("issued 13000001?"), QStringLiteral("check 13000003")};
         c.offered = 13000003;
         c.newRecord = QStringLiteral("13000003-13000002 failed");
         QTest::newRow("moved start refused: the attempt recorded without devices") << c;
@@ -280,8 +283,12 @@ void TestBatchSession::session_data()
         c.recordedCount = 1;
         c.answer = What::Reissue;
         c.reason = QStringLiteral("labels lost");
-        c.events = QStringList{QStringLiteral("check 13000001"), QStringLiteral("prepare"), QStringLiteral("issued 13000001?"),
-                               QStringLiteral("starts 13000001"), QStringLiteral("ended"), QStringLiteral("finish whole")};
+        c.events = QStringList{QStringLiteral("check 13000001"),
+                               QStringLiteral("prepare"),
+                               QStringLiteral("issued 13000001?"),
+                               QStringLiteral("starts 13000001"),
+                               QStringLiteral("ended"),
+                               QStringLiteral("finish whole")};
         c.offered = 13000003;
         c.newRecord = QStringLiteral("13000001-13000002 done reissue");
         QTest::newRow("issued before, written again with a reason") << c;
@@ -296,7 +303,8 @@ void TestBatchSession::session_data()
         c.ranFrom = -1;
         c.keptDevices = 0;
         c.pictures2 = 0;
-        c.events = QStringList{QStringLiteral("check 13000001"), QStringLiteral("prepare"), QStringLiteral("issued 13000001?")};
+        c.events = QStringList{QStringLiteral("check 13000001"), QStringLiteral("prepare"),
+                               QStringLiteral("issued 13000001?")};
         c.offered = 13000003;
         QTest::newRow("a re-issue without a reason is no answer") << c;
     }
@@ -306,8 +314,9 @@ void TestBatchSession::session_data()
         c.recordedCount = 1;
         c.startAtNextFree = true;
         c.ranFrom = 13000002;
-        c.events = QStringList{QStringLiteral("check 13000001"), QStringLiteral("prepare"), QStringLiteral("check 13000002"),
-                               QStringLiteral("starts 13000002"), QStringLiteral("ended"), QStringLiteral("finish whole")};
+        c.events =
+            QStringList{QStringLiteral("check 13000001"),  QStringLiteral("prepare"), QStringLiteral("check 13000002"),
+                        QStringLiteral("starts 13000002"), QStringLiteral("ended"),   QStringLiteral("finish whole")};
         c.newRecord = QStringLiteral("13000002-13000003 done");
         QTest::newRow("the next free start asked for") << c;
     }
@@ -317,8 +326,9 @@ void TestBatchSession::session_data()
         c.end = BatchOutcome::Cancelled;
         c.keptDevices = 0;
         c.pictures2 = 0;
-        c.events = QStringList{QStringLiteral("check 13000001"), QStringLiteral("prepare"), QStringLiteral("starts 13000001"),
-                               QStringLiteral("ended"), QStringLiteral("finish part")};
+        c.events =
+            QStringList{QStringLiteral("check 13000001"), QStringLiteral("prepare"), QStringLiteral("starts 13000001"),
+                        QStringLiteral("ended"), QStringLiteral("finish part")};
         c.newRecord = QStringLiteral("13000001-13000000 cancelled");
         QTest::newRow("cancelled as it starts") << c;
     }
@@ -328,8 +338,9 @@ void TestBatchSession::session_data()
         c.end = BatchOutcome::Failed;
         c.keptDevices = 1;
         c.pictures2 = 3;
-        c.events = QStringList{QStringLiteral("check 13000001"), QStringLiteral("prepare"), QStringLiteral("starts 13000001"),
-                               QStringLiteral("ended"), QStringLiteral("finish part")};
+        c.events =
+            QStringList{QStringLiteral("check 13000001"), QStringLiteral("prepare"), QStringLiteral("starts 13000001"),
+                        QStringLiteral("ended"), QStringLiteral("finish part")};
         c.newRecord = QStringLiteral("13000001-13000002 failed");
         QTest::newRow("stopped at a picture folder that cannot be made") << c;
     }
@@ -366,7 +377,8 @@ void TestBatchSession::session_data()
         c.ranFrom = -1;
         c.keptDevices = 0;
         c.pictures2 = 0;
-        c.events = QStringList{QStringLiteral("check 13000001"), QStringLiteral("prepare"), QStringLiteral("unreachable?")};
+        c.events =
+            QStringList{QStringLiteral("check 13000001"), QStringLiteral("prepare"), QStringLiteral("unreachable?")};
         QTest::newRow("record unreachable, not gone on") << c;
     }
     {
@@ -374,8 +386,9 @@ void TestBatchSession::session_data()
         c.unreachable = true;
         c.goOn = true;
         c.reservation = Result::Unrecorded;
-        c.events = QStringList{QStringLiteral("check 13000001"), QStringLiteral("prepare"), QStringLiteral("unreachable?"),
-                               QStringLiteral("starts 13000001"), QStringLiteral("ended"), QStringLiteral("finish whole")};
+        c.events =
+            QStringList{QStringLiteral("check 13000001"),  QStringLiteral("prepare"), QStringLiteral("unreachable?"),
+                        QStringLiteral("starts 13000001"), QStringLiteral("ended"),   QStringLiteral("finish whole")};
         QTest::newRow("record unreachable, gone on without it") << c;
     }
 }

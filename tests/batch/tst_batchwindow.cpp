@@ -132,8 +132,7 @@ void TestBatchWindow::exportsExpectedPictures_data()
                             {"123/12302.jpg", "P7b000011:01"},
                             {"123/123.jpg", "P7b000011:ff"}};
     const QStringList hexPortFiles{"+123/12301.jpg", "123/12302.jpg", "123/123.jpg"};
-    const QStringList hexPortLines{"P7b000011:ff,00000123ff", "P7b000011:00,0000012301",
-                                   "P7b000011:01,0000012302"};
+    const QStringList hexPortLines{"P7b000011:ff,00000123ff", "P7b000011:00,0000012301", "P7b000011:01,0000012302"};
     QTest::newRow("hex port codes, borderless") << true << false << true << hexPorts << hexPortFiles << hexPortLines;
     QTest::newRow("hex port codes, framed") << false << false << true << hexPorts << hexPortFiles << hexPortLines;
 
@@ -144,9 +143,8 @@ void TestBatchWindow::exportsExpectedPictures_data()
         << Pictures{{"WKLB00012300/WKLB0001230001.jpg", "P00012300"}, {"WKLB00012301/WKLB0001230102.jpg", "P00012301"}}
         << QStringList{"+WKLB00012300/WKLB0001230001.jpg", "+WKLB00012301/WKLB0001230102.jpg"}
         << QStringList{"P00012300,WKLB00012300", "P00012301,WKLB00012301"};
-    QTest::newRow("hex device code, framed")
-        << false << false << false << Pictures{{"123/123.jpg", "P7b000011:02"}} << QStringList{"+123/123.jpg"}
-        << QStringList{"P7b000011:02,00000123"};
+    QTest::newRow("hex device code, framed") << false << false << false << Pictures{{"123/123.jpg", "P7b000011:02"}}
+                                             << QStringList{"+123/123.jpg"} << QStringList{"P7b000011:02,00000123"};
 }
 
 void TestBatchWindow::exportsExpectedPictures()
@@ -239,7 +237,9 @@ void TestBatchWindow::secondBatchReplacesPictures()
         return;
     }
     verifyPictures(d,
-                   {{"123/12301.jpg", "Q7b000011:00"}, {"123/12302.jpg", "Q7b000011:01"}, {"123/123.jpg", "Q7b000011:ff"}},
+                   {{"123/12301.jpg", "Q7b000011:00"},
+                    {"123/12302.jpg", "Q7b000011:01"},
+                    {"123/123.jpg", "Q7b000011:ff"}},
                    borderlessSize);
     // The folder is there already: no folder line this time.
     QCOMPARE(debug.lines().filter(QStringLiteral("新建目录是否成功")), QStringList());
@@ -292,23 +292,29 @@ void TestBatchWindow::refusalLeavesEverythingAsItWas_data()
     QTest::addColumn<QString>("named"); // what the warning must name
 
     const QString p = QStringLiteral("P");
-    QTest::newRow("hex port codes reach 2^24") << false << true << 16777215 << 2 << p << "WKLB" << "16777216";
-    QTest::newRow("hex device code reaches 2^24") << false << false << 16777000 << 500 << p << "WKLB" << "16777499";
-    QTest::newRow("vendor code with a slash") << true << true << 123 << 1 << p << "WK/LB" << "WK/LB";
-    QTest::newRow("vendor code with a backslash") << true << true << 123 << 1 << p << "..\\x" << "..\\x";
-    QTest::newRow("vendor code with a colon") << true << true << 123 << 1 << p << "C:" << "C:";
+    QTest::newRow("hex port codes reach 2^24") << false << true << 16777215 << 2 << p << "WKLB"
+                                               << "16777216";
+    QTest::newRow("hex device code reaches 2^24") << false << false << 16777000 << 500 << p << "WKLB"
+                                                  << "16777499";
+    QTest::newRow("vendor code with a slash") << true << true << 123 << 1 << p << "WK/LB"
+                                              << "WK/LB";
+    QTest::newRow("vendor code with a backslash") << true << true << 123 << 1 << p << "..\\x"
+                                                  << "..\\x";
+    QTest::newRow("vendor code with a colon") << true << true << 123 << 1 << p << "C:"
+                                              << "C:";
     QTest::newRow("code text no symbol holds") << false << true << 123 << 1 << QString(2950, 'a') << "WKLB"
                                                << "这段代码文本有 2961 字节";
     // Pasted control characters would go into every code and split the list.
-    QTest::newRow("prefix ends in a line feed") << false << true << 123 << 1 << "http://a.example/\n" << "WKLB"
+    QTest::newRow("prefix ends in a line feed") << false << true << 123 << 1 << "http://a.example/\n"
+                                                << "WKLB"
                                                 << "U+000A";
-    QTest::newRow("prefix with a carriage return, tower") << true << true << 123 << 1 << "http://a\r/" << "WKLB"
+    QTest::newRow("prefix with a carriage return, tower") << true << true << 123 << 1 << "http://a\r/"
+                                                          << "WKLB"
                                                           << "U+000D";
     // Names past 255 bytes of UTF-8 fail on the file system, so they are refused up front.
-    QTest::newRow("vendor of 300 letters") << true << true << 123 << 1 << p << QString(300, QLatin1Char('W'))
-                                           << "255";
-    QTest::newRow("vendor of 90 chinese characters") << true << true << 123 << 1 << p << QString(90, QChar(0x5382))
-                                                     << "278";
+    QTest::newRow("vendor of 300 letters") << true << true << 123 << 1 << p << QString(300, QLatin1Char('W')) << "255";
+    QTest::newRow("vendor of 90 chinese characters")
+        << true << true << 123 << 1 << p << QString(90, QChar(0x5382)) << "278";
 }
 
 void TestBatchWindow::refusalLeavesEverythingAsItWas()
@@ -355,11 +361,14 @@ void TestBatchWindow::notRefused_data()
     QTest::addColumn<int>("lines");
 
     // Tower codes are decimal: two devices beyond 2^24 stay distinct.
-    QTest::newRow("tower codes beyond 2^24") << true << true << 16777215 << "P" << "WKLB" << 4;
+    QTest::newRow("tower codes beyond 2^24") << true << true << 16777215 << "P"
+                                             << "WKLB" << 4;
     // Nothing is written, so the vendor code names no file.
-    QTest::newRow("odd vendor code without pictures") << true << false << 123 << "P" << "WK/LB" << 4;
+    QTest::newRow("odd vendor code without pictures") << true << false << 123 << "P"
+                                                      << "WK/LB" << 4;
     QTest::newRow("long prefix without pictures") << false << false << 123 << QString(3000, 'a') << "WKLB" << 6;
-    QTest::newRow("hex codes up to 16777215") << false << true << 16777214 << "P" << "WKLB" << 6;
+    QTest::newRow("hex codes up to 16777215") << false << true << 16777214 << "P"
+                                              << "WKLB" << 6;
 }
 
 void TestBatchWindow::notRefused()
@@ -401,7 +410,8 @@ void TestBatchWindow::folderFailureStopsAndKeepsEarlierPictures()
     d.clickStart();
 
     QCOMPARE(messages.messageTexts.size(), 1);
-    QVERIFY2(messages.messageTexts.first().contains(d.pictureFolder() + "124"), qPrintable(messages.messageTexts.first()));
+    QVERIFY2(messages.messageTexts.first().contains(d.pictureFolder() + "124"),
+             qPrintable(messages.messageTexts.first()));
     Pictures kept{{"123/12301.jpg", "P7b000011:00"},
                   {"123/12302.jpg", "P7b000011:01"},
                   {"123/123.jpg", "P7b000011:ff"},
@@ -416,8 +426,8 @@ void TestBatchWindow::folderFailureStopsAndKeepsEarlierPictures()
     QVERIFY(debug.lines().contains(QStringLiteral("新建目录是否成功 false")));
     // The lines of the first device stay; the second device's ff line, listed before its first
     // label failed, goes with it, and the third device was never started.
-    QCOMPARE(d.listLines(), (QStringList{"P7b000011:ff,00000123ff", "P7b000011:00,0000012301",
-                                         "P7b000011:01,0000012302"}));
+    QCOMPARE(d.listLines(),
+             (QStringList{"P7b000011:ff,00000123ff", "P7b000011:00,0000012301", "P7b000011:01,0000012302"}));
     QCOMPARE(d.window.lastBatchOutcome().devicesDone, 1);
 }
 
@@ -504,9 +514,11 @@ void TestBatchWindow::spoiledPictureStopsTheBatch()
     const QString code = QStringLiteral("P%1:%2")
                              .arg(BatchComposer::deviceId(17, device))
                              .arg(port == 10 ? QStringLiteral("ff") : QString::asprintf("%02x", port));
-    QCOMPARE(spoiledPath, d.pictureFolder() + QStringLiteral("%1/%1%2.jpg")
-                                                  .arg(device)
-                                                  .arg(port == 10 ? QString() : QString::asprintf("%02d", port + 1)));
+    QCOMPARE(spoiledPath,
+             d.pictureFolder()
+                 + QStringLiteral("%1/%1%2.jpg")
+                       .arg(device)
+                       .arg(port == 10 ? QString() : QString::asprintf("%02d", port + 1)));
     QCOMPARE(messages.messageTexts.size(), 1);
     const QString message = messages.messageTexts.first();
     QVERIFY2(message.contains(spoiledPath), qPrintable(message));
@@ -591,9 +603,10 @@ void TestBatchWindow::picturesOffGiveTheSameListAndPreview()
         d.setChecked("check_save_qr", save);
         ModalAnswerer messages;
         d.clickStart();
-        return QStringList{d.listLines().join('|'), d.label("label_num")->text(), d.label("label_phyid")->text(),
-                           d.label("label_phyid_2")->text(), d.qr("widget_qr")->string(),
-                           d.qr("widget_qr_2")->string(), messages.messageTexts.join('|')};
+        return QStringList{d.listLines().join('|'),        d.label("label_num")->text(),
+                           d.label("label_phyid")->text(), d.label("label_phyid_2")->text(),
+                           d.qr("widget_qr")->string(),    d.qr("widget_qr_2")->string(),
+                           messages.messageTexts.join('|')};
     };
     QCOMPARE(run(false), run(true));
 }
@@ -604,8 +617,9 @@ void TestBatchWindow::listHoldsPrefixVerbatim()
     d.setWorkedExample(QStringLiteral("<b>P</b>&amp;"));
     d.setChecked("check_save_qr", false);
     d.clickStart();
-    QCOMPARE(d.listLines(), (QStringList{"<b>P</b>&amp;7b000011:ff,00000123ff", "<b>P</b>&amp;7b000011:00,0000012301",
-                                         "<b>P</b>&amp;7b000011:01,0000012302"}));
+    QCOMPARE(d.listLines(),
+             (QStringList{"<b>P</b>&amp;7b000011:ff,00000123ff", "<b>P</b>&amp;7b000011:00,0000012301",
+                          "<b>P</b>&amp;7b000011:01,0000012302"}));
 }
 
 void TestBatchWindow::picturesIdenticalWhateverTheThreads()
@@ -749,9 +763,7 @@ void TestBatchWindow::everyQrVersionReadsBack_data()
     // For each version the longest prefix whose FF code still fits it, so that the symbol is as
     // dense as that version gets.
     const QString tail = QStringLiteral("7b000011:ff");
-    auto modulesFor = [&](int length) {
-        return QrSymbol::encode(QString(length, 'a') + tail).width();
-    };
+    auto modulesFor = [&](int length) { return QrSymbol::encode(QString(length, 'a') + tail).width(); };
     // From version 31 on the modules would be 1 pixel: such batches are refused (symbolEdges).
     for (int version = 1; version <= 30; ++version) {
         const int modules = 17 + 4 * version;
@@ -825,7 +837,8 @@ void TestBatchWindow::symbolEdges_data()
         QCOMPARE(widestOfEveryCode(*s).width, 137);
     }
     const auto hexPictures = [](const QString &p) {
-        return Pictures{{"123/12301.jpg", p + "7b000011:00"}, {"123/12302.jpg", p + "7b000011:01"},
+        return Pictures{{"123/12301.jpg", p + "7b000011:00"},
+                        {"123/12302.jpg", p + "7b000011:01"},
                         {"123/123.jpg", p + "7b000011:ff"}};
     };
     const auto towerPictures = [](const QString &p) {
@@ -841,13 +854,16 @@ void TestBatchWindow::symbolEdges_data()
     const auto named31 = [](const BatchSettings &s, const QString &widest) {
         return QStringList{QStringLiteral("版本 31 的二维码（141 × 141 个模块）"), QStringLiteral("只有 1 × 1 像素"),
                            s.urlPrefix + widest,
-                           QStringLiteral("URL 前缀最长 %1 个字符（现在是 %2 个字符）").arg(s.urlPrefix.size() - 1).arg(s.urlPrefix.size())};
+                           QStringLiteral("URL 前缀最长 %1 个字符（现在是 %2 个字符）")
+                               .arg(s.urlPrefix.size() - 1)
+                               .arg(s.urlPrefix.size())};
     };
 
     for (bool borderless : {true, false}) {
         const char *layout = borderless ? "borderless" : "framed";
         QTest::addRow("reproduction, %s", layout) << borderless << reproduction << Pictures() << reproductionNamed;
-        QTest::addRow("hex, version 30, %s", layout) << borderless << hex << hexPictures(hex.urlPrefix) << QStringList();
+        QTest::addRow("hex, version 30, %s", layout)
+            << borderless << hex << hexPictures(hex.urlPrefix) << QStringList();
         QTest::addRow("hex, version 31, %s", layout)
             << borderless << hex31 << Pictures() << named31(hex31, "7b000011:ff");
         QTest::addRow("tower, version 30, %s", layout)
@@ -884,7 +900,8 @@ void TestBatchWindow::symbolEdges()
     // Refused before the first file and the first line.
     QCOMPARE(messages.messageTexts.size(), 1);
     for (const QString &part : named)
-        QVERIFY2(messages.messageTexts.first().contains(part), qPrintable(part + "\n" + messages.messageTexts.first().right(400)));
+        QVERIFY2(messages.messageTexts.first().contains(part),
+                 qPrintable(part + "\n" + messages.messageTexts.first().right(400)));
     QVERIFY(!QDir(d.pictureFolder()).exists());
     QCOMPARE(d.listLines(), QStringList());
 }

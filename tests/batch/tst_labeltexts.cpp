@@ -65,10 +65,11 @@ void verifyTextInside(const QImage &picture, const FittingLabel *label, const QS
 {
     const QRect box(label->pos(), label->size()); // the labels sit right on their canvas
     const QRect ink = inkIn(picture, box);
-    const QString where = QStringLiteral("%1: \"%2\" in %3, ink %4")
-                              .arg(file, text.left(80))
-                              .arg(QStringLiteral("%1,%2 %3x%4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height()))
-                              .arg(QStringLiteral("%1,%2 %3x%4").arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height()));
+    const QString where =
+        QStringLiteral("%1: \"%2\" in %3, ink %4")
+            .arg(file, text.left(80))
+            .arg(QStringLiteral("%1,%2 %3x%4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height()))
+            .arg(QStringLiteral("%1,%2 %3x%4").arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height()));
     QVERIFY2(!ink.isNull(), qPrintable(where));
     QVERIFY2(ink.left() > box.left() && ink.right() < box.right(), qPrintable(where));
     QVERIFY2(ink.top() > box.top() && ink.bottom() < box.bottom(), qPrintable(where));
@@ -87,7 +88,8 @@ void verifyTextInside(const QImage &picture, const FittingLabel *label, const QS
         painter.drawText(QRect(0, 0, free.width(), free.height()), Qt::AlignCenter, text);
     }
     const QRect whole = inkIn(free, free.rect());
-    QVERIFY2(qAbs(ink.width() - whole.width()) <= 2, qPrintable(where + QStringLiteral(", whole %1").arg(whole.width())));
+    QVERIFY2(qAbs(ink.width() - whole.width()) <= 2,
+             qPrintable(where + QStringLiteral(", whole %1").arg(whole.width())));
 }
 
 } // namespace
@@ -101,9 +103,10 @@ void TestLabelTexts::fittingLabelsAreAsBefore_data()
 
     // Made with the program as it was before the texts were fitted (tree 46019a6).
     // [borderless][tower]
-    const QByteArray hashes[2][2] = {
-        {"ef624890c078fb2637a284f640d757bfc4820735", "86419de19cf78a2f032ae1cd319f17fcc1020e43"},
-        {"0febe6592231d4400085654a7ed111383d952350", "1a76849f497787d0a07dccfc0aaf02b37a3011e2"}};
+    const QByteArray hashes[2][2] = {{"ef624890c078fb2637a284f640d757bfc4820735",
+                                      "86419de19cf78a2f032ae1cd319f17fcc1020e43"},
+                                     {"0febe6592231d4400085654a7ed111383d952350",
+                                      "1a76849f497787d0a07dccfc0aaf02b37a3011e2"}};
     for (const bool borderless : {true, false}) {
         for (const bool tower : {false, true}) {
             for (const bool fitting : {true, false}) {
@@ -149,13 +152,18 @@ void TestLabelTexts::longTextsReadInFull_data()
     for (const bool borderless : {true, false}) {
         const char *layout = borderless ? "borderless" : "framed";
         // The largest hexadecimal device number, with three-digit port suffixes.
-        QTest::addRow("%s, hex, 16777215, 255 ports", layout) << borderless << false << 16777214 << 255 << "WKLB" << longCompany;
+        QTest::addRow("%s, hex, 16777215, 255 ports", layout)
+            << borderless << false << 16777214 << 255 << "WKLB" << longCompany;
         // The cut "KLB99999991": a whole-device tower label.
-        QTest::addRow("%s, tower, WKLB99999991", layout) << borderless << true << 99999990 << 255 << "WKLB" << longCompany;
-        QTest::addRow("%s, tower, 99999999, 254 ports", layout) << borderless << true << 99999998 << 254 << "WKLB" << longCompany;
+        QTest::addRow("%s, tower, WKLB99999991", layout)
+            << borderless << true << 99999990 << 255 << "WKLB" << longCompany;
+        QTest::addRow("%s, tower, 99999999, 254 ports", layout)
+            << borderless << true << 99999998 << 254 << "WKLB" << longCompany;
         // A vendor code about as long as still reads at the smallest size.
-        QTest::addRow("%s, tower, long vendor", layout) << borderless << true << 99999998 << 2 << QString(30, 'W') << "N";
-        QTest::addRow("%s, tower, chinese vendor", layout) << borderless << true << 99999998 << 2 << QString::fromUtf8("厂商代码") << longCompany;
+        QTest::addRow("%s, tower, long vendor", layout)
+            << borderless << true << 99999998 << 2 << QString(30, 'W') << "N";
+        QTest::addRow("%s, tower, chinese vendor", layout)
+            << borderless << true << 99999998 << 2 << QString::fromUtf8("厂商代码") << longCompany;
     }
 }
 
@@ -239,20 +247,20 @@ void TestLabelTexts::textsThatDoNotFitAreRefused_data()
 
     const QString company = QStringLiteral("Norvane");
     // With the switch off, the texts the switch would have shrunk.
-    QTest::newRow("off: tower number, borderless") << false << true << true << 255 << "WKLB" << company
-                                                   << QStringList{"WKLB9999999000", "40"};
+    QTest::newRow("off: tower number, borderless")
+        << false << true << true << 255 << "WKLB" << company << QStringList{"WKLB9999999000", "40"};
     QTest::newRow("off: tower number, framed") << false << false << true << 2 << "WKLB" << company
                                                << QStringList{QString::fromUtf8("编号:WKLB999999900001"), "28"};
-    QTest::newRow("off: port number 100, framed") << false << false << false << 100 << "WKLB" << company
-                                                  << QStringList{QString::fromUtf8("“100”"), "180"};
-    QTest::newRow("off: company name, framed") << false << false << false << 2 << "WKLB" << QString(40, 'N')
-                                               << QStringList{QString(40, 'N')};
+    QTest::newRow("off: port number 100, framed")
+        << false << false << false << 100 << "WKLB" << company << QStringList{QString::fromUtf8("“100”"), "180"};
+    QTest::newRow("off: company name, framed")
+        << false << false << false << 2 << "WKLB" << QString(40, 'N') << QStringList{QString(40, 'N')};
     // With it on, texts too long to read even at the smallest size: the longest company name
     // the form takes (32767 characters) and a long vendor code.
-    QTest::newRow("on: longest company name") << true << false << false << 2 << "WKLB" << QString(32767, 'N')
-                                              << QStringList{QString(60, 'N'), "32767", "6"};
-    QTest::newRow("on: vendor of 120 letters") << true << true << true << 2 << QString(120, 'W') << company
-                                               << QStringList{QString(60, 'W'), "132", "6"};
+    QTest::newRow("on: longest company name")
+        << true << false << false << 2 << "WKLB" << QString(32767, 'N') << QStringList{QString(60, 'N'), "32767", "6"};
+    QTest::newRow("on: vendor of 120 letters")
+        << true << true << true << 2 << QString(120, 'W') << company << QStringList{QString(60, 'W'), "132", "6"};
 }
 
 void TestLabelTexts::textsThatDoNotFitAreRefused()

@@ -71,9 +71,9 @@ BatchSettings towerBatch(int start, int devices, int ports)
 void TestSymbolRefusals::widestIsThatOfEveryCode_data()
 {
     QTest::addColumn<BatchSettings>("settings");
-    QTest::addColumn<QString>("stem");   // the prefix: this, then the fill character
+    QTest::addColumn<QString>("stem"); // the prefix: this, then the fill character
     QTest::addColumn<QChar>("fill");
-    QTest::addColumn<int>("version");    // the version whose edge the prefix lengths straddle
+    QTest::addColumn<int>("version"); // the version whose edge the prefix lengths straddle
 
     const QString lower = QStringLiteral("http://x.example/");
     const QString upper = QStringLiteral("HTTP://X.EXAMPLE/");
@@ -91,8 +91,7 @@ void TestSymbolRefusals::widestIsThatOfEveryCode_data()
     BatchSettings device = hexBatch(0x121190, 300, 7, "-", 0x11);
     device.portCodes = false;
     QTest::newRow("hex device codes, version 8") << device << lower << QChar('a') << 8;
-    QTest::newRow("tower codes, 6 to 7 digits, version 4")
-        << towerBatch(999990, 20, 110) << upper << QChar('A') << 4;
+    QTest::newRow("tower codes, 6 to 7 digits, version 4") << towerBatch(999990, 20, 110) << upper << QChar('A') << 4;
     QTest::newRow("tower codes, one label per device, 8 to 9 digits, version 10")
         << towerBatch(99999990, 20, 255) << lower << QChar('a') << 10;
 }
@@ -174,22 +173,26 @@ void TestSymbolRefusals::refusalsNameTheirFigures()
         BatchSettings shortened = settings;
         shortened.urlPrefix = settings.urlPrefix.left(longest);
         const QString fitting = shortened.urlPrefix + code.mid(settings.urlPrefix.size());
-        const QString figures = QStringLiteral("这段代码文本有 %1 字节，这批标签的这种代码文本最多 %2 字节才能放进二维码。"
-                                               "请把 URL 前缀缩短至少 %3 个字符（现在是 %4 个字符，最多 %5 个字符）。")
-                                    .arg(code.toUtf8().size())
-                                    .arg(fitting.toUtf8().size())
-                                    .arg(settings.urlPrefix.size() - longest)
-                                    .arg(settings.urlPrefix.size())
-                                    .arg(longest);
+        const QString figures =
+            QStringLiteral("这段代码文本有 %1 字节，这批标签的这种代码文本最多 %2 字节才能放进二维码。"
+                           "请把 URL 前缀缩短至少 %3 个字符（现在是 %4 个字符，最多 %5 个字符）。")
+                .arg(code.toUtf8().size())
+                .arg(fitting.toUtf8().size())
+                .arg(settings.urlPrefix.size() - longest)
+                .arg(settings.urlPrefix.size())
+                .arg(longest);
         QVERIFY2(refusal.endsWith(figures), qPrintable(refusal.right(300)));
     } else {
         const int modules = widest.width;
         QCOMPARE(modules, 141);
-        QVERIFY2(refusal.contains(QStringLiteral("版本 31 的二维码（141 × 141 个模块）")), qPrintable(refusal.left(300)));
-        QVERIFY2(refusal.contains(QStringLiteral("每个模块只有 1 × 1 像素，至少要 2 × 2 像素")), qPrintable(refusal.left(300)));
-        const QString figures = QStringLiteral("要让模块至少有 2 × 2 像素，这批标签的 URL 前缀最长 %1 个字符（现在是 %2 个字符）。")
-                                    .arg(longest)
-                                    .arg(settings.urlPrefix.size());
+        QVERIFY2(refusal.contains(QStringLiteral("版本 31 的二维码（141 × 141 个模块）")),
+                 qPrintable(refusal.left(300)));
+        QVERIFY2(refusal.contains(QStringLiteral("每个模块只有 1 × 1 像素，至少要 2 × 2 像素")),
+                 qPrintable(refusal.left(300)));
+        const QString figures =
+            QStringLiteral("要让模块至少有 2 × 2 像素，这批标签的 URL 前缀最长 %1 个字符（现在是 %2 个字符）。")
+                .arg(longest)
+                .arg(settings.urlPrefix.size());
         QVERIFY2(refusal.endsWith(figures), qPrintable(refusal.right(300)));
     }
     // With the longest prefix named, the refusal goes.
@@ -258,8 +261,10 @@ void TestSymbolRefusals::refusalsFollowTheLevel()
                                        : QStringLiteral("需要纠错等级 %1、版本 31 的二维码").arg(letter)),
              qPrintable(refusal.left(200)));
     QVERIFY2(refusal.contains(widestOfEveryCode(settings).code), qPrintable(refusal.right(300)));
-    QVERIFY2(refusal.contains(capacity ? QStringLiteral("最多 %1 个字符）。").arg(longest)
-                                       : QStringLiteral("URL 前缀最长 %1 个字符（现在是 %2 个字符）。").arg(longest).arg(longest + 1)),
+    QVERIFY2(refusal.contains(
+                 capacity
+                     ? QStringLiteral("最多 %1 个字符）。").arg(longest)
+                     : QStringLiteral("URL 前缀最长 %1 个字符（现在是 %2 个字符）。").arg(longest).arg(longest + 1)),
              qPrintable(refusal.right(300)));
 
     ErrorCorrection expected = settings.errorCorrection;
@@ -275,9 +280,10 @@ void TestSymbolRefusals::refusalsFollowTheLevel()
         QCOMPARE(settings.errorCorrection, ErrorCorrection::L);
         QVERIFY2(!refusal.contains(QStringLiteral("降为")), qPrintable(refusal.right(200)));
     } else {
-        const QString advice = QStringLiteral("或者把纠错等级降为 %1（约 %2% 的二维码损坏仍可读出），URL 前缀就不必缩短。")
-                                   .arg(errorCorrectionLetter(expected))
-                                   .arg(errorCorrectionPercent(expected));
+        const QString advice =
+            QStringLiteral("或者把纠错等级降为 %1（约 %2% 的二维码损坏仍可读出），URL 前缀就不必缩短。")
+                .arg(errorCorrectionLetter(expected))
+                .arg(errorCorrectionPercent(expected));
         QVERIFY2(refusal.endsWith(advice), qPrintable(refusal.right(200)));
         BatchSettings atAdvised = settings;
         atAdvised.errorCorrection = expected;

@@ -54,11 +54,14 @@ struct Form
 QStringList cliArguments(const Form &f)
 {
     const BatchSettings &s = f.s;
-    QStringList a{QStringLiteral("--url"), s.urlPrefix, QStringLiteral("--start"), QString::number(s.startNumber),
-                  QStringLiteral("--devices"), QString::number(s.deviceCount), QStringLiteral("--ports"),
-                  QString::number(s.portCount), QStringLiteral("--id-byte"), QString::number(s.idByte),
-                  QStringLiteral("--separator"), s.separator, QStringLiteral("--vendor"), s.vendorCode,
-                  QStringLiteral("--company"), f.company};
+    QStringList a{QStringLiteral("--url"),       s.urlPrefix,
+                  QStringLiteral("--start"),     QString::number(s.startNumber),
+                  QStringLiteral("--devices"),   QString::number(s.deviceCount),
+                  QStringLiteral("--ports"),     QString::number(s.portCount),
+                  QStringLiteral("--id-byte"),   QString::number(s.idByte),
+                  QStringLiteral("--separator"), s.separator,
+                  QStringLiteral("--vendor"),    s.vendorCode,
+                  QStringLiteral("--company"),   f.company};
     if (s.tower)
         a << QStringLiteral("--tower");
     if (!s.decimalPart)
@@ -106,7 +109,8 @@ void fillWindow(WindowDriver &d, const Form &f)
         d.chooseNumberFont(QFont(parts.at(0), parts.value(1, QStringLiteral("12")).toInt()));
     }
     // The level is the menu's: 设置 → 纠错等级.
-    QAction *level = d.window.findChild<QAction *>(QStringLiteral("action_ecc_") + errorCorrectionLetter(s.errorCorrection));
+    QAction *level =
+        d.window.findChild<QAction *>(QStringLiteral("action_ecc_") + errorCorrectionLetter(s.errorCorrection));
     QVERIFY(level);
     level->trigger();
 }
@@ -128,7 +132,8 @@ QProcessEnvironment headless()
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    env.insert(QStringLiteral("ZENTAVO_REGISTRY"), registries.filePath(QStringLiteral("registry-%1.sqlite").arg(++runs)));
+    env.insert(QStringLiteral("ZENTAVO_REGISTRY"),
+               registries.filePath(QStringLiteral("registry-%1.sqlite").arg(++runs)));
     return env;
 }
 
@@ -228,14 +233,15 @@ QList<QStringList> parseCsv(const QByteArray &bytes, bool &wellFormed)
     return rows;
 }
 
-const QStringList manifestHeader{QStringLiteral("code"),   QStringLiteral("number"), QStringLiteral("port"),
-                                 QStringLiteral("path"),   QStringLiteral("size"),   QStringLiteral("sha256"),
+const QStringList manifestHeader{QStringLiteral("code"),      QStringLiteral("number"), QStringLiteral("port"),
+                                 QStringLiteral("path"),      QStringLiteral("size"),   QStringLiteral("sha256"),
                                  QStringLiteral("read_back"), QStringLiteral("ecc")};
 
 // Checks every row of the manifest at `manifestPath` against the file it names below `out`, and
 // that every picture below `out` has its row, each of the error-correction `level`. Returns the
 // rows without the header.
-QList<QStringList> checkManifest(const QString &manifestPath, const QString &out, const QString &level = QStringLiteral("L"))
+QList<QStringList> checkManifest(const QString &manifestPath, const QString &out,
+                                 const QString &level = QStringLiteral("L"))
 {
     bool wellFormed = false;
     QList<QStringList> rows = parseCsv(fileBytes(manifestPath), wellFormed);
@@ -251,7 +257,8 @@ QList<QStringList> checkManifest(const QString &manifestPath, const QString &out
             const QByteArray bytes = fileBytes(path);
             QVERIFY2(!bytes.isEmpty(), qPrintable(path));
             QCOMPARE(row.at(4), QString::number(bytes.size()));
-            QCOMPARE(row.at(5), QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()));
+            QCOMPARE(row.at(5),
+                     QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()));
             QVERIFY(row.at(3).startsWith(QStringLiteral("二维码/") + row.at(1).left(8)));
             named << row.at(3);
         }
@@ -302,14 +309,32 @@ void TestBatchCommand::sameFilesAsTheWindow_data()
     };
     row("hex, borderless", 2, [](Form &) {});
     row("hex, framed", 2, [](Form &f) { f.borderless = false; });
-    row("tower, borderless", 2, [](Form &f) { f.s.tower = true; f.s.portCount = 4; });
-    row("tower, framed", 2, [](Form &f) { f.s.tower = true; f.s.portCount = 4; f.s.vendorCode = QStringLiteral("QMTR"); f.borderless = false; });
-    row("tower, 255 ports, framed", 3, [](Form &f) { f.s.tower = true; f.s.portCount = 255; f.borderless = false; });
+    row("tower, borderless", 2, [](Form &f) {
+        f.s.tower = true;
+        f.s.portCount = 4;
+    });
+    row("tower, framed", 2, [](Form &f) {
+        f.s.tower = true;
+        f.s.portCount = 4;
+        f.s.vendorCode = QStringLiteral("QMTR");
+        f.borderless = false;
+    });
+    row("tower, 255 ports, framed", 3, [](Form &f) {
+        f.s.tower = true;
+        f.s.portCount = 255;
+        f.borderless = false;
+    });
     row("hex, no decimal part", 2, [](Form &f) { f.s.decimalPart = false; });
     row("hex device codes, borderless", 3, [](Form &f) { f.s.portCodes = false; });
-    row("hex device codes, framed", 3, [](Form &f) { f.s.portCodes = false; f.borderless = false; });
+    row("hex device codes, framed", 3, [](Form &f) {
+        f.s.portCodes = false;
+        f.borderless = false;
+    });
     row("hex, no FF line", 2, [](Form &f) { f.s.ffLine = false; });
-    row("hex, no FF tail, framed", 2, [](Form &f) { f.s.ffTail = false; f.borderless = false; });
+    row("hex, no FF tail, framed", 2, [](Form &f) {
+        f.s.ffTail = false;
+        f.borderless = false;
+    });
     row("hex, no FF tail, borderless", 2, [](Form &f) { f.s.ffTail = false; });
     row("start, id byte, separator, URL", 2, [](Form &f) {
         f.s.startNumber = 99;
@@ -317,14 +342,31 @@ void TestBatchCommand::sameFilesAsTheWindow_data()
         f.s.separator = QStringLiteral(":");
         f.s.urlPrefix = QStringLiteral("https://example.org/a,b?c=\"d\"&e=");
     });
-    row("company, framed", 1, [](Form &f) { f.company = QStringLiteral("Acme 充电"); f.borderless = false; });
+    row("company, framed", 1, [](Form &f) {
+        f.company = QStringLiteral("Acme 充电");
+        f.borderless = false;
+    });
     row("number font, borderless", 1, [](Form &f) { f.font = QStringLiteral("Liberation Serif,30"); });
-    row("number font, framed", 1, [](Form &f) { f.font = QStringLiteral("Liberation Serif,22"); f.borderless = false; });
-    row("number not scaled, framed", 1, [](Form &f) { f.autoSize = false; f.borderless = false; });
+    row("number font, framed", 1, [](Form &f) {
+        f.font = QStringLiteral("Liberation Serif,22");
+        f.borderless = false;
+    });
+    row("number not scaled, framed", 1, [](Form &f) {
+        f.autoSize = false;
+        f.borderless = false;
+    });
     row("no pictures", 5, [](Form &f) { f.pictures = false; });
-    row("level M, hex, framed", 2, [](Form &f) { f.s.errorCorrection = ErrorCorrection::M; f.borderless = false; });
+    row("level M, hex, framed", 2, [](Form &f) {
+        f.s.errorCorrection = ErrorCorrection::M;
+        f.borderless = false;
+    });
     row("level Q, hex, borderless", 2, [](Form &f) { f.s.errorCorrection = ErrorCorrection::Q; });
-    row("level H, tower, framed", 2, [](Form &f) { f.s.tower = true; f.s.portCount = 4; f.s.errorCorrection = ErrorCorrection::H; f.borderless = false; });
+    row("level H, tower, framed", 2, [](Form &f) {
+        f.s.tower = true;
+        f.s.portCount = 4;
+        f.s.errorCorrection = ErrorCorrection::H;
+        f.borderless = false;
+    });
     // Past the size the command line keeps: the list is streamed into its file.
     row("no pictures, streamed list", 12000, [](Form &f) { f.pictures = false; });
 }
@@ -338,7 +380,8 @@ void TestBatchCommand::sameFilesAsTheWindow()
     const QString cliList = work.filePath(QStringLiteral("cli.txt"));
     const QString windowList = work.filePath(QStringLiteral("window.txt"));
 
-    const Run run = runBatch(cliArguments(form) << QStringLiteral("--out") << out << QStringLiteral("--list") << cliList);
+    const Run run =
+        runBatch(cliArguments(form) << QStringLiteral("--out") << out << QStringLiteral("--list") << cliList);
     QVERIFY2(run.status == 0, run.err.constData());
 
     WindowDriver d;
@@ -375,13 +418,15 @@ void TestBatchCommand::exitStatuses_data()
     range.startNumber = 16777215;
     range.deviceCount = 2;
     QTest::newRow("refused: hex numbers beyond 16777215")
-        << QStringList{QStringLiteral("--start"), QStringLiteral("16777215"), QStringLiteral("--devices"), QStringLiteral("2")}
+        << QStringList{QStringLiteral("--start"), QStringLiteral("16777215"), QStringLiteral("--devices"),
+                       QStringLiteral("2")}
         << 3 << refusal(range);
     BatchSettings vendor = Form::defaults();
     vendor.tower = true;
     vendor.vendorCode = QStringLiteral("A/B");
     QTest::newRow("refused: a number that cannot name a folder")
-        << QStringList{QStringLiteral("--tower"), QStringLiteral("--vendor"), QStringLiteral("A/B")} << 3 << refusal(vendor);
+        << QStringList{QStringLiteral("--tower"), QStringLiteral("--vendor"), QStringLiteral("A/B")} << 3
+        << refusal(vendor);
     BatchSettings longUrl = Form::defaults();
     longUrl.urlPrefix = QString(3000, QLatin1Char('u'));
     QTest::newRow("refused: a code no QR symbol holds")
@@ -399,21 +444,23 @@ void TestBatchCommand::exitStatuses_data()
         << QStringList{QStringLiteral("--manifest"), QStringLiteral("@blocked@/m.csv")} << 3
         << QStringLiteral("@blocked@/m.csv");
 
-    QTest::newRow("bad: ports beyond the form's range") << QStringList{QStringLiteral("--ports"), QStringLiteral("256")} << 2
-                                                         << QStringLiteral("--ports must be a whole number from 0 to 255");
+    QTest::newRow("bad: ports beyond the form's range")
+        << QStringList{QStringLiteral("--ports"), QStringLiteral("256")} << 2
+        << QStringLiteral("--ports must be a whole number from 0 to 255");
     QTest::newRow("bad: negative start") << QStringList{QStringLiteral("--start"), QStringLiteral("-1")} << 2
                                          << QStringLiteral("--start must be a whole number from 0 to 99999999");
-    QTest::newRow("bad: devices not a number") << QStringList{QStringLiteral("--devices"), QStringLiteral("ten")} << 2
-                                               << QStringLiteral("\"ten\"");
-    QTest::newRow("bad: id byte too large") << QStringList{QStringLiteral("--id-byte"), QStringLiteral("300")} << 2
-                                            << QStringLiteral("--id-byte");
+    QTest::newRow("bad: devices not a number")
+        << QStringList{QStringLiteral("--devices"), QStringLiteral("ten")} << 2 << QStringLiteral("\"ten\"");
+    QTest::newRow("bad: id byte too large")
+        << QStringList{QStringLiteral("--id-byte"), QStringLiteral("300")} << 2 << QStringLiteral("--id-byte");
     QTest::newRow("bad: unknown option") << QStringList{QStringLiteral("--colour")} << 2 << QStringLiteral("colour");
     QTest::newRow("bad: value missing") << QStringList{QStringLiteral("--devices")} << 2 << QStringLiteral("devices");
     QTest::newRow("bad: unknown command") << QStringList{QStringLiteral("print")} << 2 << QStringLiteral("print");
-    QTest::newRow("bad: a stray argument") << QStringList{QStringLiteral("run"), QStringLiteral("extra")} << 2
-                                           << QStringLiteral("extra");
-    QTest::newRow("bad: no such font") << QStringList{QStringLiteral("--number-font"), QStringLiteral("No Such Face,20")} << 2
-                                       << QStringLiteral("No Such Face");
+    QTest::newRow("bad: a stray argument")
+        << QStringList{QStringLiteral("run"), QStringLiteral("extra")} << 2 << QStringLiteral("extra");
+    QTest::newRow("bad: no such font") << QStringList{QStringLiteral("--number-font"),
+                                                      QStringLiteral("No Such Face,20")}
+                                       << 2 << QStringLiteral("No Such Face");
     // A size no label holds is refused at once, before a fitting could start from it.
     QTest::newRow("bad: a font of 50000 points")
         << QStringList{QStringLiteral("--number-font"), QStringLiteral("Liberation Sans,50000")} << 2
@@ -421,8 +468,9 @@ void TestBatchCommand::exitStatuses_data()
     QTest::newRow("bad: a font of 90000 pixels")
         << QStringList{QStringLiteral("--number-font"), QStringLiteral("Liberation Sans,-1,90000,5,50,0,0,0,0,0")} << 2
         << QStringLiteral("67500 points is not a label size");
-    QTest::newRow("bad: a font of 3 points") << QStringList{QStringLiteral("--number-font"), QStringLiteral("Liberation Sans,3")}
-                                             << 2 << QStringLiteral("3 points is not a label size");
+    QTest::newRow("bad: a font of 3 points")
+        << QStringList{QStringLiteral("--number-font"), QStringLiteral("Liberation Sans,3")} << 2
+        << QStringLiteral("3 points is not a label size");
     QTest::newRow("bad: no such level") << QStringList{QStringLiteral("--ecc"), QStringLiteral("X")} << 2
                                         << QStringLiteral("--ecc must be L, M, Q or H, not \"X\"");
     QTest::newRow("bad: a level of two letters") << QStringList{QStringLiteral("--ecc"), QStringLiteral("LM")} << 2
@@ -434,10 +482,12 @@ void TestBatchCommand::exitStatuses_data()
     QTest::newRow("refused: a code no symbol at H holds")
         << QStringList{QStringLiteral("--url"), atH.urlPrefix, QStringLiteral("--ecc"), QStringLiteral("H")} << 3
         << refusal(atH);
-    QTest::newRow("done: level q in lower case") << QStringList{QStringLiteral("--ecc"), QStringLiteral("q")} << 0 << QString();
+    QTest::newRow("done: level q in lower case")
+        << QStringList{QStringLiteral("--ecc"), QStringLiteral("q")} << 0 << QString();
     QTest::newRow("done: the form's defaults") << QStringList{} << 0 << QString();
-    QTest::newRow("done: run named") << QStringList{QStringLiteral("run"), QStringLiteral("--devices"), QStringLiteral("2")} << 0
-                                     << QString();
+    QTest::newRow("done: run named") << QStringList{QStringLiteral("run"), QStringLiteral("--devices"),
+                                                    QStringLiteral("2")}
+                                     << 0 << QString();
 }
 
 void TestBatchCommand::exitStatuses()
@@ -536,7 +586,8 @@ void TestBatchCommand::spoiledPictureIsCaughtByTheReadBack()
     if (!spoiler.waitForReadyRead(20000)) {
         spoiler.waitForFinished(5000);
         if (spoiler.exitCode() == 3)
-            QSKIP(qPrintable(QStringLiteral("fanotify is not available here: ") + QString::fromLocal8Bit(spoiler.readAllStandardError())));
+            QSKIP(qPrintable(QStringLiteral("fanotify is not available here: ")
+                             + QString::fromLocal8Bit(spoiler.readAllStandardError())));
         QFAIL("the spoiler did not start");
     }
     QCOMPARE(spoiler.readLine().trimmed(), QByteArray("ready"));
@@ -639,10 +690,12 @@ void TestBatchCommand::manifestMatchesTheFiles()
         QCOMPARE(row.at(6), QStringLiteral("yes"));
     }
     // The port labels print their port, the device's FF label 0.
-    QCOMPARE(rows.at(0).mid(1, 3), QStringList({QStringLiteral("1300000101"), QStringLiteral("1"),
-                                                QStringLiteral("二维码/13000001/1300000101.jpg")}));
-    QCOMPARE(rows.at(4).mid(1, 3), QStringList({QStringLiteral("13000001ff"), QStringLiteral("0"),
-                                                QStringLiteral("二维码/13000001/13000001.jpg")}));
+    QCOMPARE(rows.at(0).mid(1, 3),
+             QStringList({QStringLiteral("1300000101"), QStringLiteral("1"),
+                          QStringLiteral("二维码/13000001/1300000101.jpg")}));
+    QCOMPARE(rows.at(4).mid(1, 3),
+             QStringList(
+                 {QStringLiteral("13000001ff"), QStringLiteral("0"), QStringLiteral("二维码/13000001/13000001.jpg")}));
 }
 
 void TestBatchCommand::everyLabelHasTheLevel_data()
@@ -664,8 +717,11 @@ void TestBatchCommand::everyLabelHasTheLevel()
     QTemporaryDir work;
     const QString out = work.filePath(QStringLiteral("out"));
     const QString manifest = work.filePath(QStringLiteral("manifest.csv"));
-    QStringList arguments{QStringLiteral("--devices"), QStringLiteral("2"), QStringLiteral("--ports"), QStringLiteral("3"),
-                          QStringLiteral("--ecc"), level, QStringLiteral("--out"), out, QStringLiteral("--manifest"), manifest};
+    QStringList arguments{QStringLiteral("--devices"),  QStringLiteral("2"),
+                          QStringLiteral("--ports"),    QStringLiteral("3"),
+                          QStringLiteral("--ecc"),      level,
+                          QStringLiteral("--out"),      out,
+                          QStringLiteral("--manifest"), manifest};
     if (framed)
         arguments << QStringLiteral("--framed");
     const Run run = runBatch(arguments);
@@ -764,10 +820,11 @@ void TestBatchCommand::helpAndVersion()
     const QString text = QString::fromLocal8Bit(help.out);
     QVERIFY2(text.contains(QStringLiteral("--version")) && text.contains(QStringLiteral("--help")), qPrintable(text));
     if (name == QLatin1String("zentavo-batch")) {
-        for (const char *option : {"--url", "--start", "--devices", "--ports", "--id-byte", "--separator", "--tower",
-                                   "--vendor", "--no-decimal", "--no-port-codes", "--no-ff-line", "--no-ff-tail",
-                                   "--framed", "--no-pictures", "--company", "--number-font", "--no-auto-size", "--out",
-                                   "--list", "--manifest", "--quiet", "Exit status"})
+        for (const char *option :
+             {"--url",    "--start",       "--devices",    "--ports",         "--id-byte",      "--separator",
+              "--tower",  "--vendor",      "--no-decimal", "--no-port-codes", "--no-ff-line",   "--no-ff-tail",
+              "--framed", "--no-pictures", "--company",    "--number-font",   "--no-auto-size", "--out",
+              "--list",   "--manifest",    "--quiet",      "Exit status"})
             QVERIFY2(text.contains(QLatin1String(option)), option);
     }
 }

@@ -110,7 +110,8 @@ void TestCommandLanguage::englishLocaleSaysEverythingInEnglish()
     QStringList arguments = {QStringLiteral("--no-registry"), QStringLiteral("--out"), out};
     int interrupt = -1;
     if (what == QLatin1String("refused")) {
-        arguments << QStringLiteral("--start") << QStringLiteral("99999999") << QStringLiteral("--devices") << QStringLiteral("5");
+        arguments << QStringLiteral("--start") << QStringLiteral("99999999") << QStringLiteral("--devices")
+                  << QStringLiteral("5");
     } else if (what == QLatin1String("unwritable")) {
         // A regular file where the picture folder must go.
         QVERIFY(QDir().mkpath(out));
@@ -133,10 +134,12 @@ void TestCommandLanguage::englishLocaleSaysEverythingInEnglish()
     QCOMPARE(r.status, status);
     const QString said = what == QLatin1String("help") ? r.out : r.err;
     QVERIFY2(!said.trimmed().isEmpty(), qPrintable(r.out + r.err));
-    QVERIFY2(nonAsciiLines(said, {out, home.path()}).isEmpty(), qPrintable(nonAsciiLines(said, {out, home.path()}).join('\n')));
+    QVERIFY2(nonAsciiLines(said, {out, home.path()}).isEmpty(),
+             qPrintable(nonAsciiLines(said, {out, home.path()}).join('\n')));
     if (what == QLatin1String("help")) {
         // The printing options' part too.
-        QVERIFY2(r.out.contains(QStringLiteral("--label-size WxH")) && r.out.contains(QStringLiteral("mm")), qPrintable(r.out));
+        QVERIFY2(r.out.contains(QStringLiteral("--label-size WxH")) && r.out.contains(QStringLiteral("mm")),
+                 qPrintable(r.out));
         QCOMPARE(r.err, QString());
     }
 }
@@ -144,9 +147,10 @@ void TestCommandLanguage::englishLocaleSaysEverythingInEnglish()
 void TestCommandLanguage::chineseLocaleKeepsChineseRefusals()
 {
     QTemporaryDir home;
-    const Run r = run({QStringLiteral("--no-registry"), QStringLiteral("--out"), home.filePath(QStringLiteral("out")),
-                       QStringLiteral("--start"), QStringLiteral("99999999"), QStringLiteral("--devices"), QStringLiteral("5")},
-                      environment(QStringLiteral("zh_CN.UTF-8"), home.path()));
+    const Run r =
+        run({QStringLiteral("--no-registry"), QStringLiteral("--out"), home.filePath(QStringLiteral("out")),
+             QStringLiteral("--start"), QStringLiteral("99999999"), QStringLiteral("--devices"), QStringLiteral("5")},
+            environment(QStringLiteral("zh_CN.UTF-8"), home.path()));
     QCOMPARE(r.status, 3);
     QVERIFY2(r.err.contains(QRegularExpression(QStringLiteral("[\\x{4e00}-\\x{9fff}]"))), qPrintable(r.err));
 }

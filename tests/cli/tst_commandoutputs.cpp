@@ -60,7 +60,8 @@ QMap<QString, QByteArray> hashes(const QString &folder)
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        found.insert(QDir(folder).relativeFilePath(path), QCryptographicHash::hash(fileBytes(path), QCryptographicHash::Sha256));
+        found.insert(QDir(folder).relativeFilePath(path),
+                     QCryptographicHash::hash(fileBytes(path), QCryptographicHash::Sha256));
     }
     return found;
 }
@@ -106,16 +107,16 @@ void TestCommandOutputs::refusedBeforeAnything_data()
         << QStringList{"--list", "x.txt", "--manifest", "x.txt"} << QString::fromUtf8("是同一个文件");
     QTest::newRow("PDF at the list") << QStringList{"--list", "a.txt", "--pdf", "./sub/../a.txt"}
                                      << QString::fromUtf8("是同一个文件");
-    QTest::newRow("list and PDF to standard output") << QStringList{"--list", "-", "--pdf", "-"}
-                                                     << QString::fromUtf8("标准输出");
+    QTest::newRow("list and PDF to standard output")
+        << QStringList{"--list", "-", "--pdf", "-"} << QString::fromUtf8("标准输出");
     QTest::newRow("manifest at one of the batch's pictures")
         << QStringList{"--manifest", "out/二维码/13000001/1300000101.jpg", "--reissue", "again"}
         << QString::fromUtf8("一张图片");
-    QTest::newRow("PDF at one of the batch's pictures") << QStringList{"--pdf", "out/二维码/13000002/13000002.jpg"}
-                                                        << QString::fromUtf8("一张图片");
+    QTest::newRow("PDF at one of the batch's pictures")
+        << QStringList{"--pdf", "out/二维码/13000002/13000002.jpg"} << QString::fromUtf8("一张图片");
     QTest::newRow("list at the record") << QStringList{"--list", "REGISTRY"} << QString::fromUtf8("登记册");
-    QTest::newRow("printer that is not there") << QStringList{"--print", "zentavo-no-such-printer"}
-                                               << QStringLiteral("zentavo-no-such-printer");
+    QTest::newRow("printer that is not there")
+        << QStringList{"--print", "zentavo-no-such-printer"} << QStringLiteral("zentavo-no-such-printer");
 }
 
 void TestCommandOutputs::refusedBeforeAnything()
@@ -162,9 +163,9 @@ void TestCommandOutputs::readmeExampleMakesItsFolders()
     QVERIFY(QFileInfo(work.filePath(QStringLiteral("labels/manifest.csv"))).isFile());
     QCOMPARE(hashes(work.filePath(QString::fromUtf8("labels/二维码"))).size(), 4);
     // A folder elsewhere that is not there is not made: the list is refused when opened.
-    const Run elsewhere = zentavoBatch({"--no-registry", "--devices", "2", "--out", "labels2", "--list",
-                                        "missing/list.txt", "--quiet"},
-                                       work.path());
+    const Run elsewhere =
+        zentavoBatch({"--no-registry", "--devices", "2", "--out", "labels2", "--list", "missing/list.txt", "--quiet"},
+                     work.path());
     QCOMPARE(elsewhere.status, 3);
     QVERIFY(!QFileInfo::exists(work.filePath(QStringLiteral("missing"))));
     QVERIFY(!QFileInfo::exists(work.filePath(QStringLiteral("labels2"))));
@@ -207,7 +208,8 @@ void TestCommandOutputs::earlierPicturesAreNotReplacedSilently()
     if (status == 3) {
         // Said with how many and where; nothing written, nothing recorded.
         QVERIFY2(run.err.contains(QString::fromUtf8("已有这个批次要写的 4 张图片")), qPrintable(run.err));
-        QVERIFY2(run.err.contains(QFileInfo(work.filePath(QStringLiteral("out"))).canonicalFilePath()), qPrintable(run.err));
+        QVERIFY2(run.err.contains(QFileInfo(work.filePath(QStringLiteral("out"))).canonicalFilePath()),
+                 qPrintable(run.err));
         QVERIFY2(run.err.contains(QStringLiteral("--replace")), qPrintable(run.err));
         QCOMPARE(hashes(work.filePath(QStringLiteral("out"))), before);
         QCOMPARE(records(registry).size(), recordsBefore);
@@ -234,10 +236,17 @@ void TestCommandOutputs::signalStopsThePhaseInHand()
     QString ready; // a file whose coming shows the phase has begun
     if (phase == QLatin1String("pdf")) {
         // The list is made before the PDF: once it is there, the PDF is being drawn.
-        arguments << "--no-pictures" << "--list" << "list.txt" << "--pdf" << "labels.pdf";
+        arguments << "--no-pictures"
+                  << "--list"
+                  << "list.txt"
+                  << "--pdf"
+                  << "labels.pdf";
         ready = work.filePath(QStringLiteral("list.txt"));
     } else {
-        arguments << "--framed" << "--number-font" << "Liberation Sans,200" << "--company"
+        arguments << "--framed"
+                  << "--number-font"
+                  << "Liberation Sans,200"
+                  << "--company"
                   << "Voltbay Charging Networks International Ltd";
         ready = work.filePath(QString::fromUtf8("out/二维码/13000003"));
     }
@@ -276,7 +285,8 @@ void TestCommandOutputs::signalStopsThePhaseInHand()
         // Cancelled after the devices really made: the last folder of pictures is the last
         // device the record counts as issued, and nothing beyond it was written.
         QCOMPARE(record.outcome, RecordOutcome::Cancelled);
-        QStringList folders = QDir(work.filePath(QString::fromUtf8("out/二维码"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QStringList folders =
+            QDir(work.filePath(QString::fromUtf8("out/二维码"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         QVERIFY(!folders.isEmpty());
         std::sort(folders.begin(), folders.end());
         QCOMPARE(record.lastDevice, folders.last().toLongLong());

@@ -76,8 +76,9 @@ void TestCommandPrint::pdfOfTheBatch()
         read << zbar.first();
     }
     // The batch's order: each device's port label, then its FF label.
-    QCOMPARE(read, (QStringList{"http://p.example/415dc605/00", "http://p.example/415dc605/ff",
-                                "http://p.example/425dc605/00", "http://p.example/425dc605/ff"}));
+    QCOMPARE(read,
+             (QStringList{"http://p.example/415dc605/00", "http://p.example/415dc605/ff",
+                          "http://p.example/425dc605/00", "http://p.example/425dc605/ff"}));
 }
 
 // "-" is standard output for --pdf as for --list: the PDF goes there, no file named "-".
@@ -89,8 +90,9 @@ void TestCommandPrint::pdfToStandardOutput()
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(dir.path());
-    process.start(QStringLiteral(ZENTAVO_BATCH_PATH), {"--no-registry", "--devices", "2", "--ports", "1", "--url",
-                                                       "http://p.example/", "--out", "out", "--pdf", "-", "--quiet"});
+    process.start(QStringLiteral(ZENTAVO_BATCH_PATH),
+                  {"--no-registry", "--devices", "2", "--ports", "1", "--url", "http://p.example/", "--out", "out",
+                   "--pdf", "-", "--quiet"});
     QVERIFY(process.waitForFinished(120000));
     const QByteArray pdfBytes = process.readAllStandardOutput();
     QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
@@ -110,8 +112,9 @@ void TestCommandPrint::pdfToStandardOutput()
     QStringList read;
     for (const QImage &page : pages)
         read << zbarRead(page).value(0);
-    QCOMPARE(read, (QStringList{"http://p.example/415dc605/00", "http://p.example/415dc605/ff",
-                                "http://p.example/425dc605/00", "http://p.example/425dc605/ff"}));
+    QCOMPARE(read,
+             (QStringList{"http://p.example/415dc605/00", "http://p.example/415dc605/ff",
+                          "http://p.example/425dc605/00", "http://p.example/425dc605/ff"}));
 }
 
 void TestCommandPrint::refusedBeforeTheFirstPicture_data()

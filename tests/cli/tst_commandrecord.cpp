@@ -147,8 +147,9 @@ void TestCommandRecord::historyAndCheck()
     const QString registry = dir.filePath(QStringLiteral("registry.sqlite"));
     const QStringList batch{"--registry", registry, "--devices", "3", "--ports", "1", "--quiet"};
     QCOMPARE(zentavoBatch(batch + QStringList{"--out", dir.filePath("a"), "--url", "http://a.example/,x"}).status, 0);
-    QCOMPARE(zentavoBatch(batch + QStringList{"--out", dir.filePath("b"), "--no-pictures", "--list",
-                                              dir.filePath("list.txt"), "--start", "500"})
+    QCOMPARE(zentavoBatch(batch
+                          + QStringList{"--out", dir.filePath("b"), "--no-pictures", "--list", dir.filePath("list.txt"),
+                                        "--start", "500"})
                  .status,
              0);
 
@@ -211,8 +212,14 @@ void TestCommandRecord::closedStandardOutput()
     QFETCH(bool, stopsEarly);
     QTemporaryDir dir;
     const QString registry = dir.filePath(QStringLiteral("registry.sqlite"));
-    QStringList arguments{QStringLiteral(ZENTAVO_BATCH_PATH), "--registry", registry, "--out", dir.filePath("out"),
-                          "--quiet", "--list", "-"};
+    QStringList arguments{QStringLiteral(ZENTAVO_BATCH_PATH),
+                          "--registry",
+                          registry,
+                          "--out",
+                          dir.filePath("out"),
+                          "--quiet",
+                          "--list",
+                          "-"};
     arguments << batch;
     QStringList quoted;
     for (const QString &argument : arguments)
@@ -224,7 +231,8 @@ void TestCommandRecord::closedStandardOutput()
     shell.setProcessEnvironment(env);
     shell.setWorkingDirectory(dir.path());
     shell.start(QStringLiteral("bash"),
-                {QStringLiteral("-c"), quoted.join(QLatin1Char(' '))
+                {QStringLiteral("-c"),
+                 quoted.join(QLatin1Char(' '))
                      + QStringLiteral(" 2>err.txt | head -1 >first.txt; echo ${PIPESTATUS[0]}")});
     QVERIFY(shell.waitForFinished(120000));
     QCOMPARE(QString::fromUtf8(shell.readAllStandardOutput()).trimmed(), QStringLiteral("1"));

@@ -62,13 +62,20 @@ Written writeOutput(const QString &output, const QString &target, const QString 
     }
     QStringList arguments{"--no-registry", "--ports", "1", "--url", "http://p.example/", "--out", pictures, "--quiet"};
     if (output == QLatin1String("list"))
-        arguments << "--devices" << "2" << "--list" << target;
+        arguments << "--devices"
+                  << "2"
+                  << "--list" << target;
     else if (output == QLatin1String("streamed list"))
-        arguments << "--no-pictures" << "--devices" << QString::number(kStreamedDevices) << "--list" << target;
+        arguments << "--no-pictures"
+                  << "--devices" << QString::number(kStreamedDevices) << "--list" << target;
     else if (output == QLatin1String("manifest"))
-        arguments << "--devices" << "2" << "--manifest" << target;
+        arguments << "--devices"
+                  << "2"
+                  << "--manifest" << target;
     else
-        arguments << "--devices" << "2" << "--pdf" << target;
+        arguments << "--devices"
+                  << "2"
+                  << "--pdf" << target;
     return runBatch(arguments);
 }
 
@@ -94,8 +101,8 @@ QStringList snapshot(const QString &folder)
     while (it.hasNext()) {
         const QString path = it.next();
         QString entry = QDir(folder).relativeFilePath(path) + QLatin1Char(' ')
-                        + QString::number(specialfiles::fileType(path), 8) + QLatin1Char(' ')
-                        + QString::number(specialfiles::deviceNumbers(path));
+            + QString::number(specialfiles::fileType(path), 8) + QLatin1Char(' ')
+            + QString::number(specialfiles::deviceNumbers(path));
         if (specialfiles::fileType(path) == S_IFREG)
             entry += QLatin1Char(' ') + QCryptographicHash::hash(fileBytes(path), QCryptographicHash::Sha256).toHex();
         found << entry;
@@ -128,11 +135,9 @@ void fillUp(const QString &folder)
     QFile filler(QDir(folder).filePath(QStringLiteral("filler")));
     QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
     const QByteArray block(4096, 'f');
-    while (filler.write(block) > 0) {
-    }
+    while (filler.write(block) > 0) {}
     const QByteArray byte(1, 'f');
-    while (filler.write(byte) > 0) {
-    }
+    while (filler.write(byte) > 0) {}
 }
 
 } // namespace

@@ -95,10 +95,11 @@ void TestRecordJournal::journalEntersTheRecordLater()
     const QString a = m_dir.filePath(QStringLiteral("station-a"));
     const QString b = m_dir.filePath(QStringLiteral("station-b"));
     const auto batch = [&](const QString &home, int start, const QStringList &more = QStringList()) {
-        return runBatch(home, QStringList{"--registry", record, "--start", QString::number(start), "--devices", "10",
-                                          "--ports", "1", "--no-pictures", "--list",
-                                          m_dir.filePath(QStringLiteral("list-%1.txt").arg(start)), "--quiet"}
-                                  + more);
+        return runBatch(home,
+                        QStringList{"--registry", record, "--start", QString::number(start), "--devices", "10",
+                                    "--ports", "1", "--no-pictures", "--list",
+                                    m_dir.filePath(QStringLiteral("list-%1.txt").arg(start)), "--quiet"}
+                            + more);
     };
     QString error;
     QVERIFY2(m_pg.stop(&error, QStringLiteral("fast")), qPrintable(error));
@@ -118,9 +119,9 @@ void TestRecordJournal::journalEntersTheRecordLater()
     // A batch killed mid-way while offline: its record in the journal stays running.
     QProcess killed;
     killed.setProcessEnvironment(batchEnvironment(a));
-    killed.start(QStringLiteral(ZENTAVO_BATCH_PATH), {"--registry", record, "--offline", "--start", "5000", "--devices",
-                                                     "20000", "--ports", "2", "--out", m_dir.filePath(QStringLiteral("killed")),
-                                                     "--quiet"});
+    killed.start(QStringLiteral(ZENTAVO_BATCH_PATH),
+                 {"--registry", record, "--offline", "--start", "5000", "--devices", "20000", "--ports", "2", "--out",
+                  m_dir.filePath(QStringLiteral("killed")), "--quiet"});
     QVERIFY(killed.waitForStarted(30000));
     QElapsedTimer waited;
     waited.start();
@@ -144,7 +145,8 @@ void TestRecordJournal::journalEntersTheRecordLater()
     // conflict with both batches; the conflicting one stays in the journal.
     run = runBatch(a, {"sync", "--registry", record});
     QVERIFY2(run.status == 5, qPrintable(describe(run)));
-    QVERIFY2(run.err.contains(QLatin1String("100-109")) && run.err.contains(QLatin1String("105-114")), qPrintable(describe(run)));
+    QVERIFY2(run.err.contains(QLatin1String("100-109")) && run.err.contains(QLatin1String("105-114")),
+             qPrintable(describe(run)));
     QVERIFY2(run.out.startsWith(QLatin1String("1 batch(es) entered")), qPrintable(describe(run)));
     run = runBatch(b, {"check", "--registry", record, "--start", "24999", "--devices", "1", "--ports", "2"});
     QVERIFY2(run.status == 5, qPrintable(describe(run)));
@@ -158,7 +160,8 @@ void TestRecordJournal::journalEntersTheRecordLater()
     QVERIFY2(m_pg.startAgain(&error), qPrintable(error));
     run = batch(a, 400);
     QVERIFY2(run.status == 0, qPrintable(describe(run)));
-    QVERIFY2(run.err.contains(QLatin1String("1 batch(es) of this station's journal entered")), qPrintable(describe(run)));
+    QVERIFY2(run.err.contains(QLatin1String("1 batch(es) of this station's journal entered")),
+             qPrintable(describe(run)));
     run = runBatch(b, {"check", "--registry", record, "--start", "305", "--devices", "1", "--ports", "1"});
     QVERIFY2(run.status == 5, qPrintable(describe(run)));
 

@@ -165,11 +165,14 @@ void TestRecordRaces::laterBatchWithTheSameCodes_data()
     const QStringList tower{"--tower", "--url", kUrl};
     const QStringList rows[][2] = {
         // 13000001 as a whole device is port 01 of 130000.
-        {tower + QStringList{"--ports", "10", "--start", "130000"}, tower + QStringList{"--ports", "255", "--start", "13000001"}},
+        {tower + QStringList{"--ports", "10", "--start", "130000"},
+         tower + QStringList{"--ports", "255", "--start", "13000001"}},
         // Port index 100 of 123456 is port 00 of 1234561.
-        {tower + QStringList{"--ports", "101", "--start", "123456"}, tower + QStringList{"--ports", "1", "--start", "1234561"}},
+        {tower + QStringList{"--ports", "101", "--start", "123456"},
+         tower + QStringList{"--ports", "1", "--start", "1234561"}},
         // Across 9999999 and 10000000: 9999999 + "100" and 99999991 + "00".
-        {tower + QStringList{"--ports", "200", "--start", "9999999"}, tower + QStringList{"--ports", "2", "--start", "99999991"}},
+        {tower + QStringList{"--ports", "200", "--start", "9999999"},
+         tower + QStringList{"--ports", "2", "--start", "99999991"}},
         // Tower device 13000001's port 00 and hexadecimal device 19 of id byte 1 without a separator.
         {tower + QStringList{"--ports", "10", "--start", "13000001"},
          QStringList{"--url", kUrl, "--separator", "", "--id-byte", "1", "--ports", "1", "--start", "19"}},
@@ -216,7 +219,10 @@ void TestRecordRaces::labelsOnPaperAreRecorded()
     run = runBatch(home, batch + QStringList{"--no-pictures", "--pdf", pdf, "--out", out + QStringLiteral("-pdf")});
     QVERIFY2(run.status == 5, qPrintable(QString::number(run.status) + run.err));
     QVERIFY(!QFile::exists(pdf));
-    run = runBatch(home, batch + QStringList{"--no-pictures", "--pdf", pdf, "--start", "next", "--out", out + QStringLiteral("-pdf")});
+    run = runBatch(home,
+                   batch
+                       + QStringList{"--no-pictures", "--pdf", pdf, "--start", "next", "--out",
+                                     out + QStringLiteral("-pdf")});
     QVERIFY2(run.status == 0, qPrintable(run.err));
     QVERIFY(QFile::exists(pdf));
     BatchRegistry registry;
@@ -232,7 +238,8 @@ void TestRecordRaces::refusedBeforeAnythingIsWritten_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("named"); // a text of the refusal
 
-    QTest::newRow("device 100000000") << QStringList{"--tower", "--ports", "255", "--start", "99999999", "--devices", "2"}
+    QTest::newRow("device 100000000") << QStringList{"--tower",  "--ports",   "255", "--start",
+                                                     "99999999", "--devices", "2"}
                                       << QStringLiteral("100000000");
     // 100000 + "100" is 1000001 + "00": a batch holding both devices would carry one code twice.
     QTest::newRow("two codes of the batch alike")
@@ -247,8 +254,9 @@ void TestRecordRaces::refusedBeforeAnythingIsWritten()
     const QString record = freshRecord(kSqlite);
     const QString out = m_dir.filePath(QStringLiteral("refused%1").arg(m_records));
     const QString list = out + QStringLiteral("/list.txt");
-    const Run run = runBatch(m_dir.filePath(QStringLiteral("home")),
-                             arguments + QStringList{"--url", kUrl, "--registry", record, "--out", out, "--list", list});
+    const Run run =
+        runBatch(m_dir.filePath(QStringLiteral("home")),
+                 arguments + QStringList{"--url", kUrl, "--registry", record, "--out", out, "--list", list});
     QVERIFY2(run.status == 3, qPrintable(QString::number(run.status) + run.err));
     QVERIFY2(run.err.contains(named), qPrintable(run.err));
     QVERIFY(!QFile::exists(list));
@@ -273,28 +281,32 @@ void TestRecordRaces::startNextRaces()
         Release release(folder);
         std::vector<QProcess *> stations;
         for (int i = 0; i < kStations; ++i) {
-            stations.push_back(release.add(home, {"--registry", record, "--start", "next", "--devices", "5", "--ports", "1",
-                                                  "--no-pictures", "--list", folder + QStringLiteral("/list%1.txt").arg(i),
-                                                  "--quiet"}));
+            stations.push_back(
+                release.add(home,
+                            {"--registry", record, "--start", "next", "--devices", "5", "--ports", "1", "--no-pictures",
+                             "--list", folder + QStringLiteral("/list%1.txt").arg(i), "--quiet"}));
         }
         QVERIFY(release.go());
         for (QProcess *p : stations)
-            QVERIFY2(p->exitCode() == 0, qPrintable(QStringLiteral("round %1: status %2: %3")
-                                                         .arg(round)
-                                                         .arg(p->exitCode())
-                                                         .arg(QString::fromUtf8(p->readAllStandardError()))));
+            QVERIFY2(p->exitCode() == 0,
+                     qPrintable(QStringLiteral("round %1: status %2: %3")
+                                    .arg(round)
+                                    .arg(p->exitCode())
+                                    .arg(QString::fromUtf8(p->readAllStandardError()))));
     }
     BatchRegistry registry;
     QVERIFY2(registry.open(record), qPrintable(registry.error()));
     QVector<BatchRecord> records = registry.history().records;
     QCOMPARE(records.size(), kStations * kRounds);
-    std::sort(records.begin(), records.end(), [](const BatchRecord &a, const BatchRecord &b) { return a.firstDevice < b.firstDevice; });
+    std::sort(records.begin(), records.end(),
+              [](const BatchRecord &a, const BatchRecord &b) { return a.firstDevice < b.firstDevice; });
     for (int i = 0; i < records.size(); ++i) {
         QCOMPARE(records.at(i).outcome, RecordOutcome::Done);
         QCOMPARE(records.at(i).deviceCount(), qint64(5));
         if (i > 0)
             QVERIFY2(records.at(i).firstDevice > records.at(i - 1).lastDevice,
-                     qPrintable(QStringLiteral("%1 and %2").arg(records.at(i - 1).devicesText(), records.at(i).devicesText())));
+                     qPrintable(QStringLiteral("%1 and %2")
+                                    .arg(records.at(i - 1).devicesText(), records.at(i).devicesText())));
     }
     qInfo("%d --start next runs on %s in %d rounds of %d released together: all reserved, no two ranges overlap",
           kStations * kRounds, qPrintable(engine), kRounds, kStations);
@@ -318,19 +330,23 @@ void TestRecordRaces::reissueBesideOrdinaryBatches()
         const auto start = [&](int pair) { return QString::number(1000000 + (round * kPairs + pair) * 100); };
         const auto plus = [&](int pair, int n) { return QString::number(start(pair).toInt() + n); };
         for (int pair = 0; pair < kPairs; ++pair) {
-            const Run base = runBatch(home, {"--registry", record, "--start", start(pair), "--devices", "10", "--ports", "1",
-                                             "--no-pictures", "--list", folder + QStringLiteral("/base%1.txt").arg(pair), "--quiet"});
+            const Run base =
+                runBatch(home,
+                         {"--registry", record, "--start", start(pair), "--devices", "10", "--ports", "1",
+                          "--no-pictures", "--list", folder + QStringLiteral("/base%1.txt").arg(pair), "--quiet"});
             QVERIFY2(base.status == 0, qPrintable(base.err));
         }
         Release release(folder);
         std::vector<std::pair<QProcess *, QProcess *>> pairs;
         for (int pair = 0; pair < kPairs; ++pair) {
-            QProcess *again = release.add(home, {"--registry", record, "--reissue", "labels smudged", "--start", plus(pair, 5),
-                                                 "--devices", "20", "--ports", "1", "--no-pictures", "--list",
-                                                 folder + QStringLiteral("/again%1.txt").arg(pair), "--quiet"});
-            QProcess *ordinary = release.add(home, {"--registry", record, "--start", plus(pair, 15), "--devices", "5",
-                                                    "--ports", "1", "--no-pictures", "--list",
-                                                    folder + QStringLiteral("/ordinary%1.txt").arg(pair), "--quiet"});
+            QProcess *again = release.add(home,
+                                          {"--registry", record, "--reissue", "labels smudged", "--start",
+                                           plus(pair, 5), "--devices", "20", "--ports", "1", "--no-pictures", "--list",
+                                           folder + QStringLiteral("/again%1.txt").arg(pair), "--quiet"});
+            QProcess *ordinary = release.add(home,
+                                             {"--registry", record, "--start", plus(pair, 15), "--devices", "5",
+                                              "--ports", "1", "--no-pictures", "--list",
+                                              folder + QStringLiteral("/ordinary%1.txt").arg(pair), "--quiet"});
             pairs.emplace_back(again, ordinary);
         }
         QVERIFY(release.go());
@@ -349,19 +365,22 @@ void TestRecordRaces::reissueBesideOrdinaryBatches()
         // An ordinary batch inside a re-issue's new part: recorded only when it came first.
         for (const BatchRecord &r : records) {
             if (r.reissue && r.firstDevice <= o.firstDevice && o.lastDevice <= r.lastDevice) {
-                QVERIFY2(o.id < r.id, qPrintable(QStringLiteral("ordinary record %1 (%2) after re-issue %3 (%4)")
-                                                     .arg(o.id)
-                                                     .arg(o.devicesText())
-                                                     .arg(r.id)
-                                                     .arg(r.devicesText())));
+                QVERIFY2(o.id < r.id,
+                         qPrintable(QStringLiteral("ordinary record %1 (%2) after re-issue %3 (%4)")
+                                        .arg(o.id)
+                                        .arg(o.devicesText())
+                                        .arg(r.id)
+                                        .arg(r.devicesText())));
                 ++first;
             }
         }
     }
     const int refused = kPairs * kRounds - first;
     QCOMPARE(records.size(), kPairs * kRounds * 2 + first);
-    qInfo("%d re-issue/ordinary pairs on %s: %d ordinary batches refused, %d recorded before their re-issue, none inside a"
-          " re-issue's new part", kPairs * kRounds, qPrintable(engine), refused, first);
+    qInfo("%d re-issue/ordinary pairs on %s: %d ordinary batches refused, %d recorded before their re-issue, none "
+          "inside a"
+          " re-issue's new part",
+          kPairs * kRounds, qPrintable(engine), refused, first);
 }
 
 QTEST_GUILESS_MAIN(TestRecordRaces)

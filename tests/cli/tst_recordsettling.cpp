@@ -82,7 +82,7 @@ void TestRecordSettling::killedBatchIsInterruptedAtTheNextStart()
             continue;
         const QVector<BatchRecord> records = registry.history().records;
         running = records.size() == 1 && records.first().outcome == RecordOutcome::Running
-                  && QDir(dir.filePath(QStringLiteral("out/二维码/5000"))).exists();
+            && QDir(dir.filePath(QStringLiteral("out/二维码/5000"))).exists();
     }
     QVERIFY2(running, "the batch's running record never showed");
     const qint64 pid = batch.processId();
@@ -93,7 +93,8 @@ void TestRecordSettling::killedBatchIsInterruptedAtTheNextStart()
     QVERIFY2(history.status == 0, qPrintable(history.err));
     QVERIFY2(history.out.contains(QStringLiteral("interrupted (process %1 on").arg(pid)), qPrintable(history.out));
     // Its numbers stay issued.
-    const Run check = runBatch(home, {"check", "--registry", record, "--start", "24000", "--devices", "1", "--ports", "2"});
+    const Run check =
+        runBatch(home, {"check", "--registry", record, "--start", "24000", "--devices", "1", "--ports", "2"});
     QVERIFY2(check.status == 5, qPrintable(check.out + check.err));
 }
 
@@ -143,14 +144,16 @@ void TestRecordSettling::closeCommand()
     }
     QCOMPARE(r.outcome, RecordOutcome::Failed);
     QVERIFY(!r.settledNote.isEmpty());
-    const Run again = runBatch(home, QStringList{"close", QString::number(id), "--registry", record, "--reason", "twice"});
+    const Run again =
+        runBatch(home, QStringList{"close", QString::number(id), "--registry", record, "--reason", "twice"});
     QCOMPARE(again.status, 6);
     QVERIFY2(again.err.contains(QLatin1String("already ended")), qPrintable(again.err));
     const Run history = runBatch(home, {"history", "--registry", record});
     QVERIFY2(history.out.contains(QLatin1String("closed by hand")), qPrintable(history.out));
     const QString first = freeFrom.isEmpty() ? QStringLiteral("5009") : freeFrom;
-    const Run check = runBatch(home, {"check", "--registry", record, "--url", "http://c.example/?c=", "--separator", "/",
-                                      "--start", first, "--devices", "1", "--ports", "2"});
+    const Run check = runBatch(home,
+                               {"check", "--registry", record, "--url", "http://c.example/?c=", "--separator", "/",
+                                "--start", first, "--devices", "1", "--ports", "2"});
     QCOMPARE(check.status, freeFrom.isEmpty() ? 5 : 0);
 }
 

@@ -70,8 +70,9 @@ void TestRegistryFailover::batchAcrossTheSwitch()
     QVERIFY2(primary.start(&error), qPrintable(error));
     QVERIFY2(primary.createDatabase(QStringLiteral("labels"), &error), qPrintable(error));
     // Both servers in one setting, the one that takes writes chosen by libpq.
-    const QString setting = QStringLiteral("postgresql://%1@/labels?host=%2,%3&target_session_attrs=read-write&connect_timeout=2")
-                                .arg(QLatin1String(PgServer::kUser), primary.socketDir(), standby.socketDir());
+    const QString setting =
+        QStringLiteral("postgresql://%1@/labels?host=%2,%3&target_session_attrs=read-write&connect_timeout=2")
+            .arg(QLatin1String(PgServer::kUser), primary.socketDir(), standby.socketDir());
     const RegistryInitResult init = initialiseRegistry(setting);
     QVERIFY2(init.ok, qPrintable(init.error));
 
@@ -79,19 +80,23 @@ void TestRegistryFailover::batchAcrossTheSwitch()
     standby.setOption(QStringLiteral("synchronous_standby_names"), QStringLiteral("''"));
     QVERIFY2(standby.startStandbyOf(primary, &error), qPrintable(error));
     // A commit returns once the standby has it, so that a primary that dies loses no record.
-    QVERIFY2(primary.psql(QStringLiteral("labels"), QStringLiteral("ALTER SYSTEM SET synchronous_standby_names = '*'"), &out),
+    QVERIFY2(primary.psql(QStringLiteral("labels"), QStringLiteral("ALTER SYSTEM SET synchronous_standby_names = '*'"),
+                          &out),
              qPrintable(out));
     QVERIFY2(primary.psql(QStringLiteral("labels"), QStringLiteral("SELECT pg_reload_conf()"), &out), qPrintable(out));
-    QVERIFY2(waitFor([&] {
-                 return primary.psql(QStringLiteral("labels"), QStringLiteral("SELECT sync_state FROM pg_stat_replication"), &out)
-                     && out.trimmed() == QLatin1String("sync");
-             },
-                     60000),
+    QVERIFY2(waitFor(
+                 [&] {
+                     return primary.psql(QStringLiteral("labels"),
+                                         QStringLiteral("SELECT sync_state FROM pg_stat_replication"), &out)
+                         && out.trimmed() == QLatin1String("sync");
+                 },
+                 60000),
              qPrintable(out));
 
     const auto sqlOn = [](PgServer &server, const QString &sql) {
         QString result;
-        return server.psql(QStringLiteral("labels"), sql, &result) ? result.trimmed() : QStringLiteral("error: ") + result;
+        return server.psql(QStringLiteral("labels"), sql, &result) ? result.trimmed()
+                                                                   : QStringLiteral("error: ") + result;
     };
     const QStringList batch{"--registry", setting, "--url", "http://failover.example/?c=", "--ports", "1", "--quiet"};
 
@@ -101,10 +106,16 @@ void TestRegistryFailover::batchAcrossTheSwitch()
     station.setProcessEnvironment(stationEnvironment(home.path()));
     station.setWorkingDirectory(home.path());
     station.start(QStringLiteral(ZENTAVO_BATCH_PATH),
-                  batch + QStringList{"--start", "13000001", "--devices", "3000", "--out", home.filePath(QStringLiteral("first"))});
+                  batch
+                      + QStringList{"--start", "13000001", "--devices", "3000", "--out",
+                                    home.filePath(QStringLiteral("first"))});
     QVERIFY(station.waitForStarted(30000));
-    QVERIFY2(waitFor([&] { return sqlOn(primary, QStringLiteral("SELECT count(*) FROM batches WHERE outcome = 'running'")) == QLatin1String("1"); },
-                     60000),
+    QVERIFY2(waitFor(
+                 [&] {
+                     return sqlOn(primary, QStringLiteral("SELECT count(*) FROM batches WHERE outcome = 'running'"))
+                         == QLatin1String("1");
+                 },
+                 60000),
              qPrintable(station.readAllStandardError()));
     QVERIFY(::kill(pid_t(station.processId()), SIGSTOP) == 0);
     // A second station, connected before the switch, reserves after it on the same connection.
@@ -133,20 +144,26 @@ void TestRegistryFailover::batchAcrossTheSwitch()
         QCOMPARE(int(afterSwitch.status), int(Reservation::Status::Error));
         QVERIFY2(afterSwitch.error.contains(QStringLiteral("No server of the registry took writes again within 30 s")),
                  qPrintable(afterSwitch.error));
-        QVERIFY2(afterSwitch.error.contains(QStringLiteral("the batch was not started")), qPrintable(afterSwitch.error));
+        QVERIFY2(afterSwitch.error.contains(QStringLiteral("the batch was not started")),
+                 qPrintable(afterSwitch.error));
     }
     if (promoted) {
         QVERIFY2(station.exitCode() == 0, qPrintable(told));
-        QCOMPARE(sqlOn(standby, QStringLiteral("SELECT outcome || ' ' || first_device || '-' || last_device FROM batches ORDER BY id")),
+        QCOMPARE(sqlOn(standby,
+                       QStringLiteral(
+                           "SELECT outcome || ' ' || first_device || '-' || last_device FROM batches ORDER BY id")),
                  QStringLiteral("done 13000001-13003000\ndone 13005000-13005009"));
     } else {
         // The operator is told that the end was not recorded, and what that means.
         QCOMPARE(station.exitCode(), 6);
         QVERIFY2(told.contains(QStringLiteral("the batch's end could not be recorded")), qPrintable(told));
-        QVERIFY2(told.contains(QStringLiteral("No server of the registry took writes again within 30 s")), qPrintable(told));
-        QVERIFY2(told.contains(QStringLiteral("still says batch 1 is running, so all of its devices stay issued")), qPrintable(told));
+        QVERIFY2(told.contains(QStringLiteral("No server of the registry took writes again within 30 s")),
+                 qPrintable(told));
+        QVERIFY2(told.contains(QStringLiteral("still says batch 1 is running, so all of its devices stay issued")),
+                 qPrintable(told));
         QVERIFY2(standby.promote(&error), qPrintable(error));
-        QCOMPARE(sqlOn(standby, QStringLiteral("SELECT outcome || ' ' || first_device || '-' || last_device FROM batches")),
+        QCOMPARE(sqlOn(standby,
+                       QStringLiteral("SELECT outcome || ' ' || first_device || '-' || last_device FROM batches")),
                  QStringLiteral("running 13000001-13003000"));
     }
 
@@ -156,16 +173,23 @@ void TestRegistryFailover::batchAcrossTheSwitch()
     next.setProcessEnvironment(stationEnvironment(home.path()));
     next.setWorkingDirectory(home.path());
     next.start(QStringLiteral(ZENTAVO_BATCH_PATH),
-               batch + QStringList{"--start", "next", "--devices", "50", "--out", home.filePath(QStringLiteral("second"))});
+               batch
+                   + QStringList{"--start", "next", "--devices", "50", "--out",
+                                 home.filePath(QStringLiteral("second"))});
     QVERIFY(next.waitForFinished(120000));
     QVERIFY2(next.exitCode() == 0, next.readAllStandardError());
     QCOMPARE(sqlOn(standby, QStringLiteral("SELECT count(*) || ' ' || count(DISTINCT started_at) FROM batches")),
              promoted ? QStringLiteral("3 3") : QStringLiteral("2 2"));
-    QCOMPARE(sqlOn(standby, QStringLiteral("SELECT first_device || '-' || last_device FROM batches WHERE outcome = 'done' ORDER BY id DESC LIMIT 1")),
+    QCOMPARE(sqlOn(standby,
+                   QStringLiteral("SELECT first_device || '-' || last_device FROM batches WHERE outcome = 'done' ORDER "
+                                  "BY id DESC LIMIT 1")),
              QStringLiteral("13003001-13003050"));
-    QCOMPARE(sqlOn(standby, QStringLiteral("SELECT count(*) FROM batches a JOIN batches b ON a.id < b.id"
-                                           " AND int8range(a.first_device, a.last_device + 1) && int8range(b.first_device, b.last_device + 1)")),
-             QStringLiteral("0"));
+    QCOMPARE(
+        sqlOn(standby,
+              QStringLiteral(
+                  "SELECT count(*) FROM batches a JOIN batches b ON a.id < b.id"
+                  " AND int8range(a.first_device, a.last_device + 1) && int8range(b.first_device, b.last_device + 1)")),
+        QStringLiteral("0"));
 }
 
 QTEST_GUILESS_MAIN(TestRegistryFailover)

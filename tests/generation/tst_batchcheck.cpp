@@ -72,7 +72,8 @@ void TestBatchCheck::refusal_data()
     // Names longer than 255 bytes of UTF-8: the number names the folder, the number with its port
     // suffix and ".jpg" the file (tower ports: vendor, six digits and a two-digit index).
     QTest::newRow("vendor of 300 letters") << towerWithVendor(QString(300, QLatin1Char('W'))) << true << "300";
-    QTest::newRow("vendor of 300 letters, not saving") << towerWithVendor(QString(300, QLatin1Char('W'))) << false << "";
+    QTest::newRow("vendor of 300 letters, not saving")
+        << towerWithVendor(QString(300, QLatin1Char('W'))) << false << "";
     QTest::newRow("vendor of 90 chinese characters")
         << towerWithVendor(QString(90, QChar(0x5382))) << true << QString::number(90 * 3 + 8);
     QTest::newRow("file name of 255 bytes") << towerWithVendor(QString(241, QLatin1Char('W'))) << true << "";
@@ -142,16 +143,35 @@ void TestBatchCheck::controlCharacters_data()
     QTest::addColumn<QString>("separator");
     QTest::addColumn<QString>("named"); // "U+XXXX at N", empty when the batch may run
 
-    QTest::newRow("prefix ends in a line feed") << "http://a.example/\n" << "/" << "U+000A 18";
-    QTest::newRow("prefix ends in a carriage return") << "http://a.example/\r" << "/" << "U+000D 18";
-    QTest::newRow("nul first") << QString(QChar(0)) + "http://a/" << "/" << "U+0000 1";
-    QTest::newRow("tab inside") << "http://a\t/" << "/" << "U+0009 9";
-    QTest::newRow("unit separator") << "P\x1f" << "/" << "U+001F 2";
-    QTest::newRow("delete") << "P\x7f" << "/" << "U+007F 2";
-    QTest::newRow("separator of a line feed") << "P" << "\n" << "U+000A 1";
-    QTest::newRow("separator with a tab after") << "P" << "/\t" << "U+0009 2";
-    QTest::newRow("space and no-break space are text") << "P a\u00a0" << " " << "";
-    QTest::newRow("chinese prefix") << QString::fromUtf8("http://例子/") << ":" << "";
+    QTest::newRow("prefix ends in a line feed") << "http://a.example/\n"
+                                                << "/"
+                                                << "U+000A 18";
+    QTest::newRow("prefix ends in a carriage return") << "http://a.example/\r"
+                                                      << "/"
+                                                      << "U+000D 18";
+    QTest::newRow("nul first") << QString(QChar(0)) + "http://a/"
+                               << "/"
+                               << "U+0000 1";
+    QTest::newRow("tab inside") << "http://a\t/"
+                                << "/"
+                                << "U+0009 9";
+    QTest::newRow("unit separator") << "P\x1f"
+                                    << "/"
+                                    << "U+001F 2";
+    QTest::newRow("delete") << "P\x7f"
+                            << "/"
+                            << "U+007F 2";
+    QTest::newRow("separator of a line feed") << "P"
+                                              << "\n"
+                                              << "U+000A 1";
+    QTest::newRow("separator with a tab after") << "P"
+                                                << "/\t"
+                                                << "U+0009 2";
+    QTest::newRow("space and no-break space are text") << "P a\u00a0"
+                                                       << " "
+                                                       << "";
+    QTest::newRow("chinese prefix") << QString::fromUtf8("http://例子/") << ":"
+                                    << "";
 }
 
 void TestBatchCheck::controlCharacterInVendorCode()

@@ -43,16 +43,21 @@ BatchSettings worked()
     return s;
 }
 
-template<typename F>
-BatchSettings worked(F change)
+template <typename F> BatchSettings worked(F change)
 {
     BatchSettings s = worked();
     change(s);
     return s;
 }
 
-void hexDevice(BatchSettings &s) { s.portCodes = false; }
-void tower(BatchSettings &s) { s.tower = true; }
+void hexDevice(BatchSettings &s)
+{
+    s.portCodes = false;
+}
+void tower(BatchSettings &s)
+{
+    s.tower = true;
+}
 
 // The form's start values with prefix U.
 BatchSettings formPresets(int deviceCount, int portCount)
@@ -86,46 +91,42 @@ void TestBatchComposer::batch_data()
     QTest::addColumn<QStringList>("expected");
 
     const QStringList hexPortsTail = {
-        "showLabel|P7b000011:00|123|1",
-        "line|P7b000011:00,0000012301",
-        "showLabel|P7b000011:01|123|2",
-        "line|P7b000011:01,0000012302",
-        "showLabelHex|P7b000011:ff|123|255",
+        "showLabel|P7b000011:00|123|1", "line|P7b000011:00,0000012301",      "showLabel|P7b000011:01|123|2",
+        "line|P7b000011:01,0000012302", "showLabelHex|P7b000011:ff|123|255",
     };
     QTest::newRow("hex ports") << worked() << (QStringList{"line|P7b000011:ff,00000123ff"} + hexPortsTail);
-    QTest::newRow("hex ports, no ff tail")
-        << worked([](BatchSettings &s) { s.ffTail = false; })
-        << (QStringList{"line|P7b000011:ff,00000123"} + hexPortsTail);
-    QTest::newRow("hex ports, no decimal part")
-        << worked([](BatchSettings &s) { s.decimalPart = false; })
-        << QStringList{
-               "line|P7b000011:ff",
-               "showLabel|P7b000011:00|123|1",
-               "line|P7b000011:00",
-               "showLabel|P7b000011:01|123|2",
-               "line|P7b000011:01",
-               "showLabelHex|P7b000011:ff|123|255",
-           };
+    QTest::newRow("hex ports, no ff tail") << worked([](BatchSettings &s) { s.ffTail = false; })
+                                           << (QStringList{"line|P7b000011:ff,00000123"} + hexPortsTail);
+    QTest::newRow("hex ports, no decimal part") << worked([](BatchSettings &s) { s.decimalPart = false; })
+                                                << QStringList{
+                                                       "line|P7b000011:ff", "showLabel|P7b000011:00|123|1",
+                                                       "line|P7b000011:00", "showLabel|P7b000011:01|123|2",
+                                                       "line|P7b000011:01", "showLabelHex|P7b000011:ff|123|255",
+                                                   };
     QTest::newRow("hex ports, no ff line: ff label still last")
         << worked([](BatchSettings &s) { s.ffLine = false; }) << hexPortsTail;
-    QTest::newRow("hex ports, no ports")
-        << worked([](BatchSettings &s) { s.portCount = 0; })
-        << QStringList{"line|P7b000011:ff,00000123ff", "showLabelHex|P7b000011:ff|123|255"};
-    QTest::newRow("hex ports, no ports, no ff line")
-        << worked([](BatchSettings &s) { s.portCount = 0; s.ffLine = false; })
-        << QStringList{"showLabelHex|P7b000011:ff|123|255"};
+    QTest::newRow("hex ports, no ports") << worked([](BatchSettings &s) {
+        s.portCount = 0;
+    }) << QStringList{"line|P7b000011:ff,00000123ff", "showLabelHex|P7b000011:ff|123|255"};
+    QTest::newRow("hex ports, no ports, no ff line") << worked([](BatchSettings &s) {
+        s.portCount = 0;
+        s.ffLine = false;
+    }) << QStringList{"showLabelHex|P7b000011:ff|123|255"};
 
     QTest::newRow("hex device") << worked(hexDevice)
                                 << QStringList{"showLabel|P7b000011:02|123|2", "line|P7b000011:02,00000123"};
-    QTest::newRow("hex device, no decimal part")
-        << worked([](BatchSettings &s) { hexDevice(s); s.decimalPart = false; })
-        << QStringList{"showLabel|P7b000011:02|123|2", "line|P7b000011:02"};
-    QTest::newRow("hex device, no ports")
-        << worked([](BatchSettings &s) { hexDevice(s); s.portCount = 0; })
-        << QStringList{"showLabel|P7b000011:00|123|0", "line|P7b000011:00,00000123"};
-    QTest::newRow("hex device, 255 ports")
-        << worked([](BatchSettings &s) { hexDevice(s); s.portCount = 255; })
-        << QStringList{"showLabel|P7b000011:ff|123|255", "line|P7b000011:ff,00000123"};
+    QTest::newRow("hex device, no decimal part") << worked([](BatchSettings &s) {
+        hexDevice(s);
+        s.decimalPart = false;
+    }) << QStringList{"showLabel|P7b000011:02|123|2", "line|P7b000011:02"};
+    QTest::newRow("hex device, no ports") << worked([](BatchSettings &s) {
+        hexDevice(s);
+        s.portCount = 0;
+    }) << QStringList{"showLabel|P7b000011:00|123|0", "line|P7b000011:00,00000123"};
+    QTest::newRow("hex device, 255 ports") << worked([](BatchSettings &s) {
+        hexDevice(s);
+        s.portCount = 255;
+    }) << QStringList{"showLabel|P7b000011:ff|123|255", "line|P7b000011:ff,00000123"};
 
     const QStringList towerLines = {
         "showLabel|P00012300|WKLB00012300|1",
@@ -134,28 +135,38 @@ void TestBatchComposer::batch_data()
         "line|P00012301,WKLB00012301",
     };
     QTest::newRow("tower") << worked(tower) << towerLines;
-    QTest::newRow("tower ignores check_num")
-        << worked([](BatchSettings &s) { tower(s); s.portCodes = false; }) << towerLines;
-    QTest::newRow("tower, no decimal part")
-        << worked([](BatchSettings &s) { tower(s); s.decimalPart = false; })
-        << QStringList{
-               "showLabel|P00012300|WKLB00012300|1",
-               "line|P00012300",
-               "showLabel|P00012301|WKLB00012301|2",
-               "line|P00012301",
-           };
-    QTest::newRow("tower, 255 ports: one label, no line")
-        << worked([](BatchSettings &s) { tower(s); s.portCount = 255; })
-        << QStringList{"showLabelHex|P00000123|WKLB00000123|0"};
-    QTest::newRow("tower, no ports") << worked([](BatchSettings &s) { tower(s); s.portCount = 0; })
-                                     << QStringList();
+    QTest::newRow("tower ignores check_num") << worked([](BatchSettings &s) {
+        tower(s);
+        s.portCodes = false;
+    }) << towerLines;
+    QTest::newRow("tower, no decimal part") << worked([](BatchSettings &s) {
+        tower(s);
+        s.decimalPart = false;
+    })
+                                            << QStringList{
+                                                   "showLabel|P00012300|WKLB00012300|1",
+                                                   "line|P00012300",
+                                                   "showLabel|P00012301|WKLB00012301|2",
+                                                   "line|P00012301",
+                                               };
+    QTest::newRow("tower, 255 ports: one label, no line") << worked([](BatchSettings &s) {
+        tower(s);
+        s.portCount = 255;
+    }) << QStringList{"showLabelHex|P00000123|WKLB00000123|0"};
+    QTest::newRow("tower, no ports") << worked([](BatchSettings &s) {
+        tower(s);
+        s.portCount = 0;
+    }) << QStringList();
 
-    QTest::newRow("no devices, hex ports") << worked([](BatchSettings &s) { s.deviceCount = 0; })
-                                           << QStringList();
-    QTest::newRow("no devices, hex device")
-        << worked([](BatchSettings &s) { hexDevice(s); s.deviceCount = 0; }) << QStringList();
-    QTest::newRow("no devices, tower") << worked([](BatchSettings &s) { tower(s); s.deviceCount = 0; })
-                                       << QStringList();
+    QTest::newRow("no devices, hex ports") << worked([](BatchSettings &s) { s.deviceCount = 0; }) << QStringList();
+    QTest::newRow("no devices, hex device") << worked([](BatchSettings &s) {
+        hexDevice(s);
+        s.deviceCount = 0;
+    }) << QStringList();
+    QTest::newRow("no devices, tower") << worked([](BatchSettings &s) {
+        tower(s);
+        s.deviceCount = 0;
+    }) << QStringList();
 
     const auto emptyTexts = [](BatchSettings &s) {
         s.urlPrefix.clear();
@@ -163,99 +174,100 @@ void TestBatchComposer::batch_data()
         s.vendorCode.clear();
         s.portCount = 1;
     };
-    QTest::newRow("hex ports, empty prefix and separator")
-        << worked(emptyTexts)
-        << QStringList{
-               "line|7b000011ff,00000123ff",
-               "showLabel|7b00001100|123|1",
-               "line|7b00001100,0000012301",
-               "showLabelHex|7b000011ff|123|255",
-           };
-    QTest::newRow("tower, empty prefix and vendor code")
-        << worked([&](BatchSettings &s) { emptyTexts(s); tower(s); })
-        << QStringList{"showLabel|00012300|00012300|1", "line|00012300,00012300"};
+    QTest::newRow("hex ports, empty prefix and separator") << worked(emptyTexts)
+                                                           << QStringList{
+                                                                  "line|7b000011ff,00000123ff",
+                                                                  "showLabel|7b00001100|123|1",
+                                                                  "line|7b00001100,0000012301",
+                                                                  "showLabelHex|7b000011ff|123|255",
+                                                              };
+    QTest::newRow("tower, empty prefix and vendor code") << worked([&](BatchSettings &s) {
+        emptyTexts(s);
+        tower(s);
+    }) << QStringList{"showLabel|00012300|00012300|1", "line|00012300,00012300"};
 
-    const auto zero = [](BatchSettings &s) { s.idByte = 0; s.startNumber = 0; };
-    QTest::newRow("hex device, id byte 0, device 0")
-        << worked([&](BatchSettings &s) { zero(s); hexDevice(s); })
-        << QStringList{"showLabel|P00000000:02|0|2", "line|P00000000:02,00000000"};
-    QTest::newRow("tower, device 0")
-        << worked([&](BatchSettings &s) { zero(s); tower(s); s.portCount = 1; })
-        << QStringList{"showLabel|P00000000|WKLB00000000|1", "line|P00000000,WKLB00000000"};
+    const auto zero = [](BatchSettings &s) {
+        s.idByte = 0;
+        s.startNumber = 0;
+    };
+    QTest::newRow("hex device, id byte 0, device 0") << worked([&](BatchSettings &s) {
+        zero(s);
+        hexDevice(s);
+    }) << QStringList{"showLabel|P00000000:02|0|2", "line|P00000000:02,00000000"};
+    QTest::newRow("tower, device 0") << worked([&](BatchSettings &s) {
+        zero(s);
+        tower(s);
+        s.portCount = 1;
+    }) << QStringList{"showLabel|P00000000|WKLB00000000|1", "line|P00000000,WKLB00000000"};
 
     // Wider numbers are printed in full, never cut to the format's width.
-    const auto wide = [](BatchSettings &s) { s.startNumber = 99999999; s.deviceCount = 3; s.portCount = 1; };
+    const auto wide = [](BatchSettings &s) {
+        s.startNumber = 99999999;
+        s.deviceCount = 3;
+        s.portCount = 1;
+    };
     QTest::newRow("hex ports, nine-digit devices")
         << worked(wide)
         << QStringList{
-               "line|Pffe0f515:ff,99999999ff",
-               "showLabel|Pffe0f515:00|99999999|1",
-               "line|Pffe0f515:00,9999999901",
-               "showLabelHex|Pffe0f515:ff|99999999|255",
-               "line|P00e1f515:ff,100000000ff",
-               "showLabel|P00e1f515:00|100000000|1",
-               "line|P00e1f515:00,10000000001",
-               "showLabelHex|P00e1f515:ff|100000000|255",
-               "line|P01e1f515:ff,100000001ff",
-               "showLabel|P01e1f515:00|100000001|1",
-               "line|P01e1f515:00,10000000101",
-               "showLabelHex|P01e1f515:ff|100000001|255",
+               "line|Pffe0f515:ff,99999999ff",  "showLabel|Pffe0f515:00|99999999|1",
+               "line|Pffe0f515:00,9999999901",  "showLabelHex|Pffe0f515:ff|99999999|255",
+               "line|P00e1f515:ff,100000000ff", "showLabel|P00e1f515:00|100000000|1",
+               "line|P00e1f515:00,10000000001", "showLabelHex|P00e1f515:ff|100000000|255",
+               "line|P01e1f515:ff,100000001ff", "showLabel|P01e1f515:00|100000001|1",
+               "line|P01e1f515:00,10000000101", "showLabelHex|P01e1f515:ff|100000001|255",
            };
     QTest::newRow("hex device, nine-digit devices")
-        << worked([&](BatchSettings &s) { wide(s); hexDevice(s); })
+        << worked([&](BatchSettings &s) {
+               wide(s);
+               hexDevice(s);
+           })
         << QStringList{
-               "showLabel|Pffe0f515:01|99999999|1",
-               "line|Pffe0f515:01,99999999",
-               "showLabel|P00e1f515:01|100000000|1",
-               "line|P00e1f515:01,100000000",
-               "showLabel|P01e1f515:01|100000001|1",
-               "line|P01e1f515:01,100000001",
+               "showLabel|Pffe0f515:01|99999999|1",  "line|Pffe0f515:01,99999999",
+               "showLabel|P00e1f515:01|100000000|1", "line|P00e1f515:01,100000000",
+               "showLabel|P01e1f515:01|100000001|1", "line|P01e1f515:01,100000001",
            };
     QTest::newRow("tower, nine-digit devices")
-        << worked([&](BatchSettings &s) { wide(s); tower(s); })
+        << worked([&](BatchSettings &s) {
+               wide(s);
+               tower(s);
+           })
         << QStringList{
-               "showLabel|P9999999900|WKLB9999999900|1",
-               "line|P9999999900,WKLB9999999900",
-               "showLabel|P10000000000|WKLB10000000000|1",
-               "line|P10000000000,WKLB10000000000",
-               "showLabel|P10000000100|WKLB10000000100|1",
-               "line|P10000000100,WKLB10000000100",
+               "showLabel|P9999999900|WKLB9999999900|1",   "line|P9999999900,WKLB9999999900",
+               "showLabel|P10000000000|WKLB10000000000|1", "line|P10000000000,WKLB10000000000",
+               "showLabel|P10000000100|WKLB10000000100|1", "line|P10000000100,WKLB10000000100",
            };
-    QTest::newRow("tower, 255 ports, nine-digit devices")
-        << worked([&](BatchSettings &s) { wide(s); tower(s); s.portCount = 255; })
-        << QStringList{
-               "showLabelHex|P99999999|WKLB99999999|0",
-               "showLabelHex|P100000000|WKLB100000000|0",
-               "showLabelHex|P100000001|WKLB100000001|0",
-           };
+    QTest::newRow("tower, 255 ports, nine-digit devices") << worked([&](BatchSettings &s) {
+        wide(s);
+        tower(s);
+        s.portCount = 255;
+    })
+                                                          << QStringList{
+                                                                 "showLabelHex|P99999999|WKLB99999999|0",
+                                                                 "showLabelHex|P100000000|WKLB100000000|0",
+                                                                 "showLabelHex|P100000001|WKLB100000001|0",
+                                                             };
 
-    QTest::newRow("form presets")
-        << formPresets(1, 10)
-        << QStringList{
-               "line|U415dc605/ff,13000001ff",
-               "showLabel|U415dc605/00|13000001|1",  "line|U415dc605/00,1300000101",
-               "showLabel|U415dc605/01|13000001|2",  "line|U415dc605/01,1300000102",
-               "showLabel|U415dc605/02|13000001|3",  "line|U415dc605/02,1300000103",
-               "showLabel|U415dc605/03|13000001|4",  "line|U415dc605/03,1300000104",
-               "showLabel|U415dc605/04|13000001|5",  "line|U415dc605/04,1300000105",
-               "showLabel|U415dc605/05|13000001|6",  "line|U415dc605/05,1300000106",
-               "showLabel|U415dc605/06|13000001|7",  "line|U415dc605/06,1300000107",
-               "showLabel|U415dc605/07|13000001|8",  "line|U415dc605/07,1300000108",
-               "showLabel|U415dc605/08|13000001|9",  "line|U415dc605/08,1300000109",
-               "showLabel|U415dc605/09|13000001|10", "line|U415dc605/09,1300000110",
-               "showLabelHex|U415dc605/ff|13000001|255",
-           };
+    QTest::newRow("form presets") << formPresets(1, 10)
+                                  << QStringList{
+                                         "line|U415dc605/ff,13000001ff", "showLabel|U415dc605/00|13000001|1",
+                                         "line|U415dc605/00,1300000101", "showLabel|U415dc605/01|13000001|2",
+                                         "line|U415dc605/01,1300000102", "showLabel|U415dc605/02|13000001|3",
+                                         "line|U415dc605/02,1300000103", "showLabel|U415dc605/03|13000001|4",
+                                         "line|U415dc605/03,1300000104", "showLabel|U415dc605/04|13000001|5",
+                                         "line|U415dc605/04,1300000105", "showLabel|U415dc605/05|13000001|6",
+                                         "line|U415dc605/05,1300000106", "showLabel|U415dc605/06|13000001|7",
+                                         "line|U415dc605/06,1300000107", "showLabel|U415dc605/07|13000001|8",
+                                         "line|U415dc605/07,1300000108", "showLabel|U415dc605/08|13000001|9",
+                                         "line|U415dc605/08,1300000109", "showLabel|U415dc605/09|13000001|10",
+                                         "line|U415dc605/09,1300000110", "showLabelHex|U415dc605/ff|13000001|255",
+                                     };
     QTest::newRow("form presets, two devices")
         << formPresets(2, 1)
         << QStringList{
-               "line|U415dc605/ff,13000001ff",
-               "showLabel|U415dc605/00|13000001|1",
-               "line|U415dc605/00,1300000101",
-               "showLabelHex|U415dc605/ff|13000001|255",
-               "line|U425dc605/ff,13000002ff",
-               "showLabel|U425dc605/00|13000002|1",
-               "line|U425dc605/00,1300000201",
-               "showLabelHex|U425dc605/ff|13000002|255",
+               "line|U415dc605/ff,13000001ff", "showLabel|U415dc605/00|13000001|1",
+               "line|U415dc605/00,1300000101", "showLabelHex|U415dc605/ff|13000001|255",
+               "line|U425dc605/ff,13000002ff", "showLabel|U425dc605/00|13000002|1",
+               "line|U425dc605/00,1300000201", "showLabelHex|U425dc605/ff|13000002|255",
            };
 }
 
@@ -282,7 +294,10 @@ void TestBatchComposer::manyPorts_data()
     QTest::newRow("hex ports 255, last line") << hex255 << 512 << 510 << "line|P7b000011:fe,00000123255";
     QTest::newRow("hex ports 255, ff label") << hex255 << 512 << 511 << "showLabelHex|P7b000011:ff|123|255";
 
-    const BatchSettings tower254 = worked([](BatchSettings &s) { tower(s); s.portCount = 254; });
+    const BatchSettings tower254 = worked([](BatchSettings &s) {
+        tower(s);
+        s.portCount = 254;
+    });
     QTest::newRow("tower 254, index 99") << tower254 << 508 << 198 << "showLabel|P00012399|WKLB00012399|100";
     QTest::newRow("tower 254, index 100") << tower254 << 508 << 200 << "showLabel|P000123100|WKLB000123100|101";
     QTest::newRow("tower 254, index 100 line") << tower254 << 508 << 201 << "line|P000123100,WKLB000123100";

@@ -111,8 +111,8 @@ void TestCodeBlocks::blocksHoldExactlyTheComposedCodes()
 void TestCodeBlocks::randomPairsAgreeWithTheirCodes()
 {
     const quint32 seed = qEnvironmentVariableIsSet("ZENTAVO_PROPERTY_SEED")
-                             ? quint32(qEnvironmentVariableIntValue("ZENTAVO_PROPERTY_SEED"))
-                             : 7262026u;
+        ? quint32(qEnvironmentVariableIntValue("ZENTAVO_PROPERTY_SEED"))
+        : 7262026u;
     RandomBatches random(seed);
     constexpr int kPairs = 6000;
     int meeting = 0, crossScheme = 0, crossFrame = 0;
@@ -177,8 +177,8 @@ void TestCodeBlocks::randomPairsAgreeWithTheirCodes()
                                      .arg(expected)));
         }
     }
-    qInfo("%d random pairs (seed %u): %d share a code, %d of them across schemes, %d block pairs across frames",
-          kPairs, seed, meeting, crossScheme, crossFrame);
+    qInfo("%d random pairs (seed %u): %d share a code, %d of them across schemes, %d block pairs across frames", kPairs,
+          seed, meeting, crossScheme, crossFrame);
     // The generator must reach the cases that matter, or the property says little.
     QVERIFY(meeting > kPairs / 5);
     QVERIFY(crossScheme > kPairs / 40);
@@ -203,14 +203,13 @@ void TestCodeBlocks::knownMeetings_data()
     QTest::newRow("the prefix's last digit is the device's first")
         << tower(u + QStringLiteral("1"), 10, 300000, 1) << tower(u, 10, 1300000, 1) << u + QStringLiteral("130000000");
     QTest::newRow("hex device code = port code of the count")
-        << hex(u, QStringLiteral("/"), 5, false, 10, 13000001, 1) << hex(u, QStringLiteral("/"), 5, true, 11, 13000001, 1)
-        << u + QStringLiteral("415dc605/0a");
+        << hex(u, QStringLiteral("/"), 5, false, 10, 13000001, 1)
+        << hex(u, QStringLiteral("/"), 5, true, 11, 13000001, 1) << u + QStringLiteral("415dc605/0a");
     QTest::newRow("device codes of other counts differ")
-        << hex(u, QStringLiteral("/"), 5, false, 10, 13000001, 5) << hex(u, QStringLiteral("/"), 5, false, 20, 13000001, 5)
-        << QString();
-    QTest::newRow("other id bytes differ")
-        << hex(u, QStringLiteral("/"), 5, true, 10, 100, 50) << hex(u, QStringLiteral("/"), 6, true, 10, 100, 50)
-        << QString();
+        << hex(u, QStringLiteral("/"), 5, false, 10, 13000001, 5)
+        << hex(u, QStringLiteral("/"), 5, false, 20, 13000001, 5) << QString();
+    QTest::newRow("other id bytes differ") << hex(u, QStringLiteral("/"), 5, true, 10, 100, 50)
+                                           << hex(u, QStringLiteral("/"), 6, true, 10, 100, 50) << QString();
     QTest::newRow("a separator that moves the device id by a byte")
         << hex(u, QStringLiteral("0102"), 5, true, 10, 0x414243, 1)
         << hex(u + QStringLiteral("4342"), QString(), 2, true, 10, 0x010541, 1) << u + QStringLiteral("43424105010200");
@@ -249,7 +248,8 @@ void TestCodeBlocks::sharedCodeWithinABatch_data()
     // 100000 + "100" is 1000001 + "00": a batch holding both devices makes the code twice.
     QTest::newRow("100000 to 1000001, 101 ports") << tower(u, 101, 100000, 900002) << u + QStringLiteral("100000100");
     QTest::newRow("100000 to 1000000, 101 ports") << tower(u, 101, 100000, 900001) << QString();
-    QTest::newRow("1000000 to 10000002, 254 ports") << tower(u, 254, 1000000, 9000003) << u + QStringLiteral("1000000200");
+    QTest::newRow("1000000 to 10000002, 254 ports")
+        << tower(u, 254, 1000000, 9000003) << u + QStringLiteral("1000000200");
     QTest::newRow("the whole form range, 100 ports") << tower(u, 100, 0, 100000000) << QString();
     QTest::newRow("the whole form range, whole devices") << tower(u, 255, 0, 100000000) << QString();
     QTest::newRow("hex, the whole id range") << hex(u, QStringLiteral("/"), 5, true, 255, 0, 16777216) << QString();
@@ -268,7 +268,8 @@ void TestCodeBlocks::sharedCodeWithinABatch()
         return;
     }
     // The two devices named really make that text: compose just them.
-    for (const auto &device : {qMakePair(shared.device, shared.port), qMakePair(shared.otherDevice, shared.otherPort)}) {
+    for (const auto &device :
+         {qMakePair(shared.device, shared.port), qMakePair(shared.otherDevice, shared.otherPort)}) {
         BatchSettings one = settings;
         one.startNumber = int(device.first);
         one.deviceCount = 1;
@@ -300,7 +301,8 @@ void TestCodeBlocks::deviceNumbersStayInRange()
     const QString reason = deviceRangeRefusal(settings);
     QCOMPARE(!reason.isEmpty(), refused);
     if (refused) {
-        QVERIFY2(reason.contains(QString::number(qint64(settings.startNumber) + settings.deviceCount - 1)), qPrintable(reason));
+        QVERIFY2(reason.contains(QString::number(qint64(settings.startNumber) + settings.deviceCount - 1)),
+                 qPrintable(reason));
         QCOMPARE(batchRefusal(settings, false), reason);
     }
 }

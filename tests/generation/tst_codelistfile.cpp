@@ -69,7 +69,10 @@ private slots:
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
-    QStringList entries() const { return QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System); }
+    QStringList entries() const
+    {
+        return QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    }
 
     QScopedPointer<QTemporaryDir> m_dir;
 };
@@ -88,8 +91,8 @@ void TestCodeListFile::threeLinesExactBytes()
     QVERIFY(result.message.isEmpty());
 
     // UTF-8 without BOM, a line end between lines and none after the last.
-    const QByteArray expected = QByteArray("U415dc605/ff,13000001ff") + kLineEnd
-                                + "\xe7\xbc\x96\xe5\x8f\xb7:13000001" + kLineEnd + "U415dc605/00,1300000101";
+    const QByteArray expected = QByteArray("U415dc605/ff,13000001ff") + kLineEnd + "\xe7\xbc\x96\xe5\x8f\xb7:13000001"
+        + kLineEnd + "U415dc605/00,1300000101";
     QCOMPARE(readAll(path("list.txt")), expected);
     QCOMPARE(entries(), QStringList{"list.txt"});
 }
@@ -121,8 +124,8 @@ void TestCodeListFile::writeFailingPartWayKeepsOldFile()
         FailingSaveFile file(path("list.txt"));
         const CodeListWriteResult result = writeCodeList(file, QStringLiteral("P1\nP2\nP3"));
         QVERIFY(!result.ok);
-        QCOMPARE(result.message, QStringLiteral("The file %1 could not be written: No space left on device")
-                                     .arg(path("list.txt")));
+        QCOMPARE(result.message,
+                 QStringLiteral("The file %1 could not be written: No space left on device").arg(path("list.txt")));
     }
     QCOMPARE(readAll(path("list.txt")), old);
     // No half-written copy is left beside it either.

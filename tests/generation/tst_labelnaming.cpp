@@ -27,22 +27,37 @@ void TestLabelNaming::texts_data()
 
     const LabelKind dec = LabelKind::Decimal;
     const LabelKind hex = LabelKind::Hex;
-    QTest::newRow("port 1, suffix on")
-        << dec << "13001465" << 1 << true << "01" << "1" << "1300146501" << "13001465/1300146501.jpg";
-    QTest::newRow("port 10, suffix off")
-        << dec << "13001465" << 10 << false << "" << "10" << "13001465" << "13001465/13001465.jpg";
-    QTest::newRow("port 100 gives three digits")
-        << dec << "13001465" << 100 << true << "100" << "100" << "13001465100" << "13001465/13001465100.jpg";
-    QTest::newRow("tower number keeps its own port digits")
-        << dec << "WKLB00012300" << 1 << true << "01" << "1" << "WKLB0001230001"
-        << "WKLB00012300/WKLB0001230001.jpg";
-    QTest::newRow("ff label: suffix on the label only")
-        << hex << "13001465" << 255 << true << "ff" << "0" << "13001465ff" << "13001465/13001465.jpg";
-    QTest::newRow("hex port 0") << hex << "13001465" << 0 << true << "00" << "0" << "1300146500"
+    QTest::newRow("port 1, suffix on") << dec << "13001465" << 1 << true << "01"
+                                       << "1"
+                                       << "1300146501"
+                                       << "13001465/1300146501.jpg";
+    QTest::newRow("port 10, suffix off") << dec << "13001465" << 10 << false << ""
+                                         << "10"
+                                         << "13001465"
+                                         << "13001465/13001465.jpg";
+    QTest::newRow("port 100 gives three digits") << dec << "13001465" << 100 << true << "100"
+                                                 << "100"
+                                                 << "13001465100"
+                                                 << "13001465/13001465100.jpg";
+    QTest::newRow("tower number keeps its own port digits") << dec << "WKLB00012300" << 1 << true << "01"
+                                                            << "1"
+                                                            << "WKLB0001230001"
+                                                            << "WKLB00012300/WKLB0001230001.jpg";
+    QTest::newRow("ff label: suffix on the label only") << hex << "13001465" << 255 << true << "ff"
+                                                        << "0"
+                                                        << "13001465ff"
+                                                        << "13001465/13001465.jpg";
+    QTest::newRow("hex port 0") << hex << "13001465" << 0 << true << "00"
+                                << "0"
+                                << "1300146500"
                                 << "13001465/13001465.jpg";
-    QTest::newRow("hex port 10 is lower-case") << hex << "13001465" << 10 << true << "0a" << "0" << "130014650a"
+    QTest::newRow("hex port 10 is lower-case") << hex << "13001465" << 10 << true << "0a"
+                                               << "0"
+                                               << "130014650a"
                                                << "13001465/13001465.jpg";
-    QTest::newRow("hex suffix off") << hex << "13001465" << 255 << false << "" << "0" << "13001465"
+    QTest::newRow("hex suffix off") << hex << "13001465" << 255 << false << ""
+                                    << "0"
+                                    << "13001465"
                                     << "13001465/13001465.jpg";
 }
 

@@ -44,12 +44,14 @@ void TestJpegEncode::sameFileAsQtsWriter_data()
 {
     QTest::addColumn<QImage>("image");
 
-    QTest::newRow("borderless label") << borderlessLabel(QStringLiteral("https://platform.norvane.example/WKLB/1300000105a"));
+    QTest::newRow("borderless label") << borderlessLabel(
+        QStringLiteral("https://platform.norvane.example/WKLB/1300000105a"));
     // What a grab of the canvas gives.
     QTest::newRow("premultiplied label")
         << borderlessLabel(QStringLiteral("P7b000011:01")).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QTest::newRow("framed label") << framedLabel(QStringLiteral("https://portal.voltbay.example/1300000101"));
-    QTest::newRow("RGB888 label") << borderlessLabel(QStringLiteral("13000001ff")).convertToFormat(QImage::Format_RGB888);
+    QTest::newRow("RGB888 label")
+        << borderlessLabel(QStringLiteral("13000001ff")).convertToFormat(QImage::Format_RGB888);
 
     // The writer ignores alpha, premultiplied or not: the colour bytes go in as they are.
     QTest::newRow("translucent ARGB32 noise") << noise(301, 351, 1);

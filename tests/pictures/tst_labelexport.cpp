@@ -144,8 +144,10 @@ void TestLabelExport::writesAndReadsBack_data()
     QTest::newRow("hex port code") << QStringLiteral("http://wx.example.cn/d?id=c5001a05_01") << false;
     QTest::newRow("tower code") << QStringLiteral("https://tt.example.com/q/VMKJ1300146501") << false;
     QTest::newRow("Chinese text") << QStringLiteral("充电桩13001465号,端口01") << false;
-    QTest::newRow("framed label, text beside the symbol") << QStringLiteral("http://wx.example.cn/d?id=c5001a05_ff") << true;
-    QTest::newRow("long text") << QStringLiteral("http://wx.example.cn/d?id=").append(QString(150, QLatin1Char('7'))) << true;
+    QTest::newRow("framed label, text beside the symbol")
+        << QStringLiteral("http://wx.example.cn/d?id=c5001a05_ff") << true;
+    QTest::newRow("long text") << QStringLiteral("http://wx.example.cn/d?id=").append(QString(150, QLatin1Char('7')))
+                               << true;
     // Modules of two pixels: too fine for the read-back's reduced-size decodes.
     QTest::newRow("dense symbol") << denseCode() << false;
 }
@@ -241,11 +243,10 @@ void TestLabelExport::writeFailureIsReported_data()
     QTest::newRow("file where a parent folder must be")
         << QStringLiteral("二维码/13001466/1300146601.jpg") << QStringLiteral("二维码") << QString()
         << QStringLiteral("不是文件夹");
-    QTest::newRow("missing folder")
-        << QStringLiteral("missing/1300146601.jpg") << QString() << QString() << QStringLiteral("不存在");
-    QTest::newRow("folder of the picture's name")
-        << QStringLiteral("1300146601.jpg") << QString() << QStringLiteral("1300146601.jpg")
-        << QStringLiteral("是一个文件夹");
+    QTest::newRow("missing folder") << QStringLiteral("missing/1300146601.jpg") << QString() << QString()
+                                    << QStringLiteral("不存在");
+    QTest::newRow("folder of the picture's name") << QStringLiteral("1300146601.jpg") << QString()
+                                                  << QStringLiteral("1300146601.jpg") << QStringLiteral("是一个文件夹");
 }
 
 void TestLabelExport::writeFailureIsReported()
@@ -585,9 +586,7 @@ void TestLabelExport::queueIsBounded()
     // thread takes the pool's lock, so a futex wait of that thread inside submit() is the wait
     // for room in the queue. A pool without a bound lets the thread run to the end instead.
     QTRY_COMPARE_WITH_TIMEOUT(stuck.load(), threads, 60000);
-    const auto waitingForRoom = [&] {
-        return entered.load() == accepted.load() && asleepInFutex(windowTid.load());
-    };
+    const auto waitingForRoom = [&] { return entered.load() == accepted.load() && asleepInFutex(windowTid.load()); };
     QTRY_VERIFY_WITH_TIMEOUT(windowDone || (waitingForRoom() && waitingForRoom()), 60000);
     const int held = accepted;
     unblock.dismiss();

@@ -71,11 +71,13 @@ void TestLabelJpegDecoder::samePixelsAsLibjpeg_data()
     QTest::addColumn<QByteArray>("jpeg");
     QTest::addColumn<int>("fullRows"); // -1: the whole picture
 
-    const QByteArray label = qtJpeg(borderlessLabel(QStringLiteral("https://platform.norvane.example/WKLB/1300000105a")));
+    const QByteArray label =
+        qtJpeg(borderlessLabel(QStringLiteral("https://platform.norvane.example/WKLB/1300000105a")));
     QTest::newRow("borderless label") << label << -1;
     for (int rows : {1, 3, 4, 5, 16, 17, 290, 350, 351, 352, 5000})
         QTest::addRow("borderless label, %d rows", rows) << label << rows;
-    QTest::newRow("framed label") << qtJpeg(framedLabel(QStringLiteral("https://portal.voltbay.example/1300000101"))) << -1;
+    QTest::newRow("framed label") << qtJpeg(framedLabel(QStringLiteral("https://portal.voltbay.example/1300000101")))
+                                  << -1;
     QTest::newRow("framed label, 340 rows") << qtJpeg(framedLabel(QStringLiteral("13000001ff"))) << 340;
     // Coefficients of every size, in every position; chroma blocks with content.
     for (const QSize size : {QSize(1, 1), QSize(3, 5), QSize(8, 8), QSize(9, 17), QSize(16, 16), QSize(17, 15),
@@ -156,8 +158,10 @@ void TestLabelJpegDecoder::damagedFilesAreLibjpegs_data()
     QTest::newRow("a second picture after it") << whole + whole << true;
     QTest::newRow("a byte more before the end") << whole.left(whole.size() - 2) + QByteArray("\x55\xFF\xD9", 3) << true;
     QTest::newRow("a restart marker") << QByteArray(whole).insert(scan + 500, QByteArray("\xFF\xD0", 2)) << true;
-    QTest::newRow("fill bytes before the end") << whole.left(whole.size() - 2) + QByteArray("\xFF\xFF\xFF\xD9", 4) << true;
-    QTest::newRow("an unknown marker in the scan") << QByteArray(whole).insert(scan + 500, QByteArray("\xFF\x01", 2)) << true;
+    QTest::newRow("fill bytes before the end")
+        << whole.left(whole.size() - 2) + QByteArray("\xFF\xFF\xFF\xD9", 4) << true;
+    QTest::newRow("an unknown marker in the scan")
+        << QByteArray(whole).insert(scan + 500, QByteArray("\xFF\x01", 2)) << true;
     QTest::newRow("scan cut to its header") << whole.left(scan) << true;
     QTest::newRow("empty") << QByteArray() << true;
     QTest::newRow("header only, end marker") << whole.left(scan) + QByteArray("\xFF\xD9", 2) << true;
@@ -172,7 +176,8 @@ void TestLabelJpegDecoder::damagedFilesAreLibjpegs_data()
     QByteArray frame = whole;
     frame[frame.indexOf("\xFF\xC0") + 1] = char(0xC2); // progressive
     QTest::newRow("progressive frame marker") << frame << true;
-    QTest::newRow("grey file") << qtJpeg(QImage(noise(40, 30, 1, true)).convertToFormat(QImage::Format_Grayscale8)) << true;
+    QTest::newRow("grey file") << qtJpeg(QImage(noise(40, 30, 1, true)).convertToFormat(QImage::Format_Grayscale8))
+                               << true;
 }
 
 // What the decoder takes, it decodes as libjpeg does; what it refuses, readQuarter gives as

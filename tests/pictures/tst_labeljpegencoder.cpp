@@ -195,7 +195,8 @@ void TestLabelJpegEncoder::batchPicturesAsQtsWriter()
     QCOMPARE(statistics.pictures, qint64(codes.size()));
     QCOMPARE(statistics.fastPictures, qint64(codes.size() - 1));
     const qint64 found = statistics.uniformBlocks + statistics.cachedBlocks;
-    QVERIFY2(found * 10 > statistics.blocks * 8, qPrintable(QStringLiteral("%1 of %2").arg(found).arg(statistics.blocks)));
+    QVERIFY2(found * 10 > statistics.blocks * 8,
+             qPrintable(QStringLiteral("%1 of %2").arg(found).arg(statistics.blocks)));
 }
 
 // One pixel of colour among the grey: libjpeg codes the picture, with real chroma.

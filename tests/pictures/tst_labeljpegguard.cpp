@@ -54,7 +54,8 @@ void TestLabelJpegGuard::batchGoesOnWithLibjpeg()
         pool.setEncoderHeaderSource(otherQualityFile);
         for (int i = 0; i < codes.size(); ++i) {
             pictures << borderlessLabel(codes[i], QString::number(13001465 + i));
-            QVERIFY(pool.submit(pictures.last(), folder.filePath(QStringLiteral("%1.jpg").arg(i)), codes[i].toUtf8(), i));
+            QVERIFY(
+                pool.submit(pictures.last(), folder.filePath(QStringLiteral("%1.jpg").arg(i)), codes[i].toUtf8(), i));
         }
         const LabelExportFailure failure = pool.finish();
         QVERIFY2(!failure.isFailure(), qPrintable(failure.debugLine()));
@@ -62,7 +63,8 @@ void TestLabelJpegGuard::batchGoesOnWithLibjpeg()
         QCOMPARE(pool.encoderStatistics().fastPictures, 0);
     }
     for (int i = 0; i < codes.size(); ++i)
-        QVERIFY2(fileBytes(folder.filePath(QStringLiteral("%1.jpg").arg(i))) == qtJpeg(pictures[i]), qPrintable(codes[i]));
+        QVERIFY2(fileBytes(folder.filePath(QStringLiteral("%1.jpg").arg(i))) == qtJpeg(pictures[i]),
+                 qPrintable(codes[i]));
     QVERIFY(!LabelJpegEncoder::fastPathOn());
 }
 

@@ -31,8 +31,8 @@ void TestTextFit::fittedSizeIsTheLargestThatFits_data()
     QTest::newRow("number chosen at 50000 points") << "Liberation Sans" << qreal(50000) << "13000001" << QSize(281, 61);
     QTest::newRow("long company name") << "Liberation Sans Narrow" << qreal(28) << "Voltbay Charging Networks Ltd"
                                        << QSize(281, 61);
-    QTest::newRow("Chinese company name") << "Noto Sans CJK SC" << qreal(28) << QString::fromUtf8("某某充电科技有限公司")
-                                          << QSize(281, 61);
+    QTest::newRow("Chinese company name")
+        << "Noto Sans CJK SC" << qreal(28) << QString::fromUtf8("某某充电科技有限公司") << QSize(281, 61);
     QTest::newRow("borderless number") << "Liberation Sans" << qreal(40) << "QMTR13000001001" << QSize(281, 51);
     QTest::newRow("port number") << "Liberation Sans" << qreal(180) << "255" << QSize(280, 280);
 }
@@ -52,7 +52,8 @@ void TestTextFit::fittedSizeIsTheLargestThatFits()
 
     QVERIFY(fits);
     QVERIFY(textFitsBox(fitted, &device, box, Qt::AlignCenter, text));
-    QVERIFY2(fitted.pointSizeF() < std::min(chosen, kLargestLabelPointSize), qPrintable(QString::number(fitted.pointSizeF())));
+    QVERIFY2(fitted.pointSizeF() < std::min(chosen, kLargestLabelPointSize),
+             qPrintable(QString::number(fitted.pointSizeF())));
     // What stepping down a quarter point at a time from where the fitting starts finds: no size
     // above the fitted one up to there fits.
     const QFont startFont = boundedLabelFont(font);
@@ -62,7 +63,8 @@ void TestTextFit::fittedSizeIsTheLargestThatFits()
     for (int quarters = int(fitted.pointSizeF() * 4) + 1; quarters <= start; ++quarters) {
         QFont larger = fitted;
         larger.setPointSizeF(quarters / 4.0);
-        QVERIFY2(!textFitsBox(larger, &device, box, Qt::AlignCenter, text), qPrintable(QString::number(quarters / 4.0)));
+        QVERIFY2(!textFitsBox(larger, &device, box, Qt::AlignCenter, text),
+                 qPrintable(QString::number(quarters / 4.0)));
     }
     QCOMPARE(fitted.family(), font.family());
 }

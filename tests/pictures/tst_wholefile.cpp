@@ -155,7 +155,8 @@ void TestWholeFile::failureLeavesNothing_data()
     QTest::addColumn<int>("step");
 
     const QList<QPair<QString, Writer>> ways{{QStringLiteral("export"), Writer(writeWholeFile)},
-                                             {QStringLiteral("temporary name"), Writer(writeWholeFileThroughTemporaryName)}};
+                                             {QStringLiteral("temporary name"),
+                                              Writer(writeWholeFileThroughTemporaryName)}};
     for (const auto &way : ways) {
         QTest::addRow("%s: missing folder", qPrintable(way.first))
             << way.second << QStringLiteral("missing/1.jpg") << QString() << QString() << int(WholeFileWrite::Create);
@@ -237,7 +238,8 @@ void TestWholeFile::specialFileAtThePathIsLeftAlone_data()
     QTest::addColumn<Writer>("write");
     QTest::addColumn<QString>("kind");
     const QList<QPair<QString, Writer>> ways{{QStringLiteral("export"), Writer(writeWholeFile)},
-                                             {QStringLiteral("temporary name"), Writer(writeWholeFileThroughTemporaryName)}};
+                                             {QStringLiteral("temporary name"),
+                                              Writer(writeWholeFileThroughTemporaryName)}};
     for (const auto &way : ways) {
         for (const char *kind : {"device node", "named pipe", "socket", "link to a device node"})
             QTest::addRow("%s: %s", qPrintable(way.first), kind) << way.second << QString::fromLatin1(kind);
@@ -275,9 +277,10 @@ void TestWholeFile::specialFileAtThePathIsLeftAlone()
     QCOMPARE(result.failedAt, WholeFileWrite::Replace);
     QVERIFY(!result.systemError.isEmpty());
     QCOMPARE(specialfiles::fileType(path), type);
-    QCOMPARE(specialfiles::fileType(node), kind == QLatin1String("socket") ? unsigned(S_IFSOCK)
-                                           : kind == QLatin1String("named pipe") ? unsigned(S_IFIFO)
-                                                                                 : unsigned(S_IFCHR));
+    QCOMPARE(specialfiles::fileType(node),
+             kind == QLatin1String("socket")           ? unsigned(S_IFSOCK)
+                 : kind == QLatin1String("named pipe") ? unsigned(S_IFIFO)
+                                                       : unsigned(S_IFCHR));
     QCOMPARE(entriesUnder(m_dir->path()), before);
 #else
     QSKIP("device nodes, pipes and sockets are made with Linux calls here");
@@ -289,10 +292,12 @@ void TestWholeFile::symbolicLinkStaysAndItsFileGetsTheBytes_data()
     QTest::addColumn<Writer>("write");
     QTest::addColumn<QString>("to"); // where the link leads, from the test's folder
     const QList<QPair<QString, Writer>> ways{{QStringLiteral("export"), Writer(writeWholeFile)},
-                                             {QStringLiteral("temporary name"), Writer(writeWholeFileThroughTemporaryName)}};
+                                             {QStringLiteral("temporary name"),
+                                              Writer(writeWholeFileThroughTemporaryName)}};
     for (const auto &way : ways) {
         QTest::addRow("%s: file beside", qPrintable(way.first)) << way.second << QStringLiteral("real.jpg");
-        QTest::addRow("%s: file in another folder", qPrintable(way.first)) << way.second << QStringLiteral("kept/real.jpg");
+        QTest::addRow("%s: file in another folder", qPrintable(way.first))
+            << way.second << QStringLiteral("kept/real.jpg");
         QTest::addRow("%s: no file yet", qPrintable(way.first)) << way.second << QStringLiteral("kept/new.jpg");
     }
 }

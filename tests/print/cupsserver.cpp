@@ -89,17 +89,21 @@ bool CupsServer::start()
     QFile::setPermissions(root + QStringLiteral("/out"), open | QFile::WriteGroup | QFile::WriteOther);
 
     const QString socket = root + QStringLiteral("/cups.sock");
-    const QString files = QStringLiteral(
-        "ServerRoot %1/conf\nRequestRoot %1/spool\nTempDir %1/spool/tmp\nCacheDir %1/cache\nStateDir %1/state\n"
-        "AccessLog %1/log/access_log\nErrorLog %1/log/error_log\nPageLog %1/log/page_log\n"
-        "ServerBin /usr/lib/cups\nDataDir /usr/share/cups\nUser lp\nGroup lp\nSystemGroup root\n"
-        "Sandboxing Relaxed\nFatalErrors none\n").arg(root);
-    const QString server = QStringLiteral(
-        "LogLevel info\nListen %1\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
-        "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-        "<Policy default>\n  <Limit All>\n    Order allow,deny\n    Allow all\n  </Limit>\n</Policy>\n").arg(socket);
-    const QString pdf = QStringLiteral(
-        "Out %1/out\nAnonDirName %1/out\nSpool %1/pdfspool\nLog %1/log\nLogType 3\nGrp lp\nLabel 1\n").arg(root);
+    const QString files =
+        QStringLiteral(
+            "ServerRoot %1/conf\nRequestRoot %1/spool\nTempDir %1/spool/tmp\nCacheDir %1/cache\nStateDir %1/state\n"
+            "AccessLog %1/log/access_log\nErrorLog %1/log/error_log\nPageLog %1/log/page_log\n"
+            "ServerBin /usr/lib/cups\nDataDir /usr/share/cups\nUser lp\nGroup lp\nSystemGroup root\n"
+            "Sandboxing Relaxed\nFatalErrors none\n")
+            .arg(root);
+    const QString server =
+        QStringLiteral("LogLevel info\nListen %1\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
+                       "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                       "<Policy default>\n  <Limit All>\n    Order allow,deny\n    Allow all\n  </Limit>\n</Policy>\n")
+            .arg(socket);
+    const QString pdf =
+        QStringLiteral("Out %1/out\nAnonDirName %1/out\nSpool %1/pdfspool\nLog %1/log\nLogType 3\nGrp lp\nLabel 1\n")
+            .arg(root);
     if (!writeText(root + QStringLiteral("/conf/cups-files.conf"), files)
         || !writeText(root + QStringLiteral("/conf/cupsd.conf"), server) || !writeText(m_instanceConfig, pdf)) {
         m_error = QStringLiteral("cannot write the server's configuration (or ") + m_instanceConfig + QLatin1Char(')');
@@ -119,7 +123,8 @@ bool CupsServer::start()
     QElapsedTimer waited;
     waited.start();
     QString state;
-    while (!runClient(QStringLiteral("lpstat"), {QStringLiteral("-r")}, &state) || !state.contains(QLatin1String("is running"))) {
+    while (!runClient(QStringLiteral("lpstat"), {QStringLiteral("-r")}, &state)
+           || !state.contains(QLatin1String("is running"))) {
         if (m_cupsd.state() == QProcess::NotRunning || waited.elapsed() > 60000) {
             m_error = QStringLiteral("cupsd is not answering on ") + socket + QStringLiteral(": ") + m_error + log();
             return false;
@@ -144,14 +149,16 @@ QString CupsServer::waitForPrintedPdf()
     waited.start();
     while (waited.elapsed() < 120000) {
         QString jobs;
-        runClient(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("not-completed"), QStringLiteral("-o")}, &jobs);
+        runClient(QStringLiteral("lpstat"),
+                  {QStringLiteral("-W"), QStringLiteral("not-completed"), QStringLiteral("-o")}, &jobs);
         const QFileInfoList pdfs = QDir(outputFolder()).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files);
         if (jobs.trimmed().isEmpty() && !pdfs.isEmpty())
             return pdfs.first().absoluteFilePath();
         QThread::msleep(200);
     }
     QString completed;
-    runClient(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o")}, &completed);
+    runClient(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o")},
+              &completed);
     m_error = QStringLiteral("no printed PDF in ") + outputFolder() + QStringLiteral("; jobs: ") + completed + log();
     return QString();
 }

@@ -41,7 +41,8 @@ QVector<QImage> renderPdf(const QString &pdf, int dpi, QString *error)
     QVector<QImage> pages;
     QTemporaryDir dir;
     if (runTool(QStringLiteral("pdftoppm"),
-                {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"), pdf, dir.filePath(QStringLiteral("p"))},
+                {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"), pdf,
+                 dir.filePath(QStringLiteral("p"))},
                 error)
             .isNull())
         return pages;
@@ -122,7 +123,8 @@ QVector<PdfFont> pdfFonts(const QString &pdf, QString *error)
 QVector<PdfWord> pdfWords(const QString &pdf, QString *error)
 {
     QVector<PdfWord> words;
-    const QByteArray html = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}, error);
+    const QByteArray html =
+        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}, error);
     QXmlStreamReader xml(html);
     int page = -1;
     while (!xml.atEnd()) {
@@ -135,8 +137,10 @@ QVector<PdfWord> pdfWords(const QString &pdf, QString *error)
             const double k = 25.4 / 72;
             PdfWord word;
             word.page = page;
-            word.boxMm = QRectF(QPointF(a.value(QLatin1String("xMin")).toDouble() * k, a.value(QLatin1String("yMin")).toDouble() * k),
-                                QPointF(a.value(QLatin1String("xMax")).toDouble() * k, a.value(QLatin1String("yMax")).toDouble() * k));
+            word.boxMm = QRectF(QPointF(a.value(QLatin1String("xMin")).toDouble() * k,
+                                        a.value(QLatin1String("yMin")).toDouble() * k),
+                                QPointF(a.value(QLatin1String("xMax")).toDouble() * k,
+                                        a.value(QLatin1String("yMax")).toDouble() * k));
             word.text = xml.readElementText();
             words.append(word);
         }

@@ -122,8 +122,10 @@ void TestLabelPdf::everyLabelDecodes_data()
     QTest::newRow("framed roll, default size, 300 dpi") << towerBatch() << false << LabelPrintOptions() << 300;
     QTest::newRow("framed roll, 40x30 mm, 600 dpi") << hexBatch() << false << sized({}, 40, 30) << 600;
     QTest::newRow("borderless A4 3x4, 600 dpi") << hexBatch(5) << true << sheet(M::A4, 3, 4) << 600;
-    QTest::newRow("borderless A4 filled, 20x24 mm, 300 dpi") << hexBatch(2) << true << sized(sheet(M::A4, 0, 0), 20, 24) << 300;
-    QTest::newRow("framed Letter 4x2, 70x45 mm, 300 dpi") << towerBatch(3) << false << sized(sheet(M::Letter, 4, 2, 5), 70, 45) << 300;
+    QTest::newRow("borderless A4 filled, 20x24 mm, 300 dpi")
+        << hexBatch(2) << true << sized(sheet(M::A4, 0, 0), 20, 24) << 300;
+    QTest::newRow("framed Letter 4x2, 70x45 mm, 300 dpi")
+        << towerBatch(3) << false << sized(sheet(M::Letter, 4, 2, 5), 70, 45) << 300;
     QTest::newRow("framed A4 filled, 600 dpi") << hexBatch(4) << false << sheet(M::A4, 0, 0) << 600;
     // The batch's error-correction level in every printed symbol.
     const auto at = [](BatchSettings settings, ErrorCorrection level) {
@@ -136,7 +138,8 @@ void TestLabelPdf::everyLabelDecodes_data()
         << at(hexBatch(), ErrorCorrection::Q) << true << LabelPrintOptions() << 300;
     QTest::newRow("level H, framed roll, default size, 300 dpi")
         << at(towerBatch(), ErrorCorrection::H) << false << LabelPrintOptions() << 300;
-    QTest::newRow("level Q, framed A4 filled, 600 dpi") << at(hexBatch(4), ErrorCorrection::Q) << false << sheet(M::A4, 0, 0) << 600;
+    QTest::newRow("level Q, framed A4 filled, 600 dpi")
+        << at(hexBatch(4), ErrorCorrection::Q) << false << sheet(M::A4, 0, 0) << 600;
 }
 
 void TestLabelPdf::everyLabelDecodes()
@@ -164,7 +167,8 @@ void TestLabelPdf::everyLabelDecodes()
         ? (print.labelSizeMm.isEmpty() ? defaultLabelSizeMm(borderless) : print.labelSizeMm)
         : (print.media == LabelPrintOptions::Media::A4 ? QSizeF(210, 297) : QSizeF(215.9, 279.4));
     const QSizeF pageMm = pdfPageSizeMm(pdf, &error);
-    QVERIFY2(std::abs(pageMm.width() - expectedPage.width()) < 0.2 && std::abs(pageMm.height() - expectedPage.height()) < 0.2,
+    QVERIFY2(std::abs(pageMm.width() - expectedPage.width()) < 0.2
+                 && std::abs(pageMm.height() - expectedPage.height()) < 0.2,
              qPrintable(QStringLiteral("page %1x%2 mm").arg(pageMm.width()).arg(pageMm.height())));
     if (print.media != LabelPrintOptions::Media::Roll && print.rows > 0)
         QCOMPARE(perPage, print.rows * print.columns);
@@ -218,8 +222,13 @@ void TestLabelPdf::sheetPlacesMatchTheOptions()
             if (word.page == i / 6 && word.text == printed.at(i) && place.contains(word.boxMm))
                 ++found;
         }
-        QVERIFY2(found == 1, qPrintable(QStringLiteral("label %1 (%2) not inside %3,%4 on page %5")
-                                            .arg(i).arg(printed.at(i)).arg(place.x()).arg(place.y()).arg(i / 6 + 1)));
+        QVERIFY2(found == 1,
+                 qPrintable(QStringLiteral("label %1 (%2) not inside %3,%4 on page %5")
+                                .arg(i)
+                                .arg(printed.at(i))
+                                .arg(place.x())
+                                .arg(place.y())
+                                .arg(i / 6 + 1)));
     }
     // Nine labels, nine numbers: no word outside the places.
     for (const PdfWord &word : words) {
@@ -235,7 +244,8 @@ void TestLabelPdf::pagesAreVectorsWithText()
 {
     const BatchSettings settings = hexBatch(1);
     const QString pdf = m_dir.filePath(QStringLiteral("vector.pdf"));
-    const LabelPrintResult result = writeLabelPdf(pdf, settings, layout(false), LabelPrintOptions(), m_host->canvases());
+    const LabelPrintResult result =
+        writeLabelPdf(pdf, settings, layout(false), LabelPrintOptions(), m_host->canvases());
     QVERIFY2(result.ok, qPrintable(result.message));
     QString error;
     QCOMPARE(pdfImageCount(pdf, &error), 0);
@@ -253,7 +263,8 @@ void TestLabelPdf::pagesAreVectorsWithText()
                 onPage << word.text;
         QVERIFY2(onPage.contains(QStringLiteral("Norvane")) && onPage.contains(texts.framedNumber)
                      && onPage.contains(texts.portText),
-                 qPrintable(onPage.join(QLatin1Char(' ')) + QStringLiteral(" / ") + texts.framedNumber + QLatin1Char(' ') + texts.portText));
+                 qPrintable(onPage.join(QLatin1Char(' ')) + QStringLiteral(" / ") + texts.framedNumber
+                            + QLatin1Char(' ') + texts.portText));
         ++page;
     }
     QCOMPARE(page, 3);
@@ -282,8 +293,8 @@ void TestLabelPdf::refusalsWriteNothing_data()
     QTest::newRow("no labels") << empty << true << LabelPrintOptions() << QStringLiteral("没有标签");
     QTest::newRow("modules under 0.25 mm") << hexBatch() << true << sized({}, 6, 7) << QStringLiteral("0.25");
     QTest::newRow("gap under the quiet zone") << hexBatch() << true << sheet(M::A4, 2, 2, 1) << QStringLiteral("静区");
-    QTest::newRow("label larger than the sheet") << hexBatch() << false << sized(sheet(M::A4, 0, 0), 200, 50)
-                                                 << QStringLiteral("放不下");
+    QTest::newRow("label larger than the sheet")
+        << hexBatch() << false << sized(sheet(M::A4, 0, 0), 200, 50) << QStringLiteral("放不下");
     QTest::newRow("rows beyond the sheet") << hexBatch() << false << sheet(M::Letter, 9, 1) << QStringLiteral("9 行");
 }
 
@@ -310,8 +321,8 @@ void TestLabelPdf::refusalsWriteNothing()
     QCOMPARE(fileBytes(pdf), QByteArray("%PDF-1.4 the older labels\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"labels.pdf"});
     // Printing is refused the same way, before any printer is looked up.
-    const LabelPrintResult printed = printLabels(QStringLiteral("zentavo-no-such-printer"), settings, layout(borderless),
-                                                 print, m_host->canvases());
+    const LabelPrintResult printed =
+        printLabels(QStringLiteral("zentavo-no-such-printer"), settings, layout(borderless), print, m_host->canvases());
     QVERIFY(!printed.ok);
     QVERIFY2(printed.message.contains(says), qPrintable(printed.message));
 }
@@ -363,7 +374,8 @@ void TestLabelPdf::refusedSizesNameTheSizeThatPasses()
     const QStringList codes = codesOf(settings);
     for (int i = 0; i < codes.size(); ++i) {
         const int perPage = passes.placesMm().size();
-        const QImage label = withQuietZone(pages.at(i / perPage).copy(toPixels(passes.placesMm().at(i % perPage), 600)), 60);
+        const QImage label =
+            withQuietZone(pages.at(i / perPage).copy(toPixels(passes.placesMm().at(i % perPage), 600)), 60);
         QCOMPARE(QString::fromUtf8(decodeQr(label).bytes), codes.at(i));
     }
 }
@@ -378,7 +390,8 @@ void TestLabelPdf::failedWriteLeavesNoFile()
         file.write("a file where the folder should be");
     }
     const QString pdf = notAFolder + QStringLiteral("/batch.pdf");
-    const LabelPrintResult result = writeLabelPdf(pdf, hexBatch(), layout(true), LabelPrintOptions(), m_host->canvases());
+    const LabelPrintResult result =
+        writeLabelPdf(pdf, hexBatch(), layout(true), LabelPrintOptions(), m_host->canvases());
     QVERIFY(!result.ok);
     QVERIFY2(result.message.contains(QDir::toNativeSeparators(pdf)), qPrintable(result.message));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"labels"});
@@ -389,8 +402,9 @@ void TestLabelPdf::failedWriteKeepsTheOlderPdf()
 {
     QTemporaryDir dir;
     QString error;
-    if (runTool(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                          QStringLiteral("size=96k"), QStringLiteral("tmpfs"), dir.path()},
+    if (runTool(QStringLiteral("mount"),
+                {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"), QStringLiteral("size=96k"),
+                 QStringLiteral("tmpfs"), dir.path()},
                 &error)
             .isNull())
         QSKIP(qPrintable(QStringLiteral("cannot mount a small tmpfs here: ") + error));
@@ -437,7 +451,8 @@ void TestLabelPdf::stoppedDrawingWritesNothing()
         QVERIFY2(result.message.contains(QStringLiteral("6")), qPrintable(result.message));
     }
     QCOMPARE(fileBytes(pdf), older);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"batch.pdf"});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"batch.pdf"});
     // Asked and never stopping, the whole document is written.
     const LabelPrintResult whole = writeLabelPdf(fresh, hexBatch(20), layout(false), LabelPrintOptions(),
                                                  m_host->canvases(), [] { return false; });

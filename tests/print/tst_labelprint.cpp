@@ -105,7 +105,8 @@ void TestLabelPrint::printedLabelsDecode()
     for (const PdfFont &font : fonts)
         QVERIFY2(font.embedded, qPrintable(font.name));
     const QSizeF pageMm = pdfPageSizeMm(printed, &error);
-    const QSizeF expectedMm = print.media == LabelPrintOptions::Media::A4 ? QSizeF(210, 297) : defaultLabelSizeMm(borderless);
+    const QSizeF expectedMm =
+        print.media == LabelPrintOptions::Media::A4 ? QSizeF(210, 297) : defaultLabelSizeMm(borderless);
     QVERIFY2(qAbs(pageMm.width() - expectedMm.width()) < 0.5 && qAbs(pageMm.height() - expectedMm.height()) < 0.5,
              qPrintable(QStringLiteral("%1 x %2 mm").arg(pageMm.width()).arg(pageMm.height())));
     const QVector<QImage> pages = renderPdf(printed, 300, &error);
@@ -130,8 +131,8 @@ void TestLabelPrint::refusedPrintSendsNoJob()
     QVERIFY(!refused.ok);
     QVERIFY2(refused.message.contains(QStringLiteral("16777215")), qPrintable(refused.message));
 
-    const LabelPrintResult unknown =
-        printLabels(QStringLiteral("zentavo-no-such-printer"), hexBatch(1), layout(true), LabelPrintOptions(), m_host->canvases());
+    const LabelPrintResult unknown = printLabels(QStringLiteral("zentavo-no-such-printer"), hexBatch(1), layout(true),
+                                                 LabelPrintOptions(), m_host->canvases());
     QVERIFY(!unknown.ok);
     QVERIFY2(unknown.message.contains(QStringLiteral("zentavo-no-such-printer"))
                  && unknown.message.contains(m_server.printerName()),

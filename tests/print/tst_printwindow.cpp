@@ -50,7 +50,8 @@ void TestPrintWindow::printsTheLastBatch()
 
     QTest::keyClick(&w.window, Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(answerer.messageTexts.size(), 1);
-    QVERIFY2(answerer.messageTexts.at(0).contains(QStringLiteral("还没有生成完成的批次")), qPrintable(answerer.messageTexts.at(0)));
+    QVERIFY2(answerer.messageTexts.at(0).contains(QStringLiteral("还没有生成完成的批次")),
+             qPrintable(answerer.messageTexts.at(0)));
 
     w.setWorkedExample();
     w.setChecked("check_velmar_use", borderless);

@@ -107,7 +107,8 @@ void TestPrintWindowCups::printsFromTheDialog()
     if (toFile)
         QCOMPARE(line->statement(), QString::fromUtf8("6 张标签（6 页）已写入 %1").arg(file));
     else
-        QCOMPARE(line->statement(), QString::fromUtf8("6 张标签（6 页）已发送到打印机“%1”。").arg(m_server.printerName()));
+        QCOMPARE(line->statement(),
+                 QString::fromUtf8("6 张标签（6 页）已发送到打印机“%1”。").arg(m_server.printerName()));
 }
 
 QTEST_MAIN(TestPrintWindowCups)

@@ -147,7 +147,8 @@ void TestQrLevels::widgetFollowsTheLevel()
     QCOMPARE(widget.moduleCount(), 25);
 
     widget.resize(4 * 25, 4 * 25);
-    const QrReading reading = decodeQr(withQuietZone(widget.grab().toImage().convertToFormat(QImage::Format_RGB32), 16));
+    const QrReading reading =
+        decodeQr(withQuietZone(widget.grab().toImage().convertToFormat(QImage::Format_RGB32), 16));
     QVERIFY(reading.found);
     QCOMPARE(reading.bytes, QByteArray("Hello QR Code"));
     QCOMPARE(reading.level, QStringLiteral("H"));

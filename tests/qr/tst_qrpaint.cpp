@@ -75,11 +75,11 @@ void TestQrPaint::sameAsOneFillPerModule_data()
     QTest::addColumn<int>("height");
 
     const QStringList texts = {
-        QStringLiteral("Hello QR Code"),                                        // 21 modules
-        lowerCaseText(30),                                                      // 25
-        QStringLiteral("https://iot.example.com/qr/?id=1a2b3c4d-03"),           // a real code text
+        QStringLiteral("Hello QR Code"),                                           // 21 modules
+        lowerCaseText(30),                                                         // 25
+        QStringLiteral("https://iot.example.com/qr/?id=1a2b3c4d-03"),              // a real code text
         QString::fromUtf8("充电桩二维码 https://iot.example.com/qr/?id=00000001"), // multi-byte
-        lowerCaseText(2953),                                                    // 177, the largest
+        lowerCaseText(2953),                                                       // 177, the largest
     };
     for (const QString &text : texts) {
         const int n = QrSymbol::encode(text).width();
@@ -93,11 +93,10 @@ void TestQrPaint::sameAsOneFillPerModule_data()
             {n - 1, 200},           // narrower than the module count
             {200, n - 1},           // lower than the module count
             {1, 1},
-            {997, 1003},            // large, more than 4 pixels per module for every version
+            {997, 1003}, // large, more than 4 pixels per module for every version
         };
         for (const QSize &size : sizes)
-            QTest::addRow("%d modules, %dx%d", n, size.width(), size.height())
-                << text << size.width() << size.height();
+            QTest::addRow("%d modules, %dx%d", n, size.width(), size.height()) << text << size.width() << size.height();
     }
 }
 
@@ -139,7 +138,8 @@ void TestQrPaint::sameUnderAnyPainterTransform_data()
         {"high-dpi 1.5", 1.5, QTransform()},
         {"scaled 1.25 and moved", 1, QTransform(1.25, 0, 0, 1.25, 3, 4)},
     };
-    for (const QString &text : {QStringLiteral("Hello QR Code"), QStringLiteral("https://iot.example.com/qr/?id=1a2b3c4d-03")}) {
+    for (const QString &text :
+         {QStringLiteral("Hello QR Code"), QStringLiteral("https://iot.example.com/qr/?id=1a2b3c4d-03")}) {
         const int n = QrSymbol::encode(text).width();
         for (const QSize &area : {QSize(4 * n + 1, 4 * n + 1), QSize(300, 150)})
             for (const auto &setup : setups)

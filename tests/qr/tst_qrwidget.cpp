@@ -107,8 +107,8 @@ void TestQrWidget::modulesFillTheArea_data()
     QTest::newRow("300x150 stretched") << lowerCaseText(30) << QSize(300, 150) << 25 << QRect(0, 0, 12, 6);
     QTest::newRow("101x101, spare pixel right and bottom")
         << lowerCaseText(30) << QSize(101, 101) << 25 << QRect(0, 0, 4, 4);
-    QTest::newRow("87x86, leftovers 3 and 2") << QStringLiteral("Hello QR Code") << QSize(87, 86) << 21
-                                              << QRect(1, 1, 4, 4);
+    QTest::newRow("87x86, leftovers 3 and 2")
+        << QStringLiteral("Hello QR Code") << QSize(87, 86) << 21 << QRect(1, 1, 4, 4);
     QTest::newRow("narrower than the modules") << lowerCaseText(30) << QSize(24, 200) << 25 << QRect();
     QTest::newRow("lower than the modules") << lowerCaseText(30) << QSize(200, 24) << 25 << QRect();
 }
@@ -140,7 +140,8 @@ void TestQrWidget::modulesFillTheArea()
                                  (x - covered.left()) / firstModule.width());
             const QRgb expected = dark ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
             if (image.pixel(x, y) != expected)
-                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) should be %3").arg(x).arg(y).arg(dark ? "black" : "white")));
+                QFAIL(qPrintable(
+                    QStringLiteral("pixel (%1, %2) should be %3").arg(x).arg(y).arg(dark ? "black" : "white")));
         }
     }
 }

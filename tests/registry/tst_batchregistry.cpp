@@ -181,7 +181,8 @@ bool TestBatchRegistry::rawSql(const QString &setting, const QStringList &statem
         for (int i = 0; ok && i < statements.size(); ++i) {
             QSqlQuery q(db);
             if (!q.exec(statements[i])) {
-                *error = QStringLiteral("%1: [%2] %3").arg(statements[i], q.lastError().nativeErrorCode(), q.lastError().text());
+                *error = QStringLiteral("%1: [%2] %3")
+                             .arg(statements[i], q.lastError().nativeErrorCode(), q.lastError().text());
                 ok = false;
             }
         }
@@ -209,15 +210,17 @@ void TestBatchRegistry::reservation_data()
          {"reserve hexA 100 100 ok", "reserve hexA 300 50 ok", "check hexA 200 100 -", "check hexA 0 100 -"}},
         {"touching ends do not overlap",
          {"reserve hexA 100 100 ok", "reserve hexA 90 10 ok", "reserve hexA 200 10 ok", "check hexA 89 1 -"}},
-        {"overlap at the start", {"reserve hexA 100 100 ok", "reserve hexA 50 51 conflict 100", "check hexA 50 51 100"}},
+        {"overlap at the start",
+         {"reserve hexA 100 100 ok", "reserve hexA 50 51 conflict 100", "check hexA 50 51 100"}},
         {"overlap at the end", {"reserve hexA 100 100 ok", "reserve hexA 199 5 conflict 100", "check hexA 199 1 100"}},
-        {"inside", {"reserve hexA 100 100 ok", "reserve hexA 150 10 conflict 100", "reserve hexA 100 100 conflict 100"}},
+        {"inside",
+         {"reserve hexA 100 100 ok", "reserve hexA 150 10 conflict 100", "reserve hexA 100 100 conflict 100"}},
         {"covering several",
          {"reserve hexA 100 100 ok", "reserve hexA 300 10 ok", "reserve hexA 500 10 ok",
           "reserve hexA 50 300 conflict 100,300", "check hexA 0 1000 100,300,500", "check hexA 250 10 -"}},
         {"other families do not overlap",
-         {"reserve hexA 100 100 ok", "reserve hexB 100 100 ok", "reserve hexS 100 100 ok",
-          "reserve towerV1 100 100 ok", "reserve hexA 150 1 conflict 100", "reserve hexB 150 1 conflict 100"}},
+         {"reserve hexA 100 100 ok", "reserve hexB 100 100 ok", "reserve hexS 100 100 ok", "reserve towerV1 100 100 ok",
+          "reserve hexA 150 1 conflict 100", "reserve hexB 150 1 conflict 100"}},
         {"a device code meets the port code of its count",
          {"reserve hexA 100 100 ok", "reserve hexD5 150 1 conflict 100", "reserve hexD 150 1 ok",
           "reserve hexD 200 10 ok", "reserve hexD 150 1 conflict 150", "check hexD5 100 100 100"}},
@@ -227,7 +230,8 @@ void TestBatchRegistry::reservation_data()
          {"reserve hexA 100 100 ok", "reissue hexA 150 100 ok", "check hexA 160 1 100,150",
           "reserve hexA 240 20 conflict 150", "reserve hexA 250 10 ok", "reissue hexA 160 10 ok",
           "check hexA 165 1 100,150,160"}},
-        {"re-issue needs a reason", {"reserve hexA 100 100 ok", "reissue hexA 150 10 noreason error", "check hexA 150 10 100"}},
+        {"re-issue needs a reason",
+         {"reserve hexA 100 100 ok", "reissue hexA 150 10 noreason error", "check hexA 150 10 100"}},
         {"next free start",
          {"reserve hexA 100 100 ok", "reserve hexA 210 90 ok", "next hexA 95 10 200", "next hexA 95 11 300",
           "next hexA 0 100 0", "next hexA 0 101 300", "next hexA 150 10 200", "next hexA 400 5 400",
@@ -241,8 +245,8 @@ void TestBatchRegistry::reservation_data()
          {"reserve hexA 16777200 10 ok", "next hexA 16777190 10 16777190", "next hexA 16777190 11 none",
           "next towerV1 99999990 10 99999990", "next towerV1 99999991 10 none"}},
         {"a cancelled batch keeps what it wrote",
-         {"reserve hexA 100 100 ok", "finish 1 cancelled 149 ok", "reserve hexA 150 50 ok", "reserve hexA 149 1 conflict 100",
-          "check hexA 140 20 100,150"}},
+         {"reserve hexA 100 100 ok", "finish 1 cancelled 149 ok", "reserve hexA 150 50 ok",
+          "reserve hexA 149 1 conflict 100", "check hexA 140 20 100,150"}},
         {"a batch that wrote nothing frees its numbers",
          {"reserve hexA 100 100 ok", "finish 1 failed 99 ok", "check hexA 100 100 -", "reserve hexA 50 100 ok",
           "reserve hexA 120 5 conflict 50", "next hexA 100 10 150"}},
@@ -250,8 +254,9 @@ void TestBatchRegistry::reservation_data()
          {"reserve hexA 100 100 ok", "reserve hexA 150 1 conflict 100", "finish 1 done 199 ok",
           "reserve hexA 199 1 conflict 100"}},
         {"finish refuses what cannot be",
-         {"reserve hexA 100 100 ok", "finish 1 done 200 error", "finish 1 cancelled 98 error", "finish 1 running 150 error",
-          "finish 1 done 199 ok", "finish 1 cancelled 150 error", "check hexA 199 1 100"}},
+         {"reserve hexA 100 100 ok", "finish 1 done 200 error", "finish 1 cancelled 98 error",
+          "finish 1 running 150 error", "finish 1 done 199 ok", "finish 1 cancelled 150 error",
+          "check hexA 199 1 100"}},
         {"unreachable registry", {"unreachable"}},
     };
     for (const QString &engine : {kSqlite, kPostgres}) {
@@ -277,11 +282,13 @@ void TestBatchRegistry::reservation()
             NewBatch batch = batchOf(w[1], w[2].toLongLong(), w[3].toLongLong());
             if (w[0] == QLatin1String("reissue")) {
                 batch.reissue = true;
-                batch.reissueReason = w[4] == QLatin1String("noreason") ? QStringLiteral(" ") : QStringLiteral("labels smudged");
+                batch.reissueReason =
+                    w[4] == QLatin1String("noreason") ? QStringLiteral(" ") : QStringLiteral("labels smudged");
             }
             const Reservation r = registry.reserve(batch);
             if (w.last() == QLatin1String("ok")) {
-                QVERIFY2(r.status == Reservation::Status::Reserved, where + ": " + r.error.toUtf8() + " " + firstsOf(r.conflicts).toUtf8());
+                QVERIFY2(r.status == Reservation::Status::Reserved,
+                         where + ": " + r.error.toUtf8() + " " + firstsOf(r.conflicts).toUtf8());
                 QVERIFY2(r.id > 0, where);
                 QVERIFY2(!reserved.contains(r.id), where);
                 reserved.append(r.id);
@@ -300,7 +307,8 @@ void TestBatchRegistry::reservation()
         } else if (w[0] == QLatin1String("fill")) {
             // fill FAMILY FIRST COUNT TIMES: that many adjacent batches.
             for (int i = 0; i < w[4].toInt(); ++i) {
-                const Reservation r = registry.reserve(batchOf(w[1], w[2].toLongLong() + i * w[3].toLongLong(), w[3].toLongLong()));
+                const Reservation r =
+                    registry.reserve(batchOf(w[1], w[2].toLongLong() + i * w[3].toLongLong(), w[3].toLongLong()));
                 QVERIFY2(r.status == Reservation::Status::Reserved, where + ": " + r.error.toUtf8());
                 reserved.append(r.id);
             }
@@ -310,7 +318,8 @@ void TestBatchRegistry::reservation()
             const bool ok = registry.finish(reserved.at(w[1].toInt() - 1), outcome, w[3].toLongLong());
             QVERIFY2(ok == (w[4] == QLatin1String("ok")), where + ": " + registry.error().toUtf8());
             if (!ok)
-                QVERIFY2(registry.error().contains(QString::number(reserved.at(w[1].toInt() - 1))), qPrintable(registry.error()));
+                QVERIFY2(registry.error().contains(QString::number(reserved.at(w[1].toInt() - 1))),
+                         qPrintable(registry.error()));
         } else if (w[0] == QLatin1String("check")) {
             const RangeCheck c = registry.check(batchOf(w[1], w[2].toLongLong(), w[3].toLongLong()));
             QVERIFY2(c.ok, where + ": " + c.error.toUtf8());
@@ -436,14 +445,16 @@ void TestBatchRegistry::olderFileGetsLevelL()
     }
     QString error;
     // Back to layout 2: without the level, and without what the layouts after it added.
-    QVERIFY2(rawSql(setting, {QStringLiteral("ALTER TABLE batches DROP COLUMN error_correction"),
-                              QStringLiteral("DROP TABLE code_blocks"), QStringLiteral("DROP TABLE code_boxes"),
-                              QStringLiteral("DROP TABLE code_frames"),
-                              QStringLiteral("ALTER TABLE batches DROP COLUMN process_id"),
-                              QStringLiteral("ALTER TABLE batches DROP COLUMN interrupted_at"),
-                              QStringLiteral("ALTER TABLE batches DROP COLUMN host_name"),
-                              QStringLiteral("ALTER TABLE batches DROP COLUMN settled_note"),
-                              QStringLiteral("UPDATE schema_version SET version = 2")}, &error),
+    QVERIFY2(rawSql(setting,
+                    {QStringLiteral("ALTER TABLE batches DROP COLUMN error_correction"),
+                     QStringLiteral("DROP TABLE code_blocks"), QStringLiteral("DROP TABLE code_boxes"),
+                     QStringLiteral("DROP TABLE code_frames"),
+                     QStringLiteral("ALTER TABLE batches DROP COLUMN process_id"),
+                     QStringLiteral("ALTER TABLE batches DROP COLUMN interrupted_at"),
+                     QStringLiteral("ALTER TABLE batches DROP COLUMN host_name"),
+                     QStringLiteral("ALTER TABLE batches DROP COLUMN settled_note"),
+                     QStringLiteral("UPDATE schema_version SET version = 2")},
+                    &error),
              qPrintable(error));
     BatchRegistry registry;
     QVERIFY2(registry.open(setting), qPrintable(registry.error()));
@@ -531,8 +542,10 @@ void TestBatchRegistry::races()
         const qint64 base = 1000 + qint64(round) * 1000;
         QProcess a;
         QProcess b;
-        a.start(QStringLiteral(REGISTRY_RESERVER), {setting, QString::number(base), QStringLiteral("100"), QStringLiteral("--wait")});
-        b.start(QStringLiteral(REGISTRY_RESERVER), {setting, QString::number(base + 50), QStringLiteral("100"), QStringLiteral("--wait")});
+        a.start(QStringLiteral(REGISTRY_RESERVER),
+                {setting, QString::number(base), QStringLiteral("100"), QStringLiteral("--wait")});
+        b.start(QStringLiteral(REGISTRY_RESERVER),
+                {setting, QString::number(base + 50), QStringLiteral("100"), QStringLiteral("--wait")});
         for (QProcess *p : {&a, &b}) {
             QVERIFY(p->waitForStarted(30000));
             while (!p->canReadLine() && p->state() == QProcess::Running)
@@ -592,7 +605,8 @@ void TestBatchRegistry::lostRaceIsToldByTheDatabase()
         QVERIFY(insert.prepare(QStringLiteral(
             "INSERT INTO batches (family, scheme, url_prefix, id_byte, code_separator, vendor_code, first_device,"
             " last_device, port_count, station, os_user, started_at, outcome, output_folder)"
-            " VALUES (?, 'hex-ports', ?, 5, '-', '', 500, 599, 10, 'other', 'op', '2026-12-31T00:00:00.000Z', 'running', '/o')"
+            " VALUES (?, 'hex-ports', ?, 5, '-', '', 500, 599, 10, 'other', 'op', '2026-12-31T00:00:00.000Z', "
+            "'running', '/o')"
             " RETURNING id")));
         insert.addBindValue(race.key());
         insert.addBindValue(race.urlPrefix);
@@ -608,9 +622,9 @@ void TestBatchRegistry::lostRaceIsToldByTheDatabase()
             QVERIFY(insert.prepare(QStringLiteral(
                 "INSERT INTO code_blocks (batch_id, frame_id, h_first, h_last, k_first, k_last, p_first, p_last)"
                 " SELECT ?, id, ?, ?, ?, ?, ?, ? FROM code_frames WHERE frame_key = ?")));
-            for (const QVariant &v : {QVariant(id), QVariant(b.block.box.h0), QVariant(b.block.box.h1), QVariant(b.block.box.k0),
-                                      QVariant(b.block.box.k1), QVariant(b.block.box.p0), QVariant(b.block.box.p1),
-                                      QVariant(b.block.frame.key())})
+            for (const QVariant &v : {QVariant(id), QVariant(b.block.box.h0), QVariant(b.block.box.h1),
+                                      QVariant(b.block.box.k0), QVariant(b.block.box.k1), QVariant(b.block.box.p0),
+                                      QVariant(b.block.box.p1), QVariant(b.block.frame.key())})
                 insert.addBindValue(v);
             QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
         }
@@ -671,11 +685,14 @@ void TestBatchRegistry::readOnlySqliteFolder()
     // folder it may not write.
     QTemporaryDir dir(QStringLiteral("/tmp/zentavo-ro-XXXXXX"));
     QVERIFY(dir.isValid());
-    QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                                  | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    QVERIFY(QFile::setPermissions(dir.path(),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                      | QFileDevice::ReadOther | QFileDevice::ExeOther));
     const QString helper = dir.filePath(QStringLiteral("registryreserver"));
     QVERIFY(QFile::copy(QStringLiteral(REGISTRY_RESERVER), helper));
-    QVERIFY(QFile::setPermissions(helper, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    QVERIFY(QFile::setPermissions(helper,
+                                  QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                      | QFileDevice::ExeOther));
     const QString folder = dir.filePath(QStringLiteral("registry"));
     const QString file = folder + QStringLiteral("/registry.sqlite");
     {
@@ -721,8 +738,9 @@ void TestBatchRegistry::schema()
     QString error;
     {
         const RegistryLocationParse parsed = parseRegistryLocation(setting);
-        QSqlDatabase db = QSqlDatabase::addDatabase(engine == kSqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"),
-                                                    QStringLiteral("version"));
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(engine == kSqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"),
+                                      QStringLiteral("version"));
         if (engine == kSqlite) {
             db.setDatabaseName(parsed.location.sqlitePath);
         } else {
@@ -745,7 +763,8 @@ void TestBatchRegistry::schema()
         // The overlap rule holds even for a writer that skips the registry's own check; only
         // a re-issue's part issued before is outside it.
         const QString insert = QStringLiteral(
-            "INSERT INTO code_blocks (batch_id, frame_id, h_first, h_last, k_first, k_last, p_first, p_last, overlapping)"
+            "INSERT INTO code_blocks (batch_id, frame_id, h_first, h_last, k_first, k_last, p_first, p_last, "
+            "overlapping)"
             " SELECT batch_id, frame_id, h_first, h_last, k_first, k_last, p_first, p_last, %1 FROM code_blocks");
         QVERIFY(!rawSql(setting, {insert.arg(0)}, &error));
         QVERIFY2(error.contains(QLatin1String("code_blocks_no_overlap")), qPrintable(error));
@@ -782,7 +801,8 @@ void TestBatchRegistry::randomPairsOnTheRecord()
         for (auto it = codesB.keyBegin(); it != codesB.keyEnd() && !share; ++it)
             share = codesA.contains(*it);
         shared += share ? 1 : 0;
-        const QByteArray what = QByteArray::number(i) + ": " + describeBatch(a).toUtf8() + " then " + describeBatch(b).toUtf8();
+        const QByteArray what =
+            QByteArray::number(i) + ": " + describeBatch(a).toUtf8() + " then " + describeBatch(b).toUtf8();
 
         const Reservation first = registry.reserve(NewBatch::of(a, QStringLiteral("/o")));
         QVERIFY2(first.status == Reservation::Status::Reserved, what + first.error.toUtf8());
@@ -797,7 +817,8 @@ void TestBatchRegistry::randomPairsOnTheRecord()
         // Both freed again (as batches that wrote nothing), so that each pair meets only itself.
         QVERIFY2(registry.finish(first.id, RecordOutcome::Failed, a.startNumber - 1), qPrintable(registry.error()));
         if (second.status == Reservation::Status::Reserved)
-            QVERIFY2(registry.finish(second.id, RecordOutcome::Failed, b.startNumber - 1), qPrintable(registry.error()));
+            QVERIFY2(registry.finish(second.id, RecordOutcome::Failed, b.startNumber - 1),
+                     qPrintable(registry.error()));
     }
     qInfo("%d pairs on %s, %d sharing a code: the record agreed with the codes on every one", kPairs,
           qPrintable(engine), shared);
@@ -884,32 +905,36 @@ void TestBatchRegistry::recordsOfTheFirstLayoutAreMigrated()
     QStringList firstLayout;
     if (pg)
         firstLayout << QStringLiteral("CREATE EXTENSION IF NOT EXISTS btree_gist");
-    firstLayout << QStringLiteral("CREATE TABLE schema_version (version INTEGER NOT NULL)")
-                << QStringLiteral("INSERT INTO schema_version VALUES (1)")
-                << QStringLiteral(
-                       "CREATE TABLE batches (id %1, family TEXT NOT NULL,"
-                       " scheme TEXT NOT NULL CHECK (scheme IN ('tower', 'hex-ports', 'hex-device')),"
-                       " url_prefix TEXT NOT NULL, id_byte INTEGER, code_separator TEXT NOT NULL, vendor_code TEXT NOT NULL,"
-                       " first_device BIGINT NOT NULL CHECK (first_device >= 0), last_device BIGINT NOT NULL,"
-                       " port_count INTEGER NOT NULL, station TEXT NOT NULL, os_user TEXT NOT NULL, started_at TEXT NOT NULL,"
-                       " ended_at TEXT, outcome TEXT NOT NULL CHECK (outcome IN ('running', 'done', 'cancelled', 'failed')),"
-                       " output_folder TEXT NOT NULL, reissue INTEGER NOT NULL DEFAULT 0 CHECK (reissue IN (0, 1)),"
-                       " reissue_reason TEXT, CHECK (last_device >= first_device - 1))")
-                       .arg(key)
-                << QStringLiteral("CREATE INDEX batches_started ON batches (started_at)");
+    firstLayout
+        << QStringLiteral("CREATE TABLE schema_version (version INTEGER NOT NULL)")
+        << QStringLiteral("INSERT INTO schema_version VALUES (1)")
+        << QStringLiteral(
+               "CREATE TABLE batches (id %1, family TEXT NOT NULL,"
+               " scheme TEXT NOT NULL CHECK (scheme IN ('tower', 'hex-ports', 'hex-device')),"
+               " url_prefix TEXT NOT NULL, id_byte INTEGER, code_separator TEXT NOT NULL, vendor_code TEXT NOT NULL,"
+               " first_device BIGINT NOT NULL CHECK (first_device >= 0), last_device BIGINT NOT NULL,"
+               " port_count INTEGER NOT NULL, station TEXT NOT NULL, os_user TEXT NOT NULL, started_at TEXT NOT NULL,"
+               " ended_at TEXT, outcome TEXT NOT NULL CHECK (outcome IN ('running', 'done', 'cancelled', 'failed')),"
+               " output_folder TEXT NOT NULL, reissue INTEGER NOT NULL DEFAULT 0 CHECK (reissue IN (0, 1)),"
+               " reissue_reason TEXT, CHECK (last_device >= first_device - 1))")
+               .arg(key)
+        << QStringLiteral("CREATE INDEX batches_started ON batches (started_at)");
     if (pg)
-        firstLayout << QStringLiteral("ALTER TABLE batches ADD CONSTRAINT batches_no_overlap EXCLUDE USING gist"
-                                      " (family WITH =, int8range(first_device, last_device + 1) WITH &&) WHERE (reissue = 0)");
+        firstLayout << QStringLiteral(
+            "ALTER TABLE batches ADD CONSTRAINT batches_no_overlap EXCLUDE USING gist"
+            " (family WITH =, int8range(first_device, last_device + 1) WITH &&) WHERE (reissue = 0)");
     const QString row = QStringLiteral(
-        "INSERT INTO batches (family, scheme, url_prefix, id_byte, code_separator, vendor_code, first_device, last_device,"
+        "INSERT INTO batches (family, scheme, url_prefix, id_byte, code_separator, vendor_code, first_device, "
+        "last_device,"
         " port_count, station, os_user, started_at, ended_at, outcome, output_folder, reissue, reissue_reason) VALUES"
         " ('%1', '%2', 'http://t.example/d/', %3, '%4', '%5', %6, %7, %8, 'old', 'op', '2026-01-0%9T00:00:00.000Z',"
         " '2026-01-0%9T00:01:00.000Z', 'done', '/o', %10, %11)");
-    const auto record = [&](const QString &scheme, const QString &idByte, const QString &sep, int first, int last, int ports,
-                            int day, bool reissue) {
+    const auto record = [&](const QString &scheme, const QString &idByte, const QString &sep, int first, int last,
+                            int ports, int day, bool reissue) {
         const QString family = scheme == QLatin1String("tower") ? QStringLiteral("tower|http://t.example/d/")
                                                                 : QStringLiteral("hex|5|1|-|http://t.example/d/");
-        return row.arg(family, scheme, idByte, sep, scheme == QLatin1String("tower") ? QStringLiteral("WKLB") : QString())
+        return row
+            .arg(family, scheme, idByte, sep, scheme == QLatin1String("tower") ? QStringLiteral("WKLB") : QString())
             .arg(first)
             .arg(last)
             .arg(ports)
@@ -972,9 +997,10 @@ void TestBatchRegistry::recordsOfTheFirstLayoutAreMigrated()
     // The database's own rule holds for the migrated blocks: a copy of the ordinary ones is
     // refused, where the old records' overlaps were let in as parts issued before.
     if (pg) {
-        QVERIFY(!rawSql(setting, {QStringLiteral("INSERT INTO code_blocks (batch_id, frame_id, h_first, h_last, k_first,"
-                                                 " k_last, p_first, p_last) SELECT batch_id, frame_id, h_first, h_last,"
-                                                 " k_first, k_last, p_first, p_last FROM code_blocks WHERE overlapping = 0")},
+        QVERIFY(!rawSql(setting,
+                        {QStringLiteral("INSERT INTO code_blocks (batch_id, frame_id, h_first, h_last, k_first,"
+                                        " k_last, p_first, p_last) SELECT batch_id, frame_id, h_first, h_last,"
+                                        " k_first, k_last, p_first, p_last FROM code_blocks WHERE overlapping = 0")},
                         &error));
         QVERIFY2(error.contains(QLatin1String("code_blocks_no_overlap")), qPrintable(error));
     }
@@ -1009,15 +1035,20 @@ void TestBatchRegistry::recordsOfGoneProcessesAreInterrupted()
     other.start(QStringLiteral("/bin/sleep"), {QStringLiteral("60")});
     QVERIFY(other.waitForStarted(30000));
     QString error;
-    QVERIFY2(rawSql(setting,
-                    {QStringLiteral("UPDATE batches SET process_id = 4194304 WHERE id = %1").arg(ids[0]),
-                     QStringLiteral("UPDATE batches SET process_id = %1 WHERE id = %2").arg(other.processId()).arg(ids[1]),
-                     // Still running here: this test's own process.
-                     QStringLiteral("UPDATE batches SET process_id = %1 WHERE id = %2").arg(QCoreApplication::applicationPid()).arg(ids[2]),
-                     // Another machine's: its processes cannot be seen from here.
-                     QStringLiteral("UPDATE batches SET process_id = %1, host_name = 'elsewhere' WHERE id = %2").arg(gone).arg(ids[3])},
-                    &error),
-             qPrintable(error));
+    QVERIFY2(
+        rawSql(setting,
+               {QStringLiteral("UPDATE batches SET process_id = 4194304 WHERE id = %1").arg(ids[0]),
+                QStringLiteral("UPDATE batches SET process_id = %1 WHERE id = %2").arg(other.processId()).arg(ids[1]),
+                // Still running here: this test's own process.
+                QStringLiteral("UPDATE batches SET process_id = %1 WHERE id = %2")
+                    .arg(QCoreApplication::applicationPid())
+                    .arg(ids[2]),
+                // Another machine's: its processes cannot be seen from here.
+                QStringLiteral("UPDATE batches SET process_id = %1, host_name = 'elsewhere' WHERE id = %2")
+                    .arg(gone)
+                    .arg(ids[3])},
+               &error),
+        qPrintable(error));
 
     BatchRegistry registry;
     QVERIFY2(registry.open(setting), qPrintable(registry.error()));
@@ -1031,7 +1062,8 @@ void TestBatchRegistry::recordsOfGoneProcessesAreInterrupted()
     QVERIFY(byId[ids[1]].isInterrupted());
     QVERIFY(!byId[ids[2]].isInterrupted());
     QVERIFY(!byId[ids[3]].isInterrupted());
-    QVERIFY2(byId[ids[0]].outcomeText().startsWith(QLatin1String("interrupted")), qPrintable(byId[ids[0]].outcomeText()));
+    QVERIFY2(byId[ids[0]].outcomeText().startsWith(QLatin1String("interrupted")),
+             qPrintable(byId[ids[0]].outcomeText()));
     QCOMPARE(byId[ids[0]].hostName, BatchRegistry::thisStation());
     // Their numbers stay issued.
     QCOMPARE(firstsOf(registry.check(batchOf(QStringLiteral("hexA"), 100, 200)).conflicts), QStringLiteral("100,200"));
@@ -1074,7 +1106,7 @@ void TestBatchRegistry::closeByHand()
 
 void TestBatchRegistry::fileThatIsNotARecord_data()
 {
-    QTest::addColumn<QByteArray>("bytes");    // the file's bytes; "table" for an SQLite file of another program
+    QTest::addColumn<QByteArray>("bytes"); // the file's bytes; "table" for an SQLite file of another program
     QTest::addColumn<QString>("refusal");
 
     QTest::newRow("empty") << QByteArray() << QStringLiteral("empty (0 bytes)");

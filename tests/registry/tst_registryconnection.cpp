@@ -44,16 +44,17 @@ void TestRegistryConnection::initTestCase()
 
 void TestRegistryConnection::tls_data()
 {
-    QTest::addColumn<QString>("query");      // after postgresql://zentavo:PASSWORD@localhost:PORT/tls?
+    QTest::addColumn<QString>("query"); // after postgresql://zentavo:PASSWORD@localhost:PORT/tls?
     QTest::addColumn<bool>("opens");
-    QTest::addColumn<QStringList>("told");   // what the refusal says, ROOT and OTHER standing for the files
+    QTest::addColumn<QStringList>("told"); // what the refusal says, ROOT and OTHER standing for the files
 
     QTest::newRow("verify-full with the server's root")
         << "sslmode=verify-full&sslrootcert=ROOT&application_name=station-tls" << true << QStringList();
     QTest::newRow("verify-full with another root")
         << "sslmode=verify-full&sslrootcert=OTHER&application_name=station-tls" << false
         << QStringList{"TLS certificate is not signed by the root certificate OTHER", "certificate verify failed",
-                       "postgresql://zentavo@localhost:PORT/tls?application_name=station-tls&sslmode=verify-full&sslrootcert=OTHER"};
+                       "postgresql://zentavo@localhost:PORT/"
+                       "tls?application_name=station-tls&sslmode=verify-full&sslrootcert=OTHER"};
     QTest::newRow("verify-full without a root file")
         << "sslmode=verify-full&sslrootcert=ROOT.missing&application_name=station-tls" << false
         << QStringList{"root certificate ROOT.missing that checks the server's TLS certificate is not there"};
@@ -84,7 +85,8 @@ void TestRegistryConnection::tls()
     if (!opens) {
         QVERIFY2(!opened, qPrintable(setting));
         for (const QString &part : told)
-            QVERIFY2(registry.error().contains(filled(part)), qPrintable(registry.error() + QStringLiteral("\n  lacks: ") + filled(part)));
+            QVERIFY2(registry.error().contains(filled(part)),
+                     qPrintable(registry.error() + QStringLiteral("\n  lacks: ") + filled(part)));
         return;
     }
     QVERIFY2(opened, qPrintable(registry.error()));
@@ -100,8 +102,9 @@ void TestRegistryConnection::tls()
     // The server's view of this very session: over TLS, under the name the URL gave it.
     QString output;
     QVERIFY2(m_tlsServer.psql(QStringLiteral("tls"),
-                              QStringLiteral("SELECT s.ssl, a.client_addr FROM pg_stat_ssl s JOIN pg_stat_activity a USING (pid)"
-                                             " WHERE a.application_name = 'station-tls'"),
+                              QStringLiteral(
+                                  "SELECT s.ssl, a.client_addr FROM pg_stat_ssl s JOIN pg_stat_activity a USING (pid)"
+                                  " WHERE a.application_name = 'station-tls'"),
                               &output),
              qPrintable(output));
     QCOMPARE(output.trimmed(), QStringLiteral("t|127.0.0.1"));

@@ -33,7 +33,8 @@ namespace {
 
 QString settingsFolder()
 {
-    const QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("zentavo"), QStringLiteral("zentavo"));
+    const QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("zentavo"),
+                             QStringLiteral("zentavo"));
     return QFileInfo(settings.fileName()).absolutePath();
 }
 
@@ -45,24 +46,42 @@ void TestRegistryFormat::location_data()
     QTest::addColumn<QString>("expected"); // describe() of the location, or "!" + part of the refusal
     QTest::addColumn<QString>("fields");   // host|port|user|database|other parameters for PostgreSQL
 
-    QTest::newRow("sqlite url") << "sqlite:///var/lib/zentavo/r.sqlite" << "/var/lib/zentavo/r.sqlite" << "";
-    QTest::newRow("sqlite url, encoded") << "sqlite:///srv/a%20b.sqlite" << "/srv/a b.sqlite" << "";
-    QTest::newRow("plain path") << "/srv/registry.sqlite" << "/srv/registry.sqlite" << "";
+    QTest::newRow("sqlite url") << "sqlite:///var/lib/zentavo/r.sqlite"
+                                << "/var/lib/zentavo/r.sqlite"
+                                << "";
+    QTest::newRow("sqlite url, encoded") << "sqlite:///srv/a%20b.sqlite"
+                                         << "/srv/a b.sqlite"
+                                         << "";
+    QTest::newRow("plain path") << "/srv/registry.sqlite"
+                                << "/srv/registry.sqlite"
+                                << "";
     // A relative path is the settings file's folder's when it says so, and refused otherwise.
-    QTest::newRow("beside the settings file") << "./labels/r.sqlite" << settingsFolder() + "/labels/r.sqlite" << "";
-    QTest::newRow("above the settings file") << "../r.sqlite" << QFileInfo(settingsFolder()).absolutePath() + "/r.sqlite" << "";
-    QTest::newRow("home") << "~/r.sqlite" << QDir::homePath() + "/r.sqlite" << "";
-    QTest::newRow("relative path") << "r.sqlite" << "!is a relative path: write an absolute one, or ./r.sqlite" << "";
+    QTest::newRow("beside the settings file") << "./labels/r.sqlite" << settingsFolder() + "/labels/r.sqlite"
+                                              << "";
+    QTest::newRow("above the settings file")
+        << "../r.sqlite" << QFileInfo(settingsFolder()).absolutePath() + "/r.sqlite"
+        << "";
+    QTest::newRow("home") << "~/r.sqlite" << QDir::homePath() + "/r.sqlite"
+                          << "";
+    QTest::newRow("relative path") << "r.sqlite"
+                                   << "!is a relative path: write an absolute one, or ./r.sqlite"
+                                   << "";
     QTest::newRow("empty is the default file") << "" << defaultRegistryFile() << "";
     QTest::newRow("tcp") << "postgresql://labels@db.example:5433/zentavo"
-                         << "postgresql://labels@db.example:5433/zentavo" << "db.example|5433|labels|zentavo|";
+                         << "postgresql://labels@db.example:5433/zentavo"
+                         << "db.example|5433|labels|zentavo|";
     QTest::newRow("tcp, default port") << "postgres://labels@db.example/zentavo"
-                                       << "postgresql://labels@db.example/zentavo" << "db.example||labels|zentavo|";
+                                       << "postgresql://labels@db.example/zentavo"
+                                       << "db.example||labels|zentavo|";
     QTest::newRow("socket folder") << "postgresql:///reg?host=/run/postgresql"
-                                   << "postgresql:///reg?host=/run/postgresql" << "/run/postgresql|||reg|";
+                                   << "postgresql:///reg?host=/run/postgresql"
+                                   << "/run/postgresql|||reg|";
     QTest::newRow("socket folder and user") << "postgresql://z@/reg?host=/tmp/s&port=5999"
-                                            << "postgresql://z@/reg?host=/tmp/s&port=5999" << "/tmp/s|5999|z|reg|";
-    QTest::newRow("query names database") << "postgresql://h/?dbname=reg&user=u" << "postgresql://u@h/reg" << "h||u|reg|";
+                                            << "postgresql://z@/reg?host=/tmp/s&port=5999"
+                                            << "/tmp/s|5999|z|reg|";
+    QTest::newRow("query names database") << "postgresql://h/?dbname=reg&user=u"
+                                          << "postgresql://u@h/reg"
+                                          << "h||u|reg|";
     // Every libpq parameter passes through, by libpq's own reading of the URL.
     QTest::newRow("TLS checked against a root certificate")
         << "postgresql://labels@db.example/reg?sslmode=verify-full&sslrootcert=/etc/zentavo/root.crt"
@@ -76,20 +95,46 @@ void TestRegistryFormat::location_data()
         << "postgresql:///reg?host=/run/a,/run/b&port=5432,5433&application_name=station%20A"
         << "postgresql:///reg?host=/run/a,/run/b&port=5432,5433&application_name=station%20A"
         << "/run/a,/run/b|5432,5433||reg|application_name=station A";
-    QTest::newRow("IPv6 server") << "postgresql://u@[::1]:5999/reg" << "postgresql://u@[::1]:5999/reg" << "::1|5999|u|reg|";
+    QTest::newRow("IPv6 server") << "postgresql://u@[::1]:5999/reg"
+                                 << "postgresql://u@[::1]:5999/reg"
+                                 << "::1|5999|u|reg|";
 
-    QTest::newRow("no database") << "postgresql://labels@db.example/" << "!names no database" << "";
-    QTest::newRow("bad port") << "postgresql://labels@db.example:99999/z" << "!\"99999\", which is not a number" << "";
-    QTest::newRow("bad second port") << "postgresql://a:5432,b:0/z" << "!\"0\", which is not a number" << "";
-    QTest::newRow("bad query port") << "postgresql:///z?host=/tmp&port=x" << "!\"x\", which is not a number" << "";
-    QTest::newRow("sslmode") << "postgresql://h/z?sslmode=require" << "postgresql://h/z?sslmode=require" << "h|||z|sslmode=require";
-    QTest::newRow("unknown query key") << "postgresql:///z?sslmodes=require" << "!invalid URI query parameter: \"sslmodes\"" << "";
-    QTest::newRow("a ';' the driver would change") << "postgresql://h/z?sslrootcert=/a;b" << "!value with ';'" << "";
-    QTest::newRow("password in the query") << "postgresql:///z?password=s3cret" << "!~/.pgpass" << "";
-    QTest::newRow("two path parts") << "postgresql://h/a/b" << "!not one name" << "";
-    QTest::newRow("other kind") << "mysql://u@h/z" << "!\"mysql\", which is not one of" << "";
-    QTest::newRow("sqlite with host") << "sqlite://host/x.sqlite" << "!names a host" << "";
-    QTest::newRow("sqlite without file") << "sqlite:///" << "!names no file" << "";
+    QTest::newRow("no database") << "postgresql://labels@db.example/"
+                                 << "!names no database"
+                                 << "";
+    QTest::newRow("bad port") << "postgresql://labels@db.example:99999/z"
+                              << "!\"99999\", which is not a number"
+                              << "";
+    QTest::newRow("bad second port") << "postgresql://a:5432,b:0/z"
+                                     << "!\"0\", which is not a number"
+                                     << "";
+    QTest::newRow("bad query port") << "postgresql:///z?host=/tmp&port=x"
+                                    << "!\"x\", which is not a number"
+                                    << "";
+    QTest::newRow("sslmode") << "postgresql://h/z?sslmode=require"
+                             << "postgresql://h/z?sslmode=require"
+                             << "h|||z|sslmode=require";
+    QTest::newRow("unknown query key") << "postgresql:///z?sslmodes=require"
+                                       << "!invalid URI query parameter: \"sslmodes\""
+                                       << "";
+    QTest::newRow("a ';' the driver would change") << "postgresql://h/z?sslrootcert=/a;b"
+                                                   << "!value with ';'"
+                                                   << "";
+    QTest::newRow("password in the query") << "postgresql:///z?password=s3cret"
+                                           << "!~/.pgpass"
+                                           << "";
+    QTest::newRow("two path parts") << "postgresql://h/a/b"
+                                    << "!not one name"
+                                    << "";
+    QTest::newRow("other kind") << "mysql://u@h/z"
+                                << "!\"mysql\", which is not one of"
+                                << "";
+    QTest::newRow("sqlite with host") << "sqlite://host/x.sqlite"
+                                      << "!names a host"
+                                      << "";
+    QTest::newRow("sqlite without file") << "sqlite:///"
+                                         << "!names no file"
+                                         << "";
 }
 
 void TestRegistryFormat::location()
@@ -114,7 +159,8 @@ void TestRegistryFormat::location()
     QStringList others;
     for (const auto &p : l.parameters)
         others << p.first + QLatin1Char('=') + p.second;
-    QCOMPARE(QStringList({l.host, l.port, l.user, l.database, others.join(QLatin1Char(','))}).join(QLatin1Char('|')), fields);
+    QCOMPARE(QStringList({l.host, l.port, l.user, l.database, others.join(QLatin1Char(','))}).join(QLatin1Char('|')),
+             fields);
     // What goes to libpq names each parameter the URL gave, and the password never.
     const QString options = l.connectionOptions();
     for (const auto &p : l.parameters)
@@ -130,7 +176,8 @@ void TestRegistryFormat::passwordIsNeverShown()
     QCOMPARE(parsed.location.describe(), QStringLiteral("postgresql://u@h:5432/z"));
 
     // Two servers, a password with the URL's own delimiters; libpq never sees it in the URL.
-    const RegistryLocationParse two = parseRegistryLocation(QStringLiteral("postgresql://u:p%2Fw%3A%40d@a:1,b:2/z?sslmode=require"));
+    const RegistryLocationParse two =
+        parseRegistryLocation(QStringLiteral("postgresql://u:p%2Fw%3A%40d@a:1,b:2/z?sslmode=require"));
     QVERIFY2(two.ok(), qPrintable(two.error));
     QCOMPARE(two.location.password, QStringLiteral("p/w:@d"));
     QCOMPARE(two.location.describe(), QStringLiteral("postgresql://u@a:1,b:2/z?sslmode=require"));
@@ -209,14 +256,22 @@ void TestRegistryFormat::csvField_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("csv");
-    QTest::newRow("plain") << "abc" << "abc";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("comma") << "a,b" << "\"a,b\"";
-    QTest::newRow("quote") << "say \"hi\"" << "\"say \"\"hi\"\"\"";
-    QTest::newRow("line break") << "a\nb" << "\"a\nb\"";
-    QTest::newRow("carriage return") << "a\rb" << "\"a\rb\"";
-    QTest::newRow("spaces stay bare") << " a b " << " a b ";
-    QTest::newRow("wide characters") << "二维码/13000001" << "二维码/13000001";
+    QTest::newRow("plain") << "abc"
+                           << "abc";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("comma") << "a,b"
+                           << "\"a,b\"";
+    QTest::newRow("quote") << "say \"hi\""
+                           << "\"say \"\"hi\"\"\"";
+    QTest::newRow("line break") << "a\nb"
+                                << "\"a\nb\"";
+    QTest::newRow("carriage return") << "a\rb"
+                                     << "\"a\rb\"";
+    QTest::newRow("spaces stay bare") << " a b "
+                                      << " a b ";
+    QTest::newRow("wide characters") << "二维码/13000001"
+                                     << "二维码/13000001";
 }
 
 void TestRegistryFormat::csvField()
@@ -257,9 +312,10 @@ void TestRegistryFormat::csvAndTable()
     const QStringList lines = csv.split(QStringLiteral("\r\n"));
     QCOMPARE(lines.size(), 4); // header, two records, and the empty rest after the last CRLF
     QCOMPARE(lines[0], QStringLiteral("id,started,ended,station,user,family,devices,ports,outcome,folder,reissue,ecc"));
-    QCOMPARE(lines[1], QStringLiteral("7,2026-12-31T08:00:01.250Z,2026-12-31T08:05:00.000Z,st1,op,"
-                                      "\"hex-ports http://x/?c= id 05 sep \"\"-\"\"\",100-149,10,"
-                                      "cancelled after device 149,/out/二维码,,Q"));
+    QCOMPARE(lines[1],
+             QStringLiteral("7,2026-12-31T08:00:01.250Z,2026-12-31T08:05:00.000Z,st1,op,"
+                            "\"hex-ports http://x/?c= id 05 sep \"\"-\"\"\",100-149,10,"
+                            "cancelled after device 149,/out/二维码,,Q"));
     QVERIFY2(lines[2].endsWith(QStringLiteral("failed before any device,/o,\"jam, \"\"again\"\"\nsecond line\",H")),
              qPrintable(lines[2]));
     QVERIFY(lines[2].contains(QStringLiteral(",none (from 100),")));

@@ -9,8 +9,8 @@
 
 struct WidestCode
 {
-    int width = 0; // modules per side; 0: some code text fits no symbol
-    QString code;  // the first code text of the batch with that symbol (or with none)
+    int width = 0;     // modules per side; 0: some code text fits no symbol
+    QString code;      // the first code text of the batch with that symbol (or with none)
     int narrowest = 0; // the narrowest symbol of the batch's code texts, 0 when none fits
 };
 

@@ -19,8 +19,7 @@ class ModalAnswerer
 public:
     ModalAnswerer();
 
-    template<typename Dialog>
-    void on(std::function<void(Dialog *)> answer)
+    template <typename Dialog> void on(std::function<void(Dialog *)> answer)
     {
         m_answers.push_back([answer](QWidget *modal) {
             Dialog *dialog = qobject_cast<Dialog *>(modal);

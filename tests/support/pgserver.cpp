@@ -48,7 +48,8 @@ QStringList asUnprivileged(const QString &program, const QStringList &arguments)
 {
     if (!isRoot())
         return QStringList{program} + arguments;
-    return QStringList{QStringLiteral("runuser"), QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"), program}
+    return QStringList{QStringLiteral("runuser"), QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"),
+                       program}
     + arguments;
 }
 
@@ -62,7 +63,10 @@ bool handToUnprivileged(const QString &path)
     return ::chown(QFile::encodeName(path).constData(), nobody->pw_uid, nobody->pw_gid) == 0;
 }
 
-PgServer::PgServer() : m_dir(QStringLiteral("/tmp/zentavo-pg-XXXXXX")) {}
+PgServer::PgServer()
+    : m_dir(QStringLiteral("/tmp/zentavo-pg-XXXXXX"))
+{
+}
 
 PgServer::~PgServer()
 {
@@ -155,9 +159,10 @@ bool PgServer::prepareFolder(QString *error)
 // for a standby, over the primary's copied ones).
 bool PgServer::writeSettings(QString *error)
 {
-    QStringList lines = {QStringLiteral("unix_socket_directories = '%1'").arg(m_dir.path()),
-                         QStringLiteral("listen_addresses = '%1'").arg(m_tcpPort > 0 ? QStringLiteral("127.0.0.1") : QString()),
-                         QStringLiteral("fsync = off"), QStringLiteral("max_connections = 40")};
+    QStringList lines =
+        {QStringLiteral("unix_socket_directories = '%1'").arg(m_dir.path()),
+         QStringLiteral("listen_addresses = '%1'").arg(m_tcpPort > 0 ? QStringLiteral("127.0.0.1") : QString()),
+         QStringLiteral("fsync = off"), QStringLiteral("max_connections = 40")};
     if (m_tcpPort > 0)
         lines << QStringLiteral("port = %1").arg(m_tcpPort);
     QString hba;
@@ -205,8 +210,9 @@ bool PgServer::startServer(QString *error)
 {
     QString output;
     if (!runAsServerUser(QStringLiteral("pg_ctl"),
-                         {QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("120"), QStringLiteral("-D"), dataDir(),
-                          QStringLiteral("-l"), m_dir.filePath(QStringLiteral("server.log")), QStringLiteral("start")},
+                         {QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("120"), QStringLiteral("-D"),
+                          dataDir(), QStringLiteral("-l"), m_dir.filePath(QStringLiteral("server.log")),
+                          QStringLiteral("start")},
                          &output)) {
         *error = QStringLiteral("pg_ctl start failed:\n%1\n%2").arg(output, logText());
         return false;
@@ -221,8 +227,8 @@ bool PgServer::start(QString *error)
         return false;
     QString output;
     if (!runAsServerUser(QStringLiteral("initdb"),
-                         {QStringLiteral("-D"), dataDir(), QStringLiteral("-U"), QLatin1String(kUser), QStringLiteral("-A"),
-                          QStringLiteral("trust"), QStringLiteral("-E"), QStringLiteral("UTF8"),
+                         {QStringLiteral("-D"), dataDir(), QStringLiteral("-U"), QLatin1String(kUser),
+                          QStringLiteral("-A"), QStringLiteral("trust"), QStringLiteral("-E"), QStringLiteral("UTF8"),
                           QStringLiteral("--locale=C"), QStringLiteral("--no-sync")},
                          &output)) {
         *error = QStringLiteral("initdb failed in %1:\n%2").arg(dataDir(), output);
@@ -238,9 +244,10 @@ bool PgServer::startStandbyOf(const PgServer &primary, QString *error)
     QString output;
     // -R writes standby.signal and the primary's connection, so that the copy starts streaming.
     if (!runAsServerUser(QStringLiteral("pg_basebackup"),
-                         {QStringLiteral("-D"), dataDir(), QStringLiteral("-h"), primary.socketDir(), QStringLiteral("-U"),
-                          QLatin1String(kUser), QStringLiteral("-R"), QStringLiteral("-X"), QStringLiteral("stream"),
-                          QStringLiteral("--no-sync"), QStringLiteral("-c"), QStringLiteral("fast")},
+                         {QStringLiteral("-D"), dataDir(), QStringLiteral("-h"), primary.socketDir(),
+                          QStringLiteral("-U"), QLatin1String(kUser), QStringLiteral("-R"), QStringLiteral("-X"),
+                          QStringLiteral("stream"), QStringLiteral("--no-sync"), QStringLiteral("-c"),
+                          QStringLiteral("fast")},
                          &output)) {
         *error = QStringLiteral("pg_basebackup of %1 failed:\n%2").arg(primary.socketDir(), output);
         return false;
@@ -256,8 +263,8 @@ bool PgServer::stop(QString *error, const QString &mode)
         return true;
     QString output;
     const bool stopped = runAsServerUser(QStringLiteral("pg_ctl"),
-                                         {QStringLiteral("-w"), QStringLiteral("-D"), dataDir(), QStringLiteral("-m"), mode,
-                                          QStringLiteral("stop")},
+                                         {QStringLiteral("-w"), QStringLiteral("-D"), dataDir(), QStringLiteral("-m"),
+                                          mode, QStringLiteral("stop")},
                                          &output);
     if (stopped)
         m_running = false;
@@ -269,8 +276,8 @@ bool PgServer::stop(QString *error, const QString &mode)
 bool PgServer::promote(QString *error)
 {
     QString output;
-    if (!runAsServerUser(QStringLiteral("pg_ctl"), {QStringLiteral("-w"), QStringLiteral("-D"), dataDir(), QStringLiteral("promote")},
-                         &output)) {
+    if (!runAsServerUser(QStringLiteral("pg_ctl"),
+                         {QStringLiteral("-w"), QStringLiteral("-D"), dataDir(), QStringLiteral("promote")}, &output)) {
         *error = QStringLiteral("pg_ctl promote failed:\n%1\n%2").arg(output, logText());
         return false;
     }
@@ -279,8 +286,8 @@ bool PgServer::promote(QString *error)
 
 bool PgServer::createDatabase(const QString &name, QString *error, const QString &owner)
 {
-    QStringList arguments{QStringLiteral("-h"), m_dir.path(), QStringLiteral("-p"), QString::number(port()),
-                          QStringLiteral("-U"), QLatin1String(kUser)};
+    QStringList arguments{QStringLiteral("-h"),    m_dir.path(),         QStringLiteral("-p"),
+                          QString::number(port()), QStringLiteral("-U"), QLatin1String(kUser)};
     if (!owner.isEmpty())
         arguments << QStringLiteral("--owner") << owner;
     QString output;
@@ -296,8 +303,8 @@ bool PgServer::psql(const QString &database, const QString &sql, QString *output
     return runProgram(binDir() + QStringLiteral("/psql"),
                       {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-A"), QStringLiteral("-t"),
                        QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"), m_dir.path(),
-                       QStringLiteral("-p"), QString::number(port()),
-                       QStringLiteral("-U"), user.isEmpty() ? QLatin1String(kUser) : user, QStringLiteral("-d"), database,
+                       QStringLiteral("-p"), QString::number(port()), QStringLiteral("-U"),
+                       user.isEmpty() ? QLatin1String(kUser) : user, QStringLiteral("-d"), database,
                        QStringLiteral("-c"), sql},
                       QDir::tempPath(), output);
 }
@@ -329,20 +336,28 @@ bool makeTestCertificates(const QString &folder, TestCertificates *out, QString 
         QString output;
         if (runProgram(QStringLiteral("openssl"), arguments, folder, &output))
             return true;
-        *error = QStringLiteral("openssl %1 failed (the Debian package openssl): %2").arg(arguments.join(QLatin1Char(' ')), output);
+        *error = QStringLiteral("openssl %1 failed (the Debian package openssl): %2")
+                     .arg(arguments.join(QLatin1Char(' ')), output);
         return false;
     };
-    const QStringList newRoot{QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                              QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("2")};
-    return openssl(newRoot + QStringList{QStringLiteral("-subj"), QStringLiteral("/CN=Zentavo test root"), QStringLiteral("-keyout"),
-                                         dir.filePath(QStringLiteral("root.key")), QStringLiteral("-out"), out->root})
-        && openssl(newRoot + QStringList{QStringLiteral("-subj"), QStringLiteral("/CN=Someone else's root"), QStringLiteral("-keyout"),
-                                         dir.filePath(QStringLiteral("other-root.key")), QStringLiteral("-out"), out->otherRoot})
-        && openssl({QStringLiteral("req"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"), QStringLiteral("-nodes"),
-                    QStringLiteral("-subj"), QStringLiteral("/CN=localhost"), QStringLiteral("-keyout"), out->serverKey,
-                    QStringLiteral("-out"), dir.filePath(QStringLiteral("server.csr"))})
-        && openssl({QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), dir.filePath(QStringLiteral("server.csr")),
-                    QStringLiteral("-CA"), out->root, QStringLiteral("-CAkey"), dir.filePath(QStringLiteral("root.key")),
-                    QStringLiteral("-CAcreateserial"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-extfile"),
-                    extensions, QStringLiteral("-out"), out->serverCertificate});
+    const QStringList newRoot{QStringLiteral("req"),      QStringLiteral("-x509"),  QStringLiteral("-newkey"),
+                              QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
+                              QStringLiteral("2")};
+    return openssl(newRoot
+                   + QStringList{QStringLiteral("-subj"), QStringLiteral("/CN=Zentavo test root"),
+                                 QStringLiteral("-keyout"), dir.filePath(QStringLiteral("root.key")),
+                                 QStringLiteral("-out"), out->root})
+        && openssl(newRoot
+                   + QStringList{QStringLiteral("-subj"), QStringLiteral("/CN=Someone else's root"),
+                                 QStringLiteral("-keyout"), dir.filePath(QStringLiteral("other-root.key")),
+                                 QStringLiteral("-out"), out->otherRoot})
+        && openssl({QStringLiteral("req"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+                    QStringLiteral("-nodes"), QStringLiteral("-subj"), QStringLiteral("/CN=localhost"),
+                    QStringLiteral("-keyout"), out->serverKey, QStringLiteral("-out"),
+                    dir.filePath(QStringLiteral("server.csr"))})
+        && openssl({QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
+                    dir.filePath(QStringLiteral("server.csr")), QStringLiteral("-CA"), out->root,
+                    QStringLiteral("-CAkey"), dir.filePath(QStringLiteral("root.key")),
+                    QStringLiteral("-CAcreateserial"), QStringLiteral("-days"), QStringLiteral("2"),
+                    QStringLiteral("-extfile"), extensions, QStringLiteral("-out"), out->serverCertificate});
 }

@@ -48,16 +48,17 @@ public:
     BatchSettings next()
     {
         static const QStringList prefixes = {
-            QStringLiteral("h/"),  QStringLiteral("h/1"),  QStringLiteral("h/13"),     QStringLiteral("h/130"),
+            QStringLiteral("h/"),  QStringLiteral("h/1"),  QStringLiteral("h/13"),      QStringLiteral("h/130"),
             QStringLiteral("h/9"), QStringLiteral("h/99"), QStringLiteral("h/1300000"), QStringLiteral("h/a"),
-            QStringLiteral("h/0"), QStringLiteral("h/00"), QStringLiteral("h/1f"),     QStringLiteral("h"),
+            QStringLiteral("h/0"), QStringLiteral("h/00"), QStringLiteral("h/1f"),      QStringLiteral("h"),
         };
-        static const QStringList separators = {QString(), QStringLiteral("0"), QStringLiteral("1"),
-                                               QStringLiteral("00"), QStringLiteral("/"), QStringLiteral("13")};
+        static const QStringList separators = {QString(),           QStringLiteral("0"),
+                                               QStringLiteral("1"), QStringLiteral("00"),
+                                               QStringLiteral("/"), QStringLiteral("13")};
         static const int idBytes[] = {0x00, 0x01, 0x05, 0x13, 0x99, 0x10, 0xff, 0x0a};
         static const int portCounts[] = {0, 1, 2, 10, 99, 100, 101, 110, 199, 200, 201, 254, 255};
-        static const int towerStarts[] = {0, 99, 999995, 9999995, 99999995, 130000, 1300000, 13000001, 123456, 1234561,
-                                          100000, 1000001, 999999, 9999999};
+        static const int towerStarts[] = {0,        99,     999995,  9999995, 99999995, 130000, 1300000,
+                                          13000001, 123456, 1234561, 100000,  1000001,  999999, 9999999};
         static const int hexStarts[] = {0, 19, 999995, 9999995, 16777211, 0x010101, 0x090909, 0x131313, 0x414243};
 
         BatchSettings s;
@@ -68,8 +69,8 @@ public:
         s.idByte = idBytes[pick(int(std::size(idBytes)))];
         s.portCount = pick(4) == 0 ? pick(256) : portCounts[pick(int(std::size(portCounts)))];
         s.vendorCode = QStringLiteral("WKLB");
-        const int start = s.tower ? towerStarts[pick(int(std::size(towerStarts)))]
-                                  : hexStarts[pick(int(std::size(hexStarts)))];
+        const int start =
+            s.tower ? towerStarts[pick(int(std::size(towerStarts)))] : hexStarts[pick(int(std::size(hexStarts)))];
         s.startNumber = qMax(0, start + pick(9) - 4);
         s.deviceCount = 1 + pick(4);
         const qint64 limit = s.tower ? kLastDeviceNumber : kLastDistinctHexDevice;
@@ -142,7 +143,8 @@ public:
             else
                 s.startNumber = int(device + 1);
         }
-        if (s.deviceCount < 1 || qint64(s.startNumber) + s.deviceCount - 1 > (s.tower ? kLastDeviceNumber : kLastDistinctHexDevice))
+        if (s.deviceCount < 1
+            || qint64(s.startNumber) + s.deviceCount - 1 > (s.tower ? kLastDeviceNumber : kLastDistinctHexDevice))
             return false;
         *out = s;
         return true;
@@ -173,11 +175,12 @@ private:
 inline QString describeBatch(const BatchSettings &s)
 {
     return QStringLiteral("%1 prefix \"%2\" sep \"%3\" id %4 ports %5 devices %6+%7")
-        .arg(s.tower ? QStringLiteral("tower") : s.portCodes ? QStringLiteral("hex-ports") : QStringLiteral("hex-device"))
+        .arg(s.tower           ? QStringLiteral("tower")
+                 : s.portCodes ? QStringLiteral("hex-ports")
+                               : QStringLiteral("hex-device"))
         .arg(s.urlPrefix, s.separator)
         .arg(s.idByte)
         .arg(s.portCount)
         .arg(s.startNumber)
         .arg(s.deviceCount);
 }
-

@@ -79,8 +79,7 @@ inline QString makeFifo(const QString &path)
 // from a file.
 inline QString makeNullDevice(const QString &path)
 {
-    return ::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0 ? QString()
-                                                                                           : systemError();
+    return ::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0 ? QString() : systemError();
 }
 
 // The device numbers of the node at `path`, or 0.
@@ -94,8 +93,7 @@ inline quint64 deviceNumbers(const QString &path)
 
 inline QString makeFullDevice(const QString &path)
 {
-    return ::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(1, 7)) == 0 ? QString()
-                                                                                           : systemError();
+    return ::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(1, 7)) == 0 ? QString() : systemError();
 }
 
 // The socket stays bound (its file stays) while the returned descriptor is open.

@@ -52,8 +52,7 @@ public:
 
     // The window's widget of that name and class. A widget that is not there fails the test in
     // hand and gives a stand-in, so that the test ends with a failure instead of a crash.
-    template<typename T>
-    T *widget(const char *name) const
+    template <typename T> T *widget(const char *name) const
     {
         T *w = window.findChild<T *>(QString::fromLatin1(name));
         if (!w) {
