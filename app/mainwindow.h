@@ -91,9 +91,11 @@ private:
     void rememberOutputFolder(const QString &savedFile);
     // Keyboard order and shortcuts, and the line that tells where the last batch's pictures went.
     void setUpDesktop();
-    void showBatchSummary(const QString &pictureFolder, bool fallback);
+    // `journal`: the batch is kept in this station's journal (the record could not be reached), not
+    // recorded yet; empty when it is recorded.
+    void showBatchSummary(const QString &pictureFolder, bool fallback, const QString &journal = QString());
     // What the window does once a batch has run: its summary, its printable labels, its messages.
-    void batchEnded(const BatchSessionEnd &end, const LabelOptions &options);
+    void batchEnded(const BatchSessionEnd &end, const LabelOptions &options, const QString &journal);
 
     MainWindowUi *ui;
     std::unique_ptr<WindowSettings> m_settings;

@@ -27,7 +27,9 @@ void MainWindow::on_btn_start_clicked()
     request.options = readLabelOptions(*ui);
     request.tuning = m_tuning;
     request.pictureRoots = pictureRootCandidates();
-    RegistryIssueRecord record(m_tuning.registry);
+    // This station's journal: what it made while the record could not be reached goes in at the next
+    // batch that reaches it, and a batch the operator makes without the record goes into it.
+    RegistryIssueRecord record(m_tuning.registry, JournalUse{true, false, true});
     // A batch that writes pictures issues its numbers when it starts; a list made without pictures
     // issues them when it is saved.
     request.record = request.options.savePictures ? &record : nullptr;
@@ -62,14 +64,14 @@ void MainWindow::on_btn_start_clicked()
     case BatchSessionEnd::Stage::Ran:
         break;
     }
-    batchEnded(end, request.options);
+    batchEnded(end, request.options, record.keptInJournal() ? record.journalFile() : QString());
 }
 
-void MainWindow::batchEnded(const BatchSessionEnd &end, const LabelOptions &options)
+void MainWindow::batchEnded(const BatchSessionEnd &end, const LabelOptions &options, const QString &journal)
 {
     m_lastOutcome = end.batch;
     showBatchSummary(options.savePictures ? QDir(end.pictureRoot).filePath(QString::fromUtf8("二维码")) : QString(),
-                     end.pictureRootFallback);
+                     end.pictureRootFallback, journal);
     if (m_lastOutcome.end == BatchOutcome::Completed) {
         m_hasPrintableBatch = true;
         m_printSettings = end.settings;

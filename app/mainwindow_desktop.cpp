@@ -45,7 +45,7 @@ void MainWindow::setUpDesktop()
     m_batchSummary->setObjectName(QStringLiteral("label_batch_summary"));
 }
 
-void MainWindow::showBatchSummary(const QString &pictureFolder, bool fallback)
+void MainWindow::showBatchSummary(const QString &pictureFolder, bool fallback, const QString &journal)
 {
     const BatchOutcome &o = m_lastOutcome;
     // The form has no print button: the line's tip names the key that prints the batch.
@@ -72,6 +72,13 @@ void MainWindow::showBatchSummary(const QString &pictureFolder, bool fallback)
         tip = UiText::tr("程序所在的文件夹不能写入（安装的程序通常如此），所以图片放在你的用户文件夹里。")
             + (hint.isEmpty() ? QString() : QLatin1Char('\n') + hint);
         m_fallbackExplained = true;
+    }
+    if (!journal.isEmpty()) {
+        after = UiText::tr("（尚未登记）");
+        tip = UiText::tr("登记册无法使用，这批编号尚未登记：它们记在本工作站的日志 %1 "
+                         "里，登记册恢复后的下一批会把它们登记进去。")
+                  .arg(QDir::toNativeSeparators(journal))
+            + (hint.isEmpty() ? QString() : QLatin1Char('\n') + hint);
     }
     m_batchSummary->say(unfinished + UiText::tr("已写入 %1 张图片到 ").arg(o.picturesWritten), pictureFolder, after,
                         pictureFolder, tip);

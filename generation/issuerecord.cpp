@@ -5,6 +5,11 @@ QStringList IssueRecord::files() const
     return {};
 }
 
+bool IssueRecord::keepInJournal()
+{
+    return false;
+}
+
 IssueReservation::IssueReservation(IssueRecord *record, IssueQuestions &questions)
     : m_record(record)
     , m_questions(questions)
@@ -13,11 +18,19 @@ IssueReservation::IssueReservation(IssueRecord *record, IssueQuestions &question
 
 IssueReservation::Result IssueReservation::askToGoOn(Result stop, const QString &why)
 {
+    IssueRecord *record = m_record;
     m_record = nullptr;
-    if (m_questions.goOnWithoutRecord(why))
-        return Result::Unrecorded;
-    m_problem = why;
-    return stop;
+    if (!m_questions.goOnWithoutRecord(why)) {
+        m_problem = why;
+        return stop;
+    }
+    // Going on: into the journal where the record keeps one, so that no batch is left out of it
+    // (Reserved here: reserve again, now in the journal).
+    if (record->keepInJournal()) {
+        m_record = record;
+        return Result::Reserved;
+    }
+    return Result::Unrecorded;
 }
 
 qint64 IssueReservation::freeStartFor(const IssueRequest &request)
@@ -32,8 +45,11 @@ IssueReservation::Result IssueReservation::reserve(IssueRequest &request, const 
     // A batch without devices issues nothing.
     if (!m_record || request.settings.deviceCount == 0)
         return Result::Unrecorded;
-    if (!m_record->open())
-        return askToGoOn(Result::Unreachable, m_record->error());
+    if (!m_record->open()) {
+        const Result answer = askToGoOn(Result::Unreachable, m_record->error());
+        if (answer != Result::Reserved)
+            return answer;
+    }
     request.startAtNextFree = choices.startAtNextFree;
     for (;;) {
         const IssueRecord::Reserved reserved = m_record->reserve(request);
@@ -45,8 +61,12 @@ IssueReservation::Result IssueReservation::reserve(IssueRequest &request, const 
         case IssueRecord::Reserved::Status::NoFreeStart:
             m_problem = m_record->error();
             return Result::NoFreeStart;
-        case IssueRecord::Reserved::Status::Failed:
-            return askToGoOn(Result::RecordFailed, m_record->error());
+        case IssueRecord::Reserved::Status::Failed: {
+            const Result answer = askToGoOn(Result::RecordFailed, m_record->error());
+            if (answer != Result::Reserved)
+                return answer;
+            continue; // reserved again, in the journal
+        }
         case IssueRecord::Reserved::Status::Issued:
             break;
         }

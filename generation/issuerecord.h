@@ -67,6 +67,11 @@ public:
     // The files the record keeps on this station (an SQLite file, a journal), which no output of a
     // batch may be written over; none by default.
     virtual QStringList files() const;
+
+    // The record could not be used and the operator goes on: takes the batch into this station's
+    // journal instead, to be entered into the record once it can be reached. True when reserve()
+    // now reserves in the journal; false (the default) when there is no journal to go to.
+    virtual bool keepInJournal();
 };
 
 // What a front end answers when the record has a question about a batch: the window asks the

@@ -65,6 +65,13 @@ bool RegistryIssueRecord::openJournal(const QString &unreachable)
     return true;
 }
 
+bool RegistryIssueRecord::keepInJournal()
+{
+    if (!m_journal.keepWhenGoingOn || m_inJournal || m_journalFailed || m_settingInvalid)
+        return false;
+    return openJournal(m_error);
+}
+
 IssueRecord::Reserved RegistryIssueRecord::reserve(const IssueRequest &request)
 {
     const NewBatch batch = newBatchOf(request);

@@ -11,8 +11,9 @@
 // What a batch does with this station's journal.
 struct JournalUse
 {
-    bool enter = false; // enter the journal's batches into the record when it opens
-    bool keep = false;  // keep the batch in the journal when the record cannot be reached or take it
+    bool enter = false;           // enter the journal's batches into the record when it opens
+    bool keep = false;            // keep the batch in the journal when the record cannot be reached or take it
+    bool keepWhenGoingOn = false; // keep it there when the operator goes on without the record
 };
 
 // The record of issued numbers for one batch, in the registry named by a connection setting
@@ -33,6 +34,8 @@ public:
     QString error() const override { return m_error; }
     // The SQLite file the setting names, if it names one, and this station's journal.
     QStringList files() const override;
+    // Into this station's journal, once: false where it is in the journal already or cannot open it.
+    bool keepInJournal() override;
 
     // The recorded batches that the last refused reservation overlapped.
     const QVector<BatchRecord> &conflicts() const { return m_conflicts; }

@@ -506,6 +506,16 @@ Pictures written: %3</translation>
         <translation> (in your user folder)</translation>
     </message>
     <message>
+        <location line="+6"/>
+        <source>（尚未登记）</source>
+        <translation> (not recorded yet)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>登记册无法使用，这批编号尚未登记：它们记在本工作站的日志 %1 里，登记册恢复后的下一批会把它们登记进去。</source>
+        <translation>The record of issued numbers could not be used, so this batch&apos;s numbers are not recorded yet: they are kept in this station&apos;s journal %1, and the next batch that reaches the record enters them.</translation>
+    </message>
+    <message>
         <location line="+1"/>
         <source>程序所在的文件夹不能写入（安装的程序通常如此），所以图片放在你的用户文件夹里。</source>
         <translation>The program&apos;s own folder cannot be written (as is usual for an installed program), so the pictures are in your user folder.</translation>

@@ -5,11 +5,14 @@
 #include "tests/support/testfiles.h"
 #include "tests/support/windowdriver.h"
 
+#include "app/summaryline.h"
+
 #include "pictures/qrdecode.h"
 #include "registry/batchregistry.h"
 #include "registry/registryinit.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QFileDialog>
@@ -28,6 +31,7 @@ private slots:
     void overlapAsksOnce();
     void unreachableRegistryAsks_data();
     void unreachableRegistryAsks();
+    void goingOnKeepsTheBatchInTheJournal();
     void listWithoutPicturesIsRecordedWhenSaved();
     void serverStoppedMidBatch();
 };
@@ -183,6 +187,48 @@ void TestBatchRecord::unreachableRegistryAsks()
     QVERIFY2(asked.first().contains(blocker), qPrintable(asked.first()));
     QCOMPARE(QFile::exists(d.pictureFolder() + "123/12301.jpg"), goOn);
     QCOMPARE(d.listLines().size(), goOn ? 3 : 0);
+}
+
+// Going on without the record keeps the batch in this station's journal, and the summary line says
+// it is not recorded yet; the next batch that reaches the record enters it there first.
+void TestBatchRecord::goingOnKeepsTheBatchInTheJournal()
+{
+    WindowDriver d;
+    const QString blocker = d.registryFolder.filePath(QStringLiteral("file"));
+    QFile file(blocker);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    BatchTuning tuning = d.tuning();
+    tuning.registry = blocker + QStringLiteral("/registry.sqlite");
+    d.setTuning(tuning);
+    d.setWorkedExample();
+    {
+        ModalAnswerer answerer;
+        answerer.on<QMessageBox>([](QMessageBox *box) {
+            for (QAbstractButton *b : box->buttons()) {
+                if (box->buttonRole(b) == QMessageBox::DestructiveRole) {
+                    b->click();
+                    return;
+                }
+            }
+        });
+        d.clickStart();
+    }
+    QVERIFY(QFile::exists(d.pictureFolder() + "123/12301.jpg"));
+    auto *line = qobject_cast<SummaryLine *>(d.label("label_batch_summary"));
+    QVERIFY(line);
+    QVERIFY2(line->statement().contains(QString::fromUtf8("尚未登记")), qPrintable(line->statement()));
+    QVERIFY2(line->toolTip().contains(QStringLiteral("journal-")), qPrintable(line->toolTip()));
+
+    // The record can be reached again: the next batch (the form's start moved past the first one)
+    // enters the kept batch before its own.
+    QVERIFY(QFile::remove(blocker));
+    QVERIFY(QDir().mkpath(blocker));
+    d.clickStart();
+    const QVector<BatchRecord> recorded = records(d);
+    QCOMPARE(recorded.size(), 2);
+    QCOMPARE(recorded.last().firstDevice, qint64(123));
+    QVERIFY2(!line->statement().contains(QString::fromUtf8("尚未登记")), qPrintable(line->statement()));
 }
 
 void TestBatchRecord::listWithoutPicturesIsRecordedWhenSaved()
