@@ -3,6 +3,7 @@
 // next batch or by zentavo-batch sync, a batch that another station's issued codes meanwhile
 // is told with both, and a batch killed with SIGKILL before the sync loses nothing.
 
+#include "tests/support/batchprocess.h"
 #include "registry/batchregistry.h"
 #include "registry/registryinit.h"
 #include "tests/support/pgserver.h"
@@ -17,37 +18,11 @@
 
 namespace {
 
-QProcessEnvironment batchEnvironment(const QString &home)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("ZENTAVO_REGISTRY"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    return env;
-}
-
-struct Run
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
+using Run = BatchProcessRun;
 
 Run runBatch(const QString &home, const QStringList &arguments)
 {
-    QProcess process;
-    process.setProcessEnvironment(batchEnvironment(home));
-    process.start(QStringLiteral(ZENTAVO_BATCH_PATH), arguments);
-    Run run;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.status = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return runBatchProcess(QStringLiteral(ZENTAVO_BATCH_PATH), home, arguments);
 }
 
 // The journal file a station with that home keeps for the shared record.

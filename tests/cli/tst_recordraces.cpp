@@ -4,6 +4,7 @@
 // refused before anything is written; stations racing for numbers on SQLite and PostgreSQL never
 // get the same codes, whether they ask for the next free start or re-issue beside each other.
 
+#include "tests/support/batchprocess.h"
 #include "registry/batchregistry.h"
 #include "registry/registryinit.h"
 #include "tests/support/pgserver.h"
@@ -23,35 +24,11 @@ const QString kSqlite = QStringLiteral("sqlite");
 const QString kPostgres = QStringLiteral("postgresql");
 const QString kUrl = QStringLiteral("http://t.example/rx5200/");
 
-QProcessEnvironment batchEnvironment(const QString &home)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("ZENTAVO_REGISTRY"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    return env;
-}
-
-struct Run
-{
-    int status = -1;
-    QString err;
-};
+using Run = BatchProcessRun;
 
 Run runBatch(const QString &home, const QStringList &arguments)
 {
-    QProcess process;
-    process.setProcessEnvironment(batchEnvironment(home));
-    process.start(QStringLiteral(ZENTAVO_BATCH_PATH), arguments);
-    Run run;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.status = process.exitCode();
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return runBatchProcess(QStringLiteral(ZENTAVO_BATCH_PATH), home, arguments);
 }
 
 // Processes started at once that wait for one file to appear, so that they reach the record

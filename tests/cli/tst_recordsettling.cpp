@@ -2,6 +2,7 @@
 // running, the next start on the machine marks it interrupted (its numbers still issued), and
 // `zentavo-batch close` settles it by hand.
 
+#include "tests/support/batchprocess.h"
 #include "registry/batchregistry.h"
 
 #include <QDir>
@@ -14,37 +15,11 @@
 
 namespace {
 
-QProcessEnvironment batchEnvironment(const QString &home)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("ZENTAVO_REGISTRY"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    return env;
-}
-
-struct Run
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
+using Run = BatchProcessRun;
 
 Run runBatch(const QString &home, const QStringList &arguments)
 {
-    QProcess process;
-    process.setProcessEnvironment(batchEnvironment(home));
-    process.start(QStringLiteral(ZENTAVO_BATCH_PATH), arguments);
-    Run run;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.status = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return runBatchProcess(QStringLiteral(ZENTAVO_BATCH_PATH), home, arguments);
 }
 
 } // namespace
