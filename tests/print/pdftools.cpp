@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include "pictures/qrdecode.h"
 #include "tests/support/zbardecode.h"
 
 #include <algorithm>
@@ -154,4 +155,32 @@ QStringList zbarRead(const QImage &image)
     for (const QByteArray &symbol : zbarSymbols(image))
         texts << QString::fromUtf8(symbol);
     return texts;
+}
+
+QString vectorLabelPdfProblem(const QString &pdf, const QStringList &codes)
+{
+    QString error;
+    const int images = pdfImageCount(pdf, &error);
+    if (images != 0)
+        return images < 0 ? error : QStringLiteral("%1 holds %2 images").arg(pdf).arg(images);
+    const QVector<PdfFont> fonts = pdfFonts(pdf, &error);
+    if (fonts.isEmpty())
+        return error.isEmpty() ? QStringLiteral("%1 holds no fonts").arg(pdf) : error;
+    for (const PdfFont &font : fonts) {
+        if (!font.embedded)
+            return QStringLiteral("%1 does not embed the font %2").arg(pdf, font.name);
+    }
+    const QVector<QImage> pages = renderPdf(pdf, 600, &error);
+    if (pages.size() != codes.size())
+        return QStringLiteral("%1 has %2 pages for %3 labels %4")
+            .arg(pdf)
+            .arg(pages.size())
+            .arg(codes.size())
+            .arg(error);
+    for (int i = 0; i < pages.size(); ++i) {
+        const QString read = QString::fromUtf8(decodeQr(pages.at(i)).bytes);
+        if (read != codes.at(i))
+            return QStringLiteral("page %1 reads \"%2\", not \"%3\"").arg(i + 1).arg(read, codes.at(i));
+    }
+    return QString();
 }

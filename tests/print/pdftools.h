@@ -43,3 +43,9 @@ QVector<PdfWord> pdfWords(const QString &pdf, QString *error);
 
 // The QR symbols zbar finds in the image, their data as UTF-8 text, in no particular order.
 QStringList zbarRead(const QImage &image);
+
+// What is wrong with pdf as the vector label pages of a batch whose label codes are `codes`, in
+// batch order: pictures in it, a font it does not embed, a page count other than one page per
+// label, or a page whose symbol does not read back (at 600 dpi) as its label's code. Empty when
+// nothing is.
+QString vectorLabelPdfProblem(const QString &pdf, const QStringList &codes);

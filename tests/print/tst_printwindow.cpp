@@ -6,10 +6,9 @@
 
 #include "tests/print/pdftools.h"
 
-#include "generation/batchcomposer.h"
-#include "pictures/qrdecode.h"
 #include "app/summaryline.h"
 #include "print/labelpreviewdialog.h"
+#include "tests/support/testbatches.h"
 #include "tests/support/windowdriver.h"
 
 #include <QAction>
@@ -96,20 +95,13 @@ void TestPrintWindow::printsTheLastBatch()
     settings.tower = w.check("check_vmkj")->isChecked();
     settings.ffLine = w.check("check_ff_data")->isChecked();
     settings.ffTail = w.check("check_ff_qr")->isChecked();
-    QStringList codes;
-    for (const BatchStep &step : composeBatch(settings))
-        if (step.type == BatchStep::Label)
-            codes << step.call.code;
+    const QStringList codes = codesOf(settings);
     QVERIFY(!codes.isEmpty());
     QCOMPARE(previewPages, codes.size());
-    QString error;
-    const QVector<QImage> pages = renderPdf(pdf, 600, &error);
-    QVERIFY2(pages.size() == codes.size(), qPrintable(error));
-    for (int i = 0; i < pages.size(); ++i)
-        QCOMPARE(QString::fromUtf8(decodeQr(pages.at(i)).bytes), codes.at(i));
-    QCOMPARE(w.window.findChildren<QPushButton *>().size(), buttons);
     // Vector pages, not Qt's pictures of the canvases.
-    QCOMPARE(pdfImageCount(pdf, &error), 0);
+    const QString problem = vectorLabelPdfProblem(pdf, codes);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QCOMPARE(w.window.findChildren<QPushButton *>().size(), buttons);
 }
 
 void TestPrintWindow::noPrinterOffersAPdf()
@@ -127,12 +119,8 @@ void TestPrintWindow::noPrinterOffersAPdf()
     QVERIFY(QDir().mkpath(folder));
     const QString pdf = QDir(folder).filePath(QStringLiteral("the labels.pdf"));
     QString said, suggested;
-    answerer.on<LabelPreviewDialog>([&](LabelPreviewDialog *dialog) {
-        for (QAction *action : dialog->findChildren<QAction *>()) {
-            if (action->text() == QStringLiteral("Print"))
-                QTimer::singleShot(0, action, &QAction::trigger);
-        }
-    });
+    answerer.on<LabelPreviewDialog>(
+        [&](LabelPreviewDialog *dialog) { QTimer::singleShot(0, dialog->printAction(), &QAction::trigger); });
     answerer.on<QMessageBox>([&](QMessageBox *box) {
         said = box->text();
         for (QAbstractButton *button : box->buttons()) {
@@ -153,20 +141,8 @@ void TestPrintWindow::noPrinterOffersAPdf()
     // The batch's number range names the file.
     QVERIFY2(suggested.endsWith(QString::fromUtf8("标签 123-125.pdf")), qPrintable(suggested));
     QVERIFY(QFile::exists(pdf));
-    QString error;
-    QCOMPARE(pdfImageCount(pdf, &error), 0);
-    const QVector<PdfFont> fonts = pdfFonts(pdf, &error);
-    QVERIFY2(!fonts.isEmpty(), qPrintable(error));
-    for (const PdfFont &font : fonts)
-        QVERIFY2(font.embedded, qPrintable(font.name));
-    QStringList codes;
-    for (const BatchStep &step : composeBatch(settings))
-        if (step.type == BatchStep::Label)
-            codes << step.call.code;
-    const QVector<QImage> pages = renderPdf(pdf, 600, &error);
-    QVERIFY2(pages.size() == codes.size(), qPrintable(error));
-    for (int i = 0; i < pages.size(); ++i)
-        QCOMPARE(QString::fromUtf8(decodeQr(pages.at(i)).bytes), codes.at(i));
+    const QString problem = vectorLabelPdfProblem(pdf, codesOf(settings));
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 
     // The summary line says where it went, and its link opens that folder.
     auto *line = w.window.findChild<SummaryLine *>(QStringLiteral("label_batch_summary"));

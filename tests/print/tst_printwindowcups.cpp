@@ -7,9 +7,8 @@
 #include "tests/print/pdftools.h"
 
 #include "app/summaryline.h"
-#include "generation/batchcomposer.h"
-#include "pictures/qrdecode.h"
 #include "print/labelpreviewdialog.h"
+#include "tests/support/testbatches.h"
 #include "tests/support/windowdriver.h"
 
 #include <QAction>
@@ -63,12 +62,8 @@ void TestPrintWindowCups::printsFromTheDialog()
 
     const QString file = w.root.filePath(QStringLiteral("printed to file.pdf"));
     QString printerInDialog;
-    answerer.on<LabelPreviewDialog>([&](LabelPreviewDialog *dialog) {
-        for (QAction *action : dialog->findChildren<QAction *>()) {
-            if (action->text() == QStringLiteral("Print"))
-                QTimer::singleShot(0, action, &QAction::trigger);
-        }
-    });
+    answerer.on<LabelPreviewDialog>(
+        [&](LabelPreviewDialog *dialog) { QTimer::singleShot(0, dialog->printAction(), &QAction::trigger); });
     answerer.on<QPrintDialog>([&](QPrintDialog *dialog) {
         auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
         QVERIFY(printers);
@@ -87,20 +82,8 @@ void TestPrintWindowCups::printsFromTheDialog()
 
     const QString pdf = toFile ? file : m_server.waitForPrintedPdf();
     QVERIFY2(QFile::exists(pdf), qPrintable(m_server.error() + m_server.log()));
-    QString error;
-    QCOMPARE(pdfImageCount(pdf, &error), 0);
-    const QVector<PdfFont> fonts = pdfFonts(pdf, &error);
-    QVERIFY2(!fonts.isEmpty(), qPrintable(error));
-    for (const PdfFont &font : fonts)
-        QVERIFY2(font.embedded, qPrintable(font.name));
-    QStringList codes;
-    for (const BatchStep &step : composeBatch(settings))
-        if (step.type == BatchStep::Label)
-            codes << step.call.code;
-    const QVector<QImage> pages = renderPdf(pdf, 600, &error);
-    QVERIFY2(pages.size() == codes.size(), qPrintable(error));
-    for (int i = 0; i < pages.size(); ++i)
-        QCOMPARE(QString::fromUtf8(decodeQr(pages.at(i)).bytes), codes.at(i));
+    const QString problem = vectorLabelPdfProblem(pdf, codesOf(settings));
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 
     auto *line = w.window.findChild<SummaryLine *>(QStringLiteral("label_batch_summary"));
     QVERIFY(line);
