@@ -8,6 +8,8 @@
 #include "cli/registrycommands.h"
 #include "cli/runcommand.h"
 
+#include "generation/uitext.h"
+
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -18,7 +20,7 @@ namespace {
 int badOptions(const QString &why)
 {
     cliPrint(stderr,
-             QStringLiteral("zentavo-batch: %1\n").arg(why) + cliText("Try 'zentavo-batch --help' for the options.\n"));
+             QStringLiteral("zentavo-batch: %1\n").arg(why) + UiText::tr("运行“zentavo-batch --help”查看选项。\n"));
     return ExitBadOptions;
 }
 
@@ -52,11 +54,7 @@ struct Command
 
 QString runFirstPositional(const QStringList &arguments)
 {
-    const ParsedRun parsed = parseRunOptions(arguments);
-    const QString lead = cliText("unexpected argument \"");
-    if (parsed.what != ParsedRun::Error || !parsed.error.startsWith(lead) || !parsed.error.endsWith(QLatin1Char('"')))
-        return QString();
-    return parsed.error.mid(lead.size(), parsed.error.size() - lead.size() - 1);
+    return parseRunOptions(arguments).stray;
 }
 
 // Where the command word stands among the arguments after the program's name: the first
@@ -83,18 +81,15 @@ int commandWordAt(const QStringList &rest, const Command *commands, int count)
 
 QString exitStatusHelp()
 {
-    return cliText("Exit status:\n"
-                   "  0  every label was written and read back, and the list and manifest were written\n"
-                   "  1  the batch stopped mid-way (the file and why on standard error), or the list or\n"
-                   "     manifest could not be written\n"
-                   "  2  bad options: nothing was done\n"
-                   "  3  the batch was refused before anything was written (the reason on standard error)\n"
-                   "  4  interrupted by SIGINT or SIGTERM: stopped after the label in hand; the list and\n"
-                   "     manifest of what was written are still written\n"
-                   "  5  the devices were issued already (the record says by whom): nothing was written;\n"
-                   "     --start next or --reissue REASON\n"
-                   "  6  the record of issued numbers could not be reached or updated (the reason on\n"
-                   "     standard error); --no-registry runs without it\n");
+    return UiText::tr("退出状态：\n"
+                      "  0  每张标签都已写入并回读无误，列表和清单也已写入\n"
+                      "  1  批次中途停止（文件和原因见标准错误），或列表、清单无法写入\n"
+                      "  2  选项有误：什么也没有做\n"
+                      "  3  批次在写入任何内容之前被拒绝（原因见标准错误）\n"
+                      "  4  被 SIGINT 或 SIGTERM 中断：在手头这张标签之后停止；已写内容的列表和清单照常写入\n"
+                      "  5  这些设备已经发放过（登记册写明由谁发放）：什么也没有写；\n"
+                      "     请用 --start next 或 --reissue 原因\n"
+                      "  6  无法连接或更新已发编号登记册（原因见标准错误）；--no-registry 可不用登记册运行\n");
 }
 
 int batchCommandLine(const QStringList &arguments)
@@ -119,8 +114,8 @@ int batchCommandLine(const QStringList &arguments)
         }
         rest.removeAt(at);
     } else if (!rest.isEmpty() && !rest.constFirst().startsWith(QLatin1Char('-'))) {
-        return badOptions(cliText("unknown command \"%1\" (the commands: run, history, check, registry, close, sync)")
-                              .arg(rest.constFirst()));
+        return badOptions(
+            UiText::tr("未知命令“%1”（可用命令：run、history、check、registry、close、sync）").arg(rest.constFirst()));
     }
     return chosen->run(QStringList{program} + rest);
 }

@@ -5,6 +5,7 @@
 #include "generation/formstart.h"
 #include "generation/batchcheck.h"
 #include "generation/errorcorrection.h"
+#include "generation/uitext.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -33,57 +34,54 @@ QVector<RunOption> formOptions()
 {
     const BatchSettings form = formstart::batch();
     return {
-        {cliText("url"), cliText("prefix"), cliText("URL prefix of the code texts (default: %1).").arg(form.urlPrefix),
+        {QStringLiteral("url"), UiText::tr("前缀"), UiText::tr("代码文本的 URL 前缀（默认：%1）。").arg(form.urlPrefix),
          [](Command &c, Value v) { c.settings.urlPrefix = v; }},
-        {cliText("start"), cliText("number"),
-         cliText("First device number, 0 to %2, or next: the first free start of the record of issued numbers from %1 "
-                 "on (default: %1).")
+        {QStringLiteral("start"), UiText::tr("编号"),
+         UiText::tr("第一个设备编号，0 到 %2；或 next：登记册中从 %1 起第一个空闲的开始值（默认：%1）。")
              .arg(form.startNumber)
              .arg(kLastDeviceNumber),
          [](Command &c, Value v) { c.startNext = v == QLatin1String("next"); }},
-        {cliText("devices"), cliText("count"),
-         cliText("Number of devices, 0 to %1 (default: %2).").arg(kLastDeviceNumber).arg(form.deviceCount), nullptr},
-        {cliText("ports"), cliText("count"),
-         cliText("Ports per device, 0 to 255; 255 in the tower scheme: one label per device (default: %1).")
+        {QStringLiteral("devices"), UiText::tr("数量"),
+         UiText::tr("设备数量，0 到 %1（默认：%2）。").arg(kLastDeviceNumber).arg(form.deviceCount), nullptr},
+        {QStringLiteral("ports"), UiText::tr("数量"),
+         UiText::tr("每台设备的端口数，0 到 255；铁塔方案下 255 表示每台设备一张标签（默认：%1）。")
              .arg(form.portCount),
          nullptr},
-        {cliText("id-byte"), cliText("byte"),
-         cliText("Device identification byte, 0 to 255 (default: %1).").arg(form.idByte), nullptr},
-        {cliText("separator"), cliText("text"),
-         cliText("Separator before the port part of a hexadecimal code (default: %1).").arg(form.separator),
+        {QStringLiteral("id-byte"), UiText::tr("字节"),
+         UiText::tr("设备识别码（一个字节），0 到 255（默认：%1）。").arg(form.idByte), nullptr},
+        {QStringLiteral("separator"), UiText::tr("文字"),
+         UiText::tr("十六进制代码中端口部分前的隔离符号（默认：%1）。").arg(form.separator),
          [](Command &c, Value v) { c.settings.separator = v; }},
-        {cliText("tower"), QString(),
-         cliText("Tower scheme: decimal device and port digits, the number led by the vendor code."),
+        {QStringLiteral("tower"), QString(), UiText::tr("铁塔方案：设备和端口用十进制数字，编号以厂商代码开头。"),
          [](Command &c, Value) { c.settings.tower = true; }},
-        {cliText("vendor"), cliText("code"),
-         cliText("Vendor code of the tower scheme (default: %1).").arg(form.vendorCode),
+        {QStringLiteral("vendor"), UiText::tr("代码"),
+         UiText::tr("铁塔方案的厂商代码（默认：%1）。").arg(form.vendorCode),
          [](Command &c, Value v) { c.settings.vendorCode = v; }},
-        {cliText("no-decimal"), QString(), cliText("List lines without their decimal part."),
+        {QStringLiteral("no-decimal"), QString(), UiText::tr("列表行不带十进制部分。"),
          [](Command &c, Value) { c.settings.decimalPart = false; }},
-        {cliText("no-port-codes"), QString(),
-         cliText("No port suffix: one hexadecimal code per device, numbers without the port."),
+        {QStringLiteral("no-port-codes"), QString(),
+         UiText::tr("不带端口后缀：每台设备一个十六进制代码，编号不带端口。"),
          [](Command &c, Value) { c.settings.portCodes = false; }},
-        {cliText("no-ff-line"), QString(), cliText("No FF line for the whole device in the list."),
+        {QStringLiteral("no-ff-line"), QString(), UiText::tr("列表中不列整机的 FF 行。"),
          [](Command &c, Value) { c.settings.ffLine = false; }},
-        {cliText("no-ff-tail"), QString(), cliText("The FF line and FF label without their \"ff\" tail."),
+        {QStringLiteral("no-ff-tail"), QString(), UiText::tr("FF 行和 FF 标签不带末尾的“ff”。"),
          [](Command &c, Value) { c.settings.ffTail = false; }},
-        {cliText("framed"), QString(), cliText("Framed labels (default: borderless)."),
+        {QStringLiteral("framed"), QString(), UiText::tr("带边框的标签（默认：无边框）。"),
          [](Command &c, Value) { c.options.borderless = false; }},
-        {cliText("no-pictures"), QString(), cliText("Write no label pictures: the list only."),
+        {QStringLiteral("no-pictures"), QString(), UiText::tr("不写标签图片：只生成列表。"),
          [](Command &c, Value) { c.options.savePictures = false; }},
-        {cliText("company"), cliText("name"),
-         cliText("Company name on the framed label (default: %1).").arg(formstart::company()),
+        {QStringLiteral("company"), UiText::tr("名称"),
+         UiText::tr("带边框标签上的公司名称（默认：%1）。").arg(formstart::company()),
          [](Command &c, Value v) { c.company = v; }},
-        {cliText("number-font"), cliText("font"),
-         cliText("Font of the printed number on both layouts, as \"Family,points\" or a family alone\n"
-                 "(default: the labels' own fonts)."),
+        {QStringLiteral("number-font"), UiText::tr("字体"),
+         UiText::tr("两种标签上印出的编号的字体，写成“字体族,磅数”或只写字体族\n"
+                    "（默认：标签各自的字体）。"),
          [](Command &c, Value v) { c.numberFont = v; }},
-        {cliText("no-auto-size"), QString(), cliText("Do not scale the printed number to its label."),
+        {QStringLiteral("no-auto-size"), QString(), UiText::tr("印出的编号不随标签自动缩放。"),
          [](Command &c, Value) { c.autoSize = false; }},
-        {cliText("ecc"), cliText("level"),
-         cliText(
-             "Error-correction level of the QR symbols: L (a symbol reads with about 7 % of it damaged), M (15 %),\n"
-             "Q (25 %) or H (30 %); a higher level gives a larger symbol with smaller modules (default: L)."),
+        {QStringLiteral("ecc"), UiText::tr("等级"),
+         UiText::tr("二维码的纠错等级：L（损坏约 7 % 仍可读出）、M（15 %）、\n"
+                    "Q（25 %）或 H（30 %）；等级越高，二维码越大、模块越小（默认：L）。"),
          [](Command &c, Value v) { errorCorrectionFromLetter(v.trimmed(), &c.settings.errorCorrection); }},
     };
 }
@@ -92,50 +90,47 @@ QVector<RunOption> formOptions()
 QVector<RunOption> outputOptions()
 {
     QVector<RunOption> options = {
-        {cliText("out"), cliText("folder"),
-         cliText("Folder under which 二维码/<number>/ is made (default: the current folder)."),
+        {QStringLiteral("out"), UiText::tr("目录"),
+         UiText::tr("在其中建立 二维码/<编号>/ 的文件夹（默认：当前文件夹）。"),
          [](Command &c, Value v) { c.outDir = v; }},
-        {cliText("list"), cliText("file"),
-         cliText("Write the list of code texts to this file, as the window saves it (- : standard output)."),
+        {QStringLiteral("list"), UiText::tr("文件"),
+         UiText::tr("把代码文本的列表写入这个文件，格式与窗口保存的相同（- 表示标准输出）。"),
          [](Command &c, Value v) { c.listPath = v; }},
-        {cliText("manifest"), cliText("file"),
-         cliText("Write a CSV row per written picture: code, number, port, path, size, SHA-256, read back."),
+        {QStringLiteral("manifest"), UiText::tr("文件"),
+         UiText::tr("每写一张图片写一行 CSV：代码、编号、端口、路径、大小、SHA-256、回读结果。"),
          [](Command &c, Value v) { c.manifestPath = v; }},
-        {cliText("replace"), QString(),
-         cliText("Replace the pictures an earlier batch left at this batch's paths (without it such a batch is "
-                 "refused, status 3; --reissue replaces them too)."),
+        {QStringLiteral("replace"), QString(),
+         UiText::tr(
+             "替换以前的批次留在本批次路径上的图片（不加此选项时这样的批次会被拒绝，状态 3；--reissue 也会替换）。"),
          [](Command &c, Value) { c.replacePictures = true; }},
-        {cliText("quiet"), QString(), cliText("No progress line."), [](Command &c, Value) { c.quiet = true; }},
-        {cliText("registry"), cliText("setting"),
-         cliText("The record of issued numbers: postgresql://user@host:port/db, postgresql:///db?host=/socket/dir, "
-                 "or an SQLite file: an absolute path, ~/path, or ./path for one in the settings file's folder "
-                 "(~/.config/zentavo) (default: ZENTAVO_REGISTRY, the settings file's registry key, or "
-                 "~/.local/share/zentavo/registry.sqlite)."),
+        {QStringLiteral("quiet"), QString(), UiText::tr("不显示进度行。"), [](Command &c, Value) { c.quiet = true; }},
+        {QStringLiteral("registry"), UiText::tr("位置"),
+         UiText::tr(
+             "已发编号登记册：postgresql://user@host:port/db、postgresql:///db?host=/socket/dir，或一个 SQLite "
+             "文件：绝对路径、~/路径，或 ./路径（在设置文件所在的文件夹 ~/.config/zentavo "
+             "中）（默认：ZENTAVO_REGISTRY、设置文件的 registry 键，或 ~/.local/share/zentavo/registry.sqlite）。"),
          [](Command &c, Value v) { c.registry = v; }},
-        {cliText("no-registry"), QString(),
-         cliText("Record nothing and check nothing against the record of issued numbers."),
+        {QStringLiteral("no-registry"), QString(), UiText::tr("不在已发编号登记册中登记，也不对照它检查。"),
          [](Command &c, Value) { c.noRegistry = true; }},
-        {cliText("offline"), QString(),
-         cliText("When the record of issued numbers cannot be reached, keep the batch in this station's journal and "
-                 "enter it into the record as soon as it can be reached (at the next batch, or zentavo-batch sync)."),
+        {QStringLiteral("offline"), QString(),
+         UiText::tr("连不上已发编号登记册时，把批次记在本工作站的日志里，一旦能连上就登记进去（在下一批时，或用 "
+                    "zentavo-batch sync）。"),
          [](Command &c, Value) { c.offline = true; }},
-        {cliText("reissue"), cliText("reason"),
-         cliText("Write numbers that were issued already; the reason is recorded with the batch."),
+        {QStringLiteral("reissue"), UiText::tr("原因"), UiText::tr("写入已经发放过的编号；原因随批次一起登记。"),
          [](Command &c, Value v) { c.reissueReason = v.trimmed(); }},
-        {cliText("station"), cliText("name"),
-         cliText("The station's name in the record of issued numbers (default: the settings file's station key, or "
-                 "the host name)."),
+        {QStringLiteral("station"), UiText::tr("名称"),
+         UiText::tr("本工作站在已发编号登记册中的名称（默认：设置文件的 station 键，或主机名）。"),
          [](Command &c, Value v) { c.station = v.trimmed(); }},
-        {cliText("pdf"), cliText("file"),
-         cliText("Also write the batch's labels as a vector PDF, once every label is written (- : standard output)."),
+        {QStringLiteral("pdf"), UiText::tr("文件"),
+         UiText::tr("全部标签写完后，另把本批次的标签写成矢量 PDF（- 表示标准输出）。"),
          [](Command &c, Value v) { c.pdfPath = v; }},
-        {cliText("print"), cliText("printer"),
-         cliText("Also print the batch's labels on this printer (CUPS), once every label is written."),
+        {QStringLiteral("print"), UiText::tr("打印机"),
+         UiText::tr("全部标签写完后，另在这台打印机（CUPS）上打印本批次的标签。"),
          [](Command &c, Value v) { c.printer = v; }},
     };
     // The labels' size and placement: read in the validation, which knows whether they go anywhere.
     for (const QString &name : labelPrintOptionNames())
-        options.append({name, cliText("value"), cliText("Labels for --pdf and --print: see below."), nullptr});
+        options.append({name, UiText::tr("值"), UiText::tr("--pdf 和 --print 的标签：见下文。"), nullptr});
     return options;
 }
 
@@ -148,11 +143,11 @@ QVector<RunOption> runOptions()
 void describe(QCommandLineParser &parser)
 {
     parser.setApplicationDescription(
-        cliText("Makes the QR code labels of a batch of charging devices without a window: the same pictures,\n"
-                "list and read-back as the window's batch, with the form's start values as defaults.\n"
-                "Commands: run (the default; may be left out), history (the record of issued numbers), check\n"
-                "(whether the batch's devices are free in it)."));
-    parser.addPositionalArgument(QStringLiteral("run"), cliText("The command: run, one batch (the default)."),
+        UiText::tr("不开窗口，为一批充电设备生成二维码标签：图片、列表和回读都与窗口的批次相同，\n"
+                   "默认值是表单的初始值。\n"
+                   "命令：run（默认，可省略）、history（已发编号登记册）、check\n"
+                   "（本批次的设备在登记册中是否空闲）。"));
+    parser.addPositionalArgument(QStringLiteral("run"), UiText::tr("命令：run，生成一个批次（默认）。"),
                                  QStringLiteral("[run]"));
 }
 
@@ -191,7 +186,7 @@ QString readNumber(const QCommandLineParser &parser, const QString &name, int lo
     bool ok = false;
     const qlonglong number = given.trimmed().toLongLong(&ok);
     if (!ok || number < low || number > high)
-        return cliText("--%1 must be a whole number from %2 to %3, not \"%4\"").arg(name).arg(low).arg(high).arg(given);
+        return UiText::tr("--%1 必须是 %2 到 %3 的整数，不能是“%4”").arg(name).arg(low).arg(high).arg(given);
     value = int(number);
     return QString();
 }
@@ -211,8 +206,9 @@ QString readNumbers(const QCommandLineParser &parser, BatchCommand &c)
         {"id-byte", 255, &c.settings.idByte},
     };
     for (const Number &number : numbers) {
-        const QString why =
-            number.value ? readNumber(parser, cliText(number.name), 0, number.high, *number.value) : QString();
+        const QString why = number.value
+            ? readNumber(parser, QString::fromLatin1(number.name), 0, number.high, *number.value)
+            : QString();
         if (!why.isEmpty())
             return why;
     }
@@ -222,38 +218,38 @@ QString readNumbers(const QCommandLineParser &parser, BatchCommand &c)
 // The one validation step: the first thing wrong with the options, in plain words naming the option.
 QString checkRunOptions(const QCommandLineParser &parser, BatchCommand &c)
 {
-    const auto given = [&parser](const char *name) { return parser.isSet(cliText(name)); };
+    const auto given = [&parser](const char *name) { return parser.isSet(QString::fromLatin1(name)); };
     const QString numbers = readNumbers(parser, c);
     if (!numbers.isEmpty())
         return numbers;
     ErrorCorrection level;
-    if (given("ecc") && !errorCorrectionFromLetter(parser.value(cliText("ecc")).trimmed(), &level))
-        return cliText("--ecc must be L, M, Q or H, not \"%1\"").arg(parser.value(cliText("ecc")));
+    if (given("ecc") && !errorCorrectionFromLetter(parser.value(QStringLiteral("ecc")).trimmed(), &level))
+        return UiText::tr("--ecc 必须是 L、M、Q 或 H，不能是“%1”").arg(parser.value(QStringLiteral("ecc")));
     if (given("number-font") && c.numberFont.trimmed().isEmpty())
-        return cliText("--number-font needs a font, such as \"Liberation Sans,40\"");
+        return UiText::tr("--number-font 需要一个字体，例如“Liberation Sans,40”");
     if (c.outDir.isEmpty())
-        return cliText("--out needs a folder");
+        return UiText::tr("--out 需要一个文件夹");
     if (given("list") && c.listPath.isEmpty())
-        return cliText("--list needs a file, or - for standard output");
+        return UiText::tr("--list 需要一个文件，或用 - 表示标准输出");
     if (given("manifest") && (c.manifestPath.isEmpty() || c.manifestPath == QLatin1String("-")))
-        return cliText("--manifest needs a file");
+        return UiText::tr("--manifest 需要一个文件");
     if (given("station") && c.station.isEmpty())
-        return cliText("--station needs the station's name");
+        return UiText::tr("--station 需要工作站的名称");
     if (given("reissue") && c.reissueReason.isEmpty())
-        return cliText("--reissue needs the reason why the numbers are written again");
+        return UiText::tr("--reissue 需要说明重新写入这些编号的原因");
     if (c.noRegistry && (given("registry") || given("reissue") || c.startNext || c.offline))
-        return cliText("--no-registry cannot go with --registry, --reissue, --start next or --offline");
+        return UiText::tr("--no-registry 不能与 --registry、--reissue、--start next 或 --offline 同用");
     if (c.startNext && given("reissue"))
-        return cliText("--start next and --reissue cannot go together");
+        return UiText::tr("--start next 和 --reissue 不能同用");
     if (given("pdf") && c.pdfPath.isEmpty())
-        return cliText("--pdf needs a file");
+        return UiText::tr("--pdf 需要一个文件");
     if (given("print") && c.printer.isEmpty())
-        return cliText("--print needs a printer's name");
+        return UiText::tr("--print 需要打印机的名称");
     for (const QString &name : labelPrintOptionNames()) {
         if (!parser.isSet(name))
             continue;
         if (c.pdfPath.isEmpty() && c.printer.isEmpty())
-            return cliText("--%1 goes with --pdf or --print").arg(name);
+            return UiText::tr("--%1 要与 --pdf 或 --print 同用").arg(name);
         const QString why = setLabelPrintOption(c.print, name, parser.value(name));
         if (!why.isEmpty())
             return why;
@@ -290,16 +286,19 @@ ParsedRun parseRunOptions(const QStringList &arguments)
         return failed(parser.errorText());
     if (parser.isSet(help)) {
         parsed.what = ParsedRun::Help;
-        parsed.helpText = parser.helpText() + QLatin1Char('\n') + cliText("The labels for --pdf and --print:\n")
-            + labelPrintOptionsHelp();
+        parsed.helpText =
+            parser.helpText() + QLatin1Char('\n') + UiText::tr("--pdf 和 --print 的标签：\n") + labelPrintOptionsHelp();
         return parsed;
     }
     if (parser.isSet(version)) {
         parsed.what = ParsedRun::Version;
         return parsed;
     }
-    if (!parser.positionalArguments().isEmpty())
-        return failed(cliText("unexpected argument \"%1\"").arg(parser.positionalArguments().constFirst()));
+    if (!parser.positionalArguments().isEmpty()) {
+        parsed = failed(UiText::tr("多余的参数“%1”").arg(parser.positionalArguments().constFirst()));
+        parsed.stray = parser.positionalArguments().constFirst();
+        return parsed;
+    }
     parsed.command = commandOf(parser, options);
     const QString why = checkRunOptions(parser, parsed.command);
     return why.isEmpty() ? parsed : failed(why);

@@ -58,6 +58,7 @@ struct ParsedRun
     enum What { Run, Help, Version, Error } what = Run;
     BatchCommand command;
     QString error;    // for Error: what is wrong, naming the option
+    QString stray;    // for Error: the first argument that is no option, where that is what is wrong
     QString helpText; // for Help
 };
 

@@ -4,12 +4,8 @@
 
 #include <cstdio>
 
-// The command line's own words are English, for scripts and logs; the batch's refusals and
-// failures come in the window's words.
-inline QString cliText(const char *source)
-{
-    return QString::fromUtf8(source);
-}
+// What the command line says goes out through these, its texts through UiText::tr like the
+// window's: Chinese, or English on an English locale.
 
 // Writes message to `to` in the terminal's encoding, at once.
 void cliPrint(FILE *to, const QString &message);

@@ -3,6 +3,8 @@
 #include "cli/batchcommand.h"
 #include "cli/clioutput.h"
 
+#include "generation/uitext.h"
+
 #include "registry/batchregistry.h"
 
 #include <QCommandLineParser>
@@ -12,30 +14,29 @@ namespace {
 struct CloseOptions
 {
     QCommandLineParser parser;
-    const QCommandLineOption registry{QStringLiteral("registry"), cliText("The record of issued numbers (as for run)."),
-                                      cliText("setting")};
-    const QCommandLineOption lastDevice{QStringLiteral("last-device"),
-                                        cliText("The last device whose labels were written: the devices after it are "
-                                                "given back. Without it every device of the batch stays issued."),
-                                        cliText("number")};
+    const QCommandLineOption registry{QStringLiteral("registry"), UiText::tr("已发编号登记册（与 run 相同）。"),
+                                      UiText::tr("位置")};
+    const QCommandLineOption
+        lastDevice{QStringLiteral("last-device"),
+                   UiText::tr("标签已写好的最后一台设备：其后的设备退回。不加此选项时，本批次的所有设备仍算已发放。"),
+                   UiText::tr("编号")};
     const QCommandLineOption reason{QStringLiteral("reason"),
-                                    cliText("Why the record is closed by hand; needed without --last-device."),
-                                    cliText("text")};
+                                    UiText::tr("手动结束这条记录的原因；没有 --last-device 时必须给出。"),
+                                    UiText::tr("文字")};
 
     CloseOptions()
     {
         parser.setApplicationDescription(
-            cliText("Settles a batch record left running (zentavo-batch history shows it as "
-                    "running or interrupted) by hand."));
+            UiText::tr("手动结束一条仍在进行中的批次记录（zentavo-batch history 显示为进行中或已中断）。"));
         parser.addHelpOption();
-        parser.addPositionalArgument(cliText("ID"), cliText("The record's number, as history shows it."));
+        parser.addPositionalArgument(UiText::tr("记录号"), UiText::tr("记录的编号，与 history 显示的相同。"));
         parser.addOptions({registry, lastDevice, reason});
     }
 };
 
 int bad(const QString &why)
 {
-    cliSay(why + cliText("\nTry 'zentavo-batch close --help' for the options."));
+    cliSay(why + UiText::tr("\n运行“zentavo-batch close --help”查看选项。"));
     return ExitBadOptions;
 }
 
@@ -62,18 +63,18 @@ int closeCommand(const QStringList &arguments)
     bool ok = positional.size() == 1;
     const qint64 id = ok ? positional.constFirst().toLongLong(&ok) : 0;
     if (!ok || id <= 0)
-        return bad(cliText("close takes one record number, as history shows it"));
+        return bad(UiText::tr("close 需要一个记录号，与 history 显示的相同"));
     qint64 last = -1;
     if (o.parser.isSet(o.lastDevice)) {
         last = o.parser.value(o.lastDevice).toLongLong(&ok);
         if (!ok || last < 0)
-            return bad(cliText("--last-device must be a device number, not \"%1\"").arg(o.parser.value(o.lastDevice)));
+            return bad(UiText::tr("--last-device 必须是设备编号，不能是“%1”").arg(o.parser.value(o.lastDevice)));
     }
     QString note = o.parser.value(o.reason).trimmed();
     if (note.isEmpty() && last < 0)
-        return bad(cliText("close needs --last-device N (the last device whose labels were written) or --reason TEXT"));
+        return bad(UiText::tr("close 需要 --last-device 编号（标签已写好的最后一台设备）或 --reason 文字"));
     if (note.isEmpty())
-        note = cliText("the labels end at device %1").arg(last);
+        note = UiText::tr("标签写到设备 %1 为止").arg(last);
 
     BatchRegistry registry;
     if (!registry.open(registrySettingInUse(o.parser.value(o.registry)))) {
@@ -85,7 +86,7 @@ int closeCommand(const QStringList &arguments)
         return ExitRegistry;
     }
     cliPrint(stdout,
-             last < 0 ? cliText("batch record %1 closed; all its devices stay issued\n").arg(id)
-                      : cliText("batch record %1 closed after device %2\n").arg(id).arg(last));
+             last < 0 ? UiText::tr("批次记录 %1 已结束；其所有设备仍算已发放\n").arg(id)
+                      : UiText::tr("批次记录 %1 已在设备 %2 之后结束\n").arg(id).arg(last));
     return ExitDone;
 }

@@ -1,6 +1,5 @@
 #include "cli/commandfrontend.h"
 
-#include "cli/clioutput.h"
 #include "cli/interrupts.h"
 
 #include "generation/batchcomposer.h"
@@ -54,8 +53,9 @@ void CommandFrontEnd::batchStarts(const BatchSettings &settings)
     const qint64 total = m_labelsPerDevice > 0 ? m_labelsPerDevice * settings.deviceCount : settings.deviceCount;
     // A list on the same terminal would run through the progress line.
     const bool listOnTerminal = m_command.listPath == QLatin1String("-") && stdoutIsTerminal();
-    m_progress.reset(new ProgressLine(!m_command.quiet && stderrIsTerminal() && !listOnTerminal, total,
-                                      m_labelsPerDevice > 0 ? cliText("labels") : cliText("devices")));
+    m_progress.reset(
+        new ProgressLine(!m_command.quiet && stderrIsTerminal() && !listOnTerminal, total,
+                         m_labelsPerDevice > 0 ? ProgressLine::Unit::Labels : ProgressLine::Unit::Devices));
     if (interrupts::requested() && m_session)
         m_session->cancel();
     m_clock.start();

@@ -1,6 +1,5 @@
 #include "cli/commandoutputs.h"
 
-#include "cli/clioutput.h"
 #include "cli/interrupts.h"
 
 namespace {
@@ -21,7 +20,7 @@ ListFileOutput::ListFileOutput(const QString &path)
 
 QVector<BatchFile> ListFileOutput::files() const
 {
-    return {BatchFile{cliText("--list"), m_path}};
+    return {BatchFile{QStringLiteral("--list"), m_path}};
 }
 
 QString ListFileOutput::prepare()
@@ -56,7 +55,7 @@ std::function<void(const QString &, qint64)> ManifestFileOutput::writtenHook()
 
 QVector<BatchFile> ManifestFileOutput::files() const
 {
-    return {BatchFile{cliText("--manifest"), m_path}};
+    return {BatchFile{QStringLiteral("--manifest"), m_path}};
 }
 
 QString ManifestFileOutput::prepare()

@@ -3,6 +3,8 @@
 #include "cli/batchcommand.h"
 #include "cli/clioutput.h"
 
+#include "generation/uitext.h"
+
 #include "registry/batchregistry.h"
 #include "registry/historyformat.h"
 #include "registry/registryjournal.h"
@@ -20,26 +22,26 @@ namespace {
 struct HistoryOptions
 {
     QCommandLineParser parser;
-    const QCommandLineOption registry{QStringLiteral("registry"), cliText("The record of issued numbers (as for run)."),
-                                      cliText("setting")};
-    const QCommandLineOption csv{QStringLiteral("csv"), cliText("CSV (RFC 4180) instead of a table.")};
-    const QCommandLineOption prefix{QStringLiteral("prefix"), cliText("Only batches whose URL prefix holds this text."),
-                                    cliText("text")};
-    const QCommandLineOption device{QStringLiteral("device"), cliText("Only batches that hold this device number."),
-                                    cliText("number")};
-    const QCommandLineOption station{QStringLiteral("station"),
-                                     cliText("Only batches of this station (its name as recorded)."), cliText("name")};
-    const QCommandLineOption user{QStringLiteral("user"), cliText("Only batches of this operating-system user."),
-                                  cliText("name")};
-    const QCommandLineOption from{QStringLiteral("from"),
-                                  cliText("Only batches started on or after this day (YYYY-MM-DD)."), cliText("day")};
-    const QCommandLineOption to{QStringLiteral("to"),
-                                cliText("Only batches started on or before this day (YYYY-MM-DD)."), cliText("day")};
-    const QCommandLineOption limit{QStringLiteral("limit"), cliText("At most this many batches."), cliText("count")};
+    const QCommandLineOption registry{QStringLiteral("registry"), UiText::tr("已发编号登记册（与 run 相同）。"),
+                                      UiText::tr("位置")};
+    const QCommandLineOption csv{QStringLiteral("csv"), UiText::tr("输出 CSV（RFC 4180），而不是表格。")};
+    const QCommandLineOption prefix{QStringLiteral("prefix"), UiText::tr("只列 URL 前缀含有这段文字的批次。"),
+                                    UiText::tr("文字")};
+    const QCommandLineOption device{QStringLiteral("device"), UiText::tr("只列含有这个设备编号的批次。"),
+                                    UiText::tr("编号")};
+    const QCommandLineOption station{QStringLiteral("station"), UiText::tr("只列这个工作站的批次（按登记的名称）。"),
+                                     UiText::tr("名称")};
+    const QCommandLineOption user{QStringLiteral("user"), UiText::tr("只列这个操作系统用户的批次。"),
+                                  UiText::tr("名称")};
+    const QCommandLineOption from{QStringLiteral("from"), UiText::tr("只列这一天（YYYY-MM-DD）及以后开始的批次。"),
+                                  UiText::tr("日期")};
+    const QCommandLineOption to{QStringLiteral("to"), UiText::tr("只列这一天（YYYY-MM-DD）及以前开始的批次。"),
+                                UiText::tr("日期")};
+    const QCommandLineOption limit{QStringLiteral("limit"), UiText::tr("最多列出这么多批次。"), UiText::tr("数量")};
 
     HistoryOptions()
     {
-        parser.setApplicationDescription(cliText("Lists the batches of the record of issued numbers, newest first."));
+        parser.setApplicationDescription(UiText::tr("列出已发编号登记册中的批次，最新的在前。"));
         parser.addHelpOption();
         parser.addOptions({registry, csv, prefix, device, station, user, from, to, limit});
     }
@@ -47,7 +49,7 @@ struct HistoryOptions
 
 int bad(const QString &why)
 {
-    cliSay(why + cliText("\nTry 'zentavo-batch history --help' for the options."));
+    cliSay(why + UiText::tr("\n运行“zentavo-batch history --help”查看选项。"));
     return ExitBadOptions;
 }
 
@@ -62,7 +64,7 @@ bool filterOf(const HistoryOptions &o, HistoryFilter *filter, QString *why)
     if (parser.isSet(o.device)) {
         filter->device = parser.value(o.device).toLongLong(&ok);
         if (!ok || filter->device < 0) {
-            *why = cliText("--device must be a device number, not \"%1\"").arg(parser.value(o.device));
+            *why = UiText::tr("--device 必须是设备编号，不能是“%1”").arg(parser.value(o.device));
             return false;
         }
     }
@@ -71,7 +73,7 @@ bool filterOf(const HistoryOptions &o, HistoryFilter *filter, QString *why)
             continue;
         const QDate date = QDate::fromString(parser.value(*day), Qt::ISODate);
         if (!date.isValid()) {
-            *why = cliText("--%1 must be a day as YYYY-MM-DD, not \"%2\"")
+            *why = UiText::tr("--%1 必须是 YYYY-MM-DD 格式的日期，不能是“%2”")
                        .arg(day->names().constFirst(), parser.value(*day));
             return false;
         }
@@ -83,7 +85,7 @@ bool filterOf(const HistoryOptions &o, HistoryFilter *filter, QString *why)
     if (parser.isSet(o.limit)) {
         filter->limit = parser.value(o.limit).toInt(&ok);
         if (!ok || filter->limit < 1) {
-            *why = cliText("--limit must be a whole number from 1 on, not \"%1\"").arg(parser.value(o.limit));
+            *why = UiText::tr("--limit 必须是不小于 1 的整数，不能是“%1”").arg(parser.value(o.limit));
             return false;
         }
     }
@@ -110,7 +112,7 @@ int historyCommand(const QStringList &arguments)
         return ExitDone;
     }
     if (!o.parser.positionalArguments().isEmpty())
-        return bad(cliText("unexpected argument \"%1\"").arg(o.parser.positionalArguments().constFirst()));
+        return bad(UiText::tr("多余的参数“%1”").arg(o.parser.positionalArguments().constFirst()));
     HistoryFilter filter;
     QString why;
     if (!filterOf(o, &filter, &why))
@@ -133,7 +135,7 @@ int historyCommand(const QStringList &arguments)
     QVector<BatchRecord> journal;
     QString error;
     if (!readJournal(journalFileFor(parsed.location), filter, &journal, &error))
-        cliSay(cliText("this station's journal could not be read: %1").arg(error));
+        cliSay(UiText::tr("无法读取本工作站的日志：%1").arg(error));
     if (!journal.isEmpty()) {
         result.records += journal;
         std::stable_sort(result.records.begin(), result.records.end(),

@@ -13,7 +13,7 @@ constexpr int kChunkBytes = 1 << 20;
 
 QString stdoutName()
 {
-    return QStringLiteral("standard output");
+    return UiText::tr("标准输出");
 }
 
 } // namespace
@@ -107,8 +107,7 @@ void ListOutput::dropLinesFrom(qint64 keptLines)
         if (!m_file.truncate(offset))
             m_writeFailed = true;
     } else {
-        m_cutError =
-            cliText("the list's lines past line %1 were written already and could not be taken back").arg(keptLines);
+        m_cutError = UiText::tr("列表第 %1 行以后的行已经写出，无法收回").arg(keptLines);
         return;
     }
     m_streamBytes = offset;

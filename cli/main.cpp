@@ -8,7 +8,6 @@
 #include "labels/platformchoice.h"
 
 #include <QApplication>
-#include <QLocale>
 #include <QLoggingCategory>
 
 #include <cstdio>
@@ -32,11 +31,9 @@ int main(int argc, char *argv[])
     // they would bury the messages and the progress line. QT_LOGGING_RULES brings them back.
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
     QApplication app(argc, argv);
-    // The window's rule for the language: on an English desktop or terminal the refusals and
-    // failures of the layers below, written in Chinese, are said in English, like the command
-    // line's own words.
-    const QStringList languages = QLocale::system().uiLanguages();
-    if (chosenLanguage(languages) == QLatin1String("en"))
-        installTranslations(app, languages);
+    // The window's rule for the language: English on an English desktop or terminal, Chinese
+    // otherwise, for the command line's own words, the refusals and failures of the layers below
+    // and Qt's own (QCommandLineParser's "Usage:", "Options:" and errors).
+    installDesktopTranslations(app);
     return batchCommandLine(app.arguments());
 }

@@ -1,5 +1,7 @@
 #include "cli/progressline.h"
 
+#include "generation/uitext.h"
+
 #include <QByteArray>
 
 #include <unistd.h>
@@ -25,23 +27,26 @@ bool stdoutIsTerminal()
     return isatty(STDOUT_FILENO) == 1;
 }
 
-ProgressLine::ProgressLine(bool shown, qint64 total, const QString &unit)
+ProgressLine::ProgressLine(bool shown, qint64 total, Unit unit)
     : m_shown(shown)
     , m_total(total)
     , m_unit(unit)
 {
 }
 
-QString ProgressLine::text(qint64 done, qint64 total, const QString &unit, qint64 elapsedMs, bool finished)
+QString ProgressLine::text(qint64 done, qint64 total, Unit unit, qint64 elapsedMs, bool finished)
 {
     const double seconds = elapsedMs / 1000.0;
     const double rate = seconds > 0 ? done / seconds : 0.0;
-    QString line = QStringLiteral("%1 / %2 %3, %4 %3/s").arg(done).arg(total).arg(unit).arg(qRound64(rate));
+    // The unit stands in each language where its grammar puts it, so each count has its own text.
+    const QString count =
+        unit == Unit::Labels ? UiText::tr("%1 / %2 张标签，每秒 %3 张") : UiText::tr("%1 / %2 台设备，每秒 %3 台");
+    const QString line = count.arg(done).arg(total).arg(qRound64(rate));
     if (finished)
-        return line + QStringLiteral(", %1 in all").arg(clock(qRound64(seconds)));
+        return line + UiText::tr("，共用时 %1").arg(clock(qRound64(seconds)));
     if (rate > 0 && total >= done)
-        return line + QStringLiteral(", %1 left").arg(clock(qRound64((total - done) / rate)));
-    return line + QStringLiteral(", time left unknown");
+        return line + UiText::tr("，还剩 %1").arg(clock(qRound64((total - done) / rate)));
+    return line + UiText::tr("，剩余时间未知");
 }
 
 void ProgressLine::draw(const QString &line)

@@ -9,8 +9,9 @@
 class ProgressLine
 {
 public:
-    // `unit` names what is counted ("labels", or "devices" for a batch without labels).
-    ProgressLine(bool shown, qint64 total, const QString &unit);
+    // What is counted: labels, or devices for a batch without labels.
+    enum class Unit { Labels, Devices };
+    ProgressLine(bool shown, qint64 total, Unit unit);
 
     bool shown() const { return m_shown; }
     void update(qint64 done, qint64 elapsedMs);
@@ -18,14 +19,14 @@ public:
     void finish(qint64 done, qint64 elapsedMs);
 
     // The line for `done` out of `total` after `elapsedMs`, without the redraw codes.
-    static QString text(qint64 done, qint64 total, const QString &unit, qint64 elapsedMs, bool finished);
+    static QString text(qint64 done, qint64 total, Unit unit, qint64 elapsedMs, bool finished);
 
 private:
     void draw(const QString &line);
 
     const bool m_shown;
     const qint64 m_total;
-    const QString m_unit;
+    const Unit m_unit;
     bool m_drawn = false;
 };
 

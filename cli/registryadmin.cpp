@@ -3,6 +3,8 @@
 #include "cli/batchcommand.h"
 #include "cli/clioutput.h"
 
+#include "generation/uitext.h"
+
 #include "registry/batchregistry.h"
 #include "registry/historyformat.h"
 #include "registry/registryinit.h"
@@ -18,21 +20,20 @@ namespace {
 
 int bad(const QString &why)
 {
-    cliSay(why + cliText("\nTry 'zentavo-batch registry --help' for the commands."));
+    cliSay(why + UiText::tr("\n运行“zentavo-batch registry --help”查看命令。"));
     return ExitBadOptions;
 }
 
 QString helpText()
 {
-    return cliText("Usage: zentavo-batch registry init [--registry SETTING] [--stations ROLE]\n"
-                   "       zentavo-batch registry import FILE.sqlite [--registry SETTING]\n"
-                   "\n"
-                   "init    sets up the record once, run by the database's owner: its tables and, on\n"
-                   "        PostgreSQL, the rights of the stations' group role (default zentavo_stations):\n"
-                   "        read every record, record batches, end their own. Run again, it changes nothing.\n"
-                   "import  enters the batches of a station's SQLite record into this record, each once;\n"
-                   "        batches whose numbers the record holds already for another batch are listed\n"
-                   "        and not entered (exit status 5).\n");
+    return UiText::tr("用法：zentavo-batch registry init [--registry 位置] [--stations 角色]\n"
+                      "      zentavo-batch registry import 文件.sqlite [--registry 位置]\n"
+                      "\n"
+                      "init    由数据库的所有者运行一次，建立登记册：建表，在 PostgreSQL 上还给工作站的\n"
+                      "        组角色（默认 zentavo_stations）授权：读取所有记录、登记批次、结束自己的批次。\n"
+                      "        再运行一次不会改变任何东西。\n"
+                      "import  把某个工作站的 SQLite 登记册中的批次登记到这个登记册，每批只登记一次；\n"
+                      "        其编号在登记册中已属于别的批次的，列出来而不登记（退出状态 5）。\n");
 }
 
 int initCommand(const QCommandLineParser &parser, const QString &setting)
@@ -47,10 +48,10 @@ int initCommand(const QCommandLineParser &parser, const QString &setting)
     }
     const QString where = parseRegistryLocation(inUse).location.describe();
     if (result.done.isEmpty()) {
-        cliPrint(stdout, cliText("%1 is set up already; nothing was changed.\n").arg(where));
+        cliPrint(stdout, UiText::tr("%1 已经建立过；没有做任何改动。\n").arg(where));
         return ExitDone;
     }
-    QString out = cliText("%1 is set up:\n").arg(where);
+    QString out = UiText::tr("%1 已建立：\n").arg(where);
     for (const QString &line : result.done)
         out += QStringLiteral("  ") + line + QLatin1Char('\n');
     cliPrint(stdout, out);
@@ -60,7 +61,8 @@ int initCommand(const QCommandLineParser &parser, const QString &setting)
 QString conflictText(const ImportConflict &conflict)
 {
     const BatchRecord &r = conflict.record;
-    return cliText("  devices %1 of %2, started %3 on %4 by %5, are recorded already for:\n%6")
+    return UiText::tr("  %2 的设备 %1（%3 由 %5 在 %4 上开始）已登记给：\n"
+                      "%6")
         .arg(r.devicesText(), r.family.describe(), r.startedAt.toUTC().toString(Qt::ISODate), r.station, r.osUser,
              historyTable(conflict.holders));
 }
@@ -70,7 +72,7 @@ int importCommand(const QString &file, const QString &setting)
     const QFileInfo source(file);
     // Opening a file that is not there would make an empty record of it.
     if (!source.isFile()) {
-        cliSay(cliText("%1 is not a file: nothing was imported.").arg(file));
+        cliSay(UiText::tr("%1 不是文件：什么也没有导入。").arg(file));
         return ExitRefused;
     }
     BatchRegistry target;
@@ -80,8 +82,7 @@ int importCommand(const QString &file, const QString &setting)
     }
     if (target.location().engine == RegistryLocation::Engine::Sqlite
         && QFileInfo(target.location().sqlitePath).canonicalFilePath() == source.canonicalFilePath()) {
-        cliSay(cliText("%1 is the record that it would be imported into: nothing was imported.")
-                   .arg(source.absoluteFilePath()));
+        cliSay(UiText::tr("%1 正是要导入的目标登记册：什么也没有导入。").arg(source.absoluteFilePath()));
         return ExitRefused;
     }
     BatchRegistry station;
@@ -101,7 +102,7 @@ int importCommand(const QString &file, const QString &setting)
         cliSay(result.error);
         return ExitRegistry;
     }
-    QString out = cliText("%1 batches read from %2: %3 entered into %4, %5 there already, %6 not entered.\n")
+    QString out = UiText::tr("从 %2 读出 %1 个批次：%3 个已登记到 %4，%5 个原已在其中，%6 个没有登记。\n")
                       .arg(records.records.size())
                       .arg(source.absoluteFilePath())
                       .arg(result.entered)
@@ -109,7 +110,7 @@ int importCommand(const QString &file, const QString &setting)
                       .arg(result.already)
                       .arg(result.conflicts.size());
     if (!result.conflicts.isEmpty()) {
-        out += cliText("Not entered, as their numbers are recorded for other batches:\n");
+        out += UiText::tr("以下批次没有登记，因为它们的编号已登记给别的批次：\n");
         for (const ImportConflict &conflict : result.conflicts)
             out += conflictText(conflict);
     }
@@ -121,17 +122,17 @@ int importCommand(const QString &file, const QString &setting)
 struct RegistryOptions
 {
     QCommandLineParser parser;
-    const QCommandLineOption registry{QStringLiteral("registry"), cliText("The record of issued numbers (as for run)."),
-                                      cliText("setting")};
+    const QCommandLineOption registry{QStringLiteral("registry"), UiText::tr("已发编号登记册（与 run 相同）。"),
+                                      UiText::tr("位置")};
     const QCommandLineOption stations{QStringLiteral("stations"),
-                                      cliText("init: the stations' group role (default %1).").arg(defaultStationRole()),
-                                      cliText("role")};
+                                      UiText::tr("init：工作站的组角色（默认 %1）。").arg(defaultStationRole()),
+                                      UiText::tr("角色")};
 
     RegistryOptions()
     {
         parser.setApplicationDescription(helpText());
         parser.addHelpOption();
-        parser.addPositionalArgument(QStringLiteral("init|import"), cliText("What to do."));
+        parser.addPositionalArgument(QStringLiteral("init|import"), UiText::tr("要做的事。"));
         parser.addOptions({registry, stations});
     }
 };
@@ -159,18 +160,18 @@ int registryAdminCommand(const QStringList &arguments)
     }
     const QStringList words = parser.positionalArguments();
     if (words.isEmpty())
-        return bad(cliText("registry needs a command: init or import"));
+        return bad(UiText::tr("registry 需要一个命令：init 或 import"));
     const QString &what = words.constFirst();
     if (what == QLatin1String("init")) {
         if (words.size() > 1)
-            return bad(cliText("unexpected argument \"%1\"").arg(words.at(1)));
+            return bad(UiText::tr("多余的参数“%1”").arg(words.at(1)));
         return initCommand(parser, parser.value(registry));
     }
     if (what == QLatin1String("import")) {
         if (words.size() != 2)
-            return bad(words.size() < 2 ? cliText("registry import needs the SQLite file to import")
-                                        : cliText("unexpected argument \"%1\"").arg(words.at(2)));
+            return bad(words.size() < 2 ? UiText::tr("registry import 需要要导入的 SQLite 文件")
+                                        : UiText::tr("多余的参数“%1”").arg(words.at(2)));
         return importCommand(words.at(1), parser.value(registry));
     }
-    return bad(cliText("unknown registry command \"%1\" (the commands: init, import)").arg(what));
+    return bad(UiText::tr("未知的 registry 命令“%1”（可用命令：init、import）").arg(what));
 }

@@ -2,6 +2,8 @@
 
 #include "cli/clioutput.h"
 
+#include "generation/uitext.h"
+
 #include "registry/batchregistry.h"
 #include "registry/historyformat.h"
 #include "registry/registryjournal.h"
@@ -32,14 +34,14 @@ bool openRegistry(BatchRegistry &registry, const QString &setting, QString &mess
 void tellJournalSync(const JournalSync &sync)
 {
     if (!sync.ok) {
-        cliSay(cliText("the journal's batches could not be entered into the record yet: %1").arg(sync.error));
+        cliSay(UiText::tr("日志中的批次暂时无法登记到登记册：%1").arg(sync.error));
         return;
     }
     if (sync.entered > 0)
-        cliSay(cliText("%1 batch(es) of this station's journal entered into the record").arg(sync.entered));
+        cliSay(UiText::tr("本工作站日志中的 %1 个批次已登记到登记册").arg(sync.entered));
     for (const ImportConflict &c : sync.conflicts) {
-        cliSay(cliText("the journal's batch of devices %1 (%2, started %3) holds codes that the record gives to:\n%4"
-                       "It stays in the journal; settle it with the station that made the other batch.")
+        cliSay(UiText::tr("日志中设备 %1 的批次（%2，%3 开始）含有登记册已给了以下批次的代码：\n"
+                          "%4它仍留在日志中；请与生成另一批次的工作站商定。")
                    .arg(c.record.devicesText(), c.record.family.describe(),
                         c.record.startedAt.toLocalTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
                         historyTable(c.holders)));
@@ -48,8 +50,8 @@ void tellJournalSync(const JournalSync &sync)
 
 QString issuedMessage(const NewBatch &batch, const QVector<BatchRecord> &conflicts)
 {
-    return cliText("devices %1 of %2 were issued already:\n%3"
-                   "(--start next starts at the first free number, --reissue REASON writes them again)")
+    return UiText::tr("%2 的设备 %1 已经发放过：\n"
+                      "%3（--start next 从第一个空闲编号开始，--reissue 原因 重新写入它们）")
         .arg(rangeText(batch.firstDevice, batch.deviceCount), batch.family.describe(), historyTable(conflicts));
 }
 
@@ -57,13 +59,13 @@ int checkCommand(const QStringList &arguments)
 {
     const ParsedRun parsed = parseRunOptions(arguments);
     if (parsed.what == ParsedRun::Error) {
-        cliSay(parsed.error + cliText("\nTry 'zentavo-batch --help' for the options."));
+        cliSay(parsed.error + UiText::tr("\n运行“zentavo-batch --help”查看选项。"));
         return ExitBadOptions;
     }
     if (parsed.what != ParsedRun::Run) {
         cliPrint(stdout,
-                 cliText("zentavo-batch check [OPTIONS]: says whether the devices of the batch that the run\n"
-                         "options give are free in the record of issued numbers (exit 0) or issued (exit 5).\n"));
+                 UiText::tr("zentavo-batch check [选项]：按 run 的选项给出的批次，说明其设备在已发编号登记册中\n"
+                            "是空闲的（退出状态 0）还是已发放（退出状态 5）。\n"));
         return ExitDone;
     }
     BatchRegistry registry;
@@ -83,7 +85,7 @@ int checkCommand(const QStringList &arguments)
         return ExitIssued;
     }
     cliPrint(stdout,
-             cliText("devices %1 of %2 are free\n")
+             UiText::tr("%2 的设备 %1 空闲\n")
                  .arg(rangeText(batch.firstDevice, batch.deviceCount), batch.family.describe()));
     return ExitDone;
 }
@@ -93,13 +95,13 @@ namespace {
 struct SyncOptions
 {
     QCommandLineParser parser;
-    const QCommandLineOption registry{QStringLiteral("registry"), cliText("The record of issued numbers (as for run)."),
-                                      cliText("setting")};
+    const QCommandLineOption registry{QStringLiteral("registry"), UiText::tr("已发编号登记册（与 run 相同）。"),
+                                      UiText::tr("位置")};
 
     SyncOptions()
     {
-        parser.setApplicationDescription(cliText("Enters the batches that this station made while the record of issued "
-                                                 "numbers could not be reached (--offline) into the record."));
+        parser.setApplicationDescription(
+            UiText::tr("把本工作站在连不上已发编号登记册时（--offline）生成的批次登记到登记册。"));
         parser.addHelpOption();
         parser.addOptions({registry});
     }
@@ -119,7 +121,7 @@ int syncCommand(const QStringList &arguments)
 {
     SyncOptions o;
     const auto bad = [](const QString &why) {
-        cliSay(why + cliText("\nTry 'zentavo-batch sync --help' for the options."));
+        cliSay(why + UiText::tr("\n运行“zentavo-batch sync --help”查看选项。"));
         return int(ExitBadOptions);
     };
     if (!o.parser.parse(arguments))
@@ -129,7 +131,7 @@ int syncCommand(const QStringList &arguments)
         return ExitDone;
     }
     if (!o.parser.positionalArguments().isEmpty())
-        return bad(cliText("unexpected argument \"%1\"").arg(o.parser.positionalArguments().constFirst()));
+        return bad(UiText::tr("多余的参数“%1”").arg(o.parser.positionalArguments().constFirst()));
     const RegistryLocationParse parsed = parseRegistryLocation(registrySettingInUse(o.parser.value(o.registry)));
     if (!parsed.ok())
         return bad(parsed.error);
@@ -144,7 +146,7 @@ int syncCommand(const QStringList &arguments)
     if (!sync.ok)
         return ExitRegistry;
     cliPrint(stdout,
-             cliText("%1 batch(es) entered, %2 still being written, %3 in conflict (journal %4)\n")
+             UiText::tr("%1 个批次已登记，%2 个仍在写入，%3 个有冲突（日志 %4）\n")
                  .arg(sync.entered)
                  .arg(sync.running)
                  .arg(sync.conflicts.size())

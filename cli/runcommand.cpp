@@ -28,12 +28,12 @@ bool applyNumberFont(const LabelCanvases &canvases, const QString &spec, QString
         return true;
     QFont probe;
     if (!probe.fromString(spec)) {
-        error = cliText("--number-font \"%1\" is not a font: give \"Family,points\" or a family").arg(spec);
+        error = UiText::tr("--number-font“%1”不是字体：请写“字体族,磅数”或字体族").arg(spec);
         return false;
     }
     const QString family = probe.family();
     if (!QFontDatabase().families().contains(family, Qt::CaseInsensitive) && QFont::substitutes(family).isEmpty()) {
-        error = cliText("--number-font: there is no font family \"%1\" on this system").arg(family);
+        error = UiText::tr("--number-font：本系统没有字体族“%1”").arg(family);
         return false;
     }
     // Both layouts print the same number, so they share its font; a family alone keeps each
@@ -43,7 +43,7 @@ bool applyNumberFont(const LabelCanvases &canvases, const QString &spec, QString
         QFont font = label->font();
         font.fromString(spec);
         if (!labelFontSizeInBounds(font)) {
-            error = cliText("--number-font \"%1\": %2 points is not a label size: give %3 to %4 points")
+            error = UiText::tr("--number-font“%1”：%2 磅不适合标签：请用 %3 到 %4 磅")
                         .arg(spec)
                         .arg(chosenPointSize(font))
                         .arg(kSmallestLabelPointSize)
@@ -102,8 +102,9 @@ int reportNotReserved(const BatchSessionEnd &end, const BatchCommand &command, c
             cliSay(end.recordProblem);
         else
             cliSay(end.recordProblem
-                   + cliText("\n(--offline keeps the batch in this station's journal until the record can be "
-                             "reached; --no-registry runs it without any record)"));
+                   + UiText::tr(
+                       "\n"
+                       "（--offline 把批次记在本工作站的日志里，直到能连上登记册；--no-registry 不用登记册运行）"));
         return ExitRegistry;
     case IssueReservation::Result::NoFreeStart:
         cliSay(end.recordProblem);
@@ -127,8 +128,9 @@ void reportJournal(const RegistryIssueRecord &record)
         tellJournalSync(*record.journalSync());
     if (record.keptInJournal())
         cliSay(
-            cliText("not recorded yet: %1\nThe batch is kept in this station's journal %2 and entered into the record "
-                    "at the next batch that reaches it, or by zentavo-batch sync.")
+            UiText::tr(
+                "尚未登记：%1\n"
+                "这个批次记在本工作站的日志 %2 里，在下一个能连上登记册的批次时，或用 zentavo-batch sync，登记进去。")
                 .arg(record.unreachableReason(), record.journalFile()));
 }
 
@@ -148,7 +150,7 @@ int reportRun(const BatchSessionEnd &end)
         status = ExitStopped;
     }
     if (!end.recordError.isEmpty()) {
-        cliSay(cliText("the batch's end could not be recorded: %1").arg(end.recordError));
+        cliSay(UiText::tr("无法登记批次的结束：%1").arg(end.recordError));
         if (status == ExitDone)
             status = ExitRegistry;
     }
@@ -166,7 +168,7 @@ int exitStatusOf(const BatchSessionEnd &end, const BatchCommand &command, const 
         return reportNotReserved(end, command, record);
     case BatchSessionEnd::Stage::Declined:
         cliSay(BatchFiles::describe(end.existing) + UiText::tr("批次没有开始，什么也没有写。")
-               + cliText("\n(--replace replaces them; another --out keeps them)"));
+               + UiText::tr("\n（--replace 会替换它们；换一个 --out 可保留它们）"));
         return ExitRefused;
     case BatchSessionEnd::Stage::Ran:
         break;

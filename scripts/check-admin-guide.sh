@@ -36,6 +36,9 @@ port="$(free_port)"
 port2="$(free_port)"
 mkdir -p "$work"/{bin,sock,sock2,server,admin,station,standby-home,blocks}
 cp "$program" "$work/bin/zentavo-batch"
+# Its translations where it looks for them, beside its bin folder (the guide's output is read in English).
+mkdir -p "$work/share/zentavo"
+cp -r "$(dirname "$program")/../share/zentavo/translations" "$work/share/zentavo/"
 password="Sandbox-only-$RANDOM$RANDOM"
 [ ${#as[@]} -eq 0 ] || chown -R nobody: "$work"
 
@@ -60,7 +63,7 @@ run_block() {
     printf "%s\n" $(for ((i = 0; i < answers; i++)); do echo "$password"; done) > "$work/answers"
     mkdir -p -m 700 "$home/.run"
     [ ${#as[@]} -eq 0 ] || chown nobody: "$home/.run"
-    (cd "$home" && setsid -w "${as[@]}" env -i HOME="$home" PATH="$work/bin:$pgbin:/usr/bin:/bin" LANG=C.UTF-8 XDG_RUNTIME_DIR="$home/.run" \
+    (cd "$home" && setsid -w "${as[@]}" env -i HOME="$home" PATH="$work/bin:$pgbin:/usr/bin:/bin" LANG=en_US.UTF-8 XDG_RUNTIME_DIR="$home/.run" \
         QT_QPA_PLATFORM=offscreen PGHOST="$server_socket" PGPORT="$port" PGDATABASE=postgres \
         DBHOST=localhost LISTEN=127.0.0.1 STATIONS=127.0.0.1/32 STANDBY="$standby_data" \
         bash -euo pipefail "$work/blocks/$block.sh" < "$work/answers")

@@ -1138,5 +1138,631 @@ Settings file: %4</translation>
         <source>批次没有开始，什么也没有写。</source>
         <translation>The batch did not start; nothing was written.</translation>
     </message>
+    <message>
+        <source>运行“zentavo-batch --help”查看选项。
+</source>
+        <translation>Try &apos;zentavo-batch --help&apos; for the options.
+</translation>
+    </message>
+    <message>
+        <source>退出状态：
+  0  每张标签都已写入并回读无误，列表和清单也已写入
+  1  批次中途停止（文件和原因见标准错误），或列表、清单无法写入
+  2  选项有误：什么也没有做
+  3  批次在写入任何内容之前被拒绝（原因见标准错误）
+  4  被 SIGINT 或 SIGTERM 中断：在手头这张标签之后停止；已写内容的列表和清单照常写入
+  5  这些设备已经发放过（登记册写明由谁发放）：什么也没有写；
+     请用 --start next 或 --reissue 原因
+  6  无法连接或更新已发编号登记册（原因见标准错误）；--no-registry 可不用登记册运行
+</source>
+        <translation>Exit status:
+  0  every label was written and read back, and the list and manifest were written
+  1  the batch stopped mid-way (the file and why on standard error), or the list or
+     manifest could not be written
+  2  bad options: nothing was done
+  3  the batch was refused before anything was written (the reason on standard error)
+  4  interrupted by SIGINT or SIGTERM: stopped after the label in hand; the list and
+     manifest of what was written are still written
+  5  the devices were issued already (the record says by whom): nothing was written;
+     --start next or --reissue REASON
+  6  the record of issued numbers could not be reached or updated (the reason on
+     standard error); --no-registry runs without it
+</translation>
+    </message>
+    <message>
+        <source>未知命令“%1”（可用命令：run、history、check、registry、close、sync）</source>
+        <translation>unknown command &quot;%1&quot; (the commands: run, history, check, registry, close, sync)</translation>
+    </message>
+    <message>
+        <source>前缀</source>
+        <translation>prefix</translation>
+    </message>
+    <message>
+        <source>代码文本的 URL 前缀（默认：%1）。</source>
+        <translation>URL prefix of the code texts (default: %1).</translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation>number</translation>
+    </message>
+    <message>
+        <source>第一个设备编号，0 到 %2；或 next：登记册中从 %1 起第一个空闲的开始值（默认：%1）。</source>
+        <translation>First device number, 0 to %2, or next: the first free start of the record of issued numbers from %1 on (default: %1).</translation>
+    </message>
+    <message>
+        <source>数量</source>
+        <translation>count</translation>
+    </message>
+    <message>
+        <source>设备数量，0 到 %1（默认：%2）。</source>
+        <translation>Number of devices, 0 to %1 (default: %2).</translation>
+    </message>
+    <message>
+        <source>每台设备的端口数，0 到 255；铁塔方案下 255 表示每台设备一张标签（默认：%1）。</source>
+        <translation>Ports per device, 0 to 255; 255 in the tower scheme: one label per device (default: %1).</translation>
+    </message>
+    <message>
+        <source>字节</source>
+        <translation>byte</translation>
+    </message>
+    <message>
+        <source>设备识别码（一个字节），0 到 255（默认：%1）。</source>
+        <translation>Device identification byte, 0 to 255 (default: %1).</translation>
+    </message>
+    <message>
+        <source>文字</source>
+        <translation>text</translation>
+    </message>
+    <message>
+        <source>十六进制代码中端口部分前的隔离符号（默认：%1）。</source>
+        <translation>Separator before the port part of a hexadecimal code (default: %1).</translation>
+    </message>
+    <message>
+        <source>铁塔方案：设备和端口用十进制数字，编号以厂商代码开头。</source>
+        <translation>Tower scheme: decimal device and port digits, the number led by the vendor code.</translation>
+    </message>
+    <message>
+        <source>代码</source>
+        <translation>code</translation>
+    </message>
+    <message>
+        <source>铁塔方案的厂商代码（默认：%1）。</source>
+        <translation>Vendor code of the tower scheme (default: %1).</translation>
+    </message>
+    <message>
+        <source>列表行不带十进制部分。</source>
+        <translation>List lines without their decimal part.</translation>
+    </message>
+    <message>
+        <source>不带端口后缀：每台设备一个十六进制代码，编号不带端口。</source>
+        <translation>No port suffix: one hexadecimal code per device, numbers without the port.</translation>
+    </message>
+    <message>
+        <source>列表中不列整机的 FF 行。</source>
+        <translation>No FF line for the whole device in the list.</translation>
+    </message>
+    <message>
+        <source>FF 行和 FF 标签不带末尾的“ff”。</source>
+        <translation>The FF line and FF label without their &quot;ff&quot; tail.</translation>
+    </message>
+    <message>
+        <source>带边框的标签（默认：无边框）。</source>
+        <translation>Framed labels (default: borderless).</translation>
+    </message>
+    <message>
+        <source>不写标签图片：只生成列表。</source>
+        <translation>Write no label pictures: the list only.</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>name</translation>
+    </message>
+    <message>
+        <source>带边框标签上的公司名称（默认：%1）。</source>
+        <translation>Company name on the framed label (default: %1).</translation>
+    </message>
+    <message>
+        <source>字体</source>
+        <translation>font</translation>
+    </message>
+    <message>
+        <source>两种标签上印出的编号的字体，写成“字体族,磅数”或只写字体族
+（默认：标签各自的字体）。</source>
+        <translation>Font of the printed number on both layouts, as &quot;Family,points&quot; or a family alone
+(default: the labels&apos; own fonts).</translation>
+    </message>
+    <message>
+        <source>印出的编号不随标签自动缩放。</source>
+        <translation>Do not scale the printed number to its label.</translation>
+    </message>
+    <message>
+        <source>等级</source>
+        <translation>level</translation>
+    </message>
+    <message>
+        <source>二维码的纠错等级：L（损坏约 7 % 仍可读出）、M（15 %）、
+Q（25 %）或 H（30 %）；等级越高，二维码越大、模块越小（默认：L）。</source>
+        <translation>Error-correction level of the QR symbols: L (a symbol reads with about 7 % of it damaged), M (15 %),
+Q (25 %) or H (30 %); a higher level gives a larger symbol with smaller modules (default: L).</translation>
+    </message>
+    <message>
+        <source>目录</source>
+        <translation>folder</translation>
+    </message>
+    <message>
+        <source>在其中建立 二维码/&lt;编号&gt;/ 的文件夹（默认：当前文件夹）。</source>
+        <translation>Folder under which 二维码/&lt;number&gt;/ is made (default: the current folder).</translation>
+    </message>
+    <message>
+        <source>文件</source>
+        <translation>file</translation>
+    </message>
+    <message>
+        <source>把代码文本的列表写入这个文件，格式与窗口保存的相同（- 表示标准输出）。</source>
+        <translation>Write the list of code texts to this file, as the window saves it (- : standard output).</translation>
+    </message>
+    <message>
+        <source>每写一张图片写一行 CSV：代码、编号、端口、路径、大小、SHA-256、回读结果。</source>
+        <translation>Write a CSV row per written picture: code, number, port, path, size, SHA-256, read back.</translation>
+    </message>
+    <message>
+        <source>替换以前的批次留在本批次路径上的图片（不加此选项时这样的批次会被拒绝，状态 3；--reissue 也会替换）。</source>
+        <translation>Replace the pictures an earlier batch left at this batch&apos;s paths (without it such a batch is refused, status 3; --reissue replaces them too).</translation>
+    </message>
+    <message>
+        <source>不显示进度行。</source>
+        <translation>No progress line.</translation>
+    </message>
+    <message>
+        <source>位置</source>
+        <translation>setting</translation>
+    </message>
+    <message>
+        <source>已发编号登记册：postgresql://user@host:port/db、postgresql:///db?host=/socket/dir，或一个 SQLite 文件：绝对路径、~/路径，或 ./路径（在设置文件所在的文件夹 ~/.config/zentavo 中）（默认：ZENTAVO_REGISTRY、设置文件的 registry 键，或 ~/.local/share/zentavo/registry.sqlite）。</source>
+        <translation>The record of issued numbers: postgresql://user@host:port/db, postgresql:///db?host=/socket/dir, or an SQLite file: an absolute path, ~/path, or ./path for one in the settings file&apos;s folder (~/.config/zentavo) (default: ZENTAVO_REGISTRY, the settings file&apos;s registry key, or ~/.local/share/zentavo/registry.sqlite).</translation>
+    </message>
+    <message>
+        <source>不在已发编号登记册中登记，也不对照它检查。</source>
+        <translation>Record nothing and check nothing against the record of issued numbers.</translation>
+    </message>
+    <message>
+        <source>连不上已发编号登记册时，把批次记在本工作站的日志里，一旦能连上就登记进去（在下一批时，或用 zentavo-batch sync）。</source>
+        <translation>When the record of issued numbers cannot be reached, keep the batch in this station&apos;s journal and enter it into the record as soon as it can be reached (at the next batch, or zentavo-batch sync).</translation>
+    </message>
+    <message>
+        <source>原因</source>
+        <translation>reason</translation>
+    </message>
+    <message>
+        <source>写入已经发放过的编号；原因随批次一起登记。</source>
+        <translation>Write numbers that were issued already; the reason is recorded with the batch.</translation>
+    </message>
+    <message>
+        <source>本工作站在已发编号登记册中的名称（默认：设置文件的 station 键，或主机名）。</source>
+        <translation>The station&apos;s name in the record of issued numbers (default: the settings file&apos;s station key, or the host name).</translation>
+    </message>
+    <message>
+        <source>全部标签写完后，另把本批次的标签写成矢量 PDF（- 表示标准输出）。</source>
+        <translation>Also write the batch&apos;s labels as a vector PDF, once every label is written (- : standard output).</translation>
+    </message>
+    <message>
+        <source>打印机</source>
+        <translation>printer</translation>
+    </message>
+    <message>
+        <source>全部标签写完后，另在这台打印机（CUPS）上打印本批次的标签。</source>
+        <translation>Also print the batch&apos;s labels on this printer (CUPS), once every label is written.</translation>
+    </message>
+    <message>
+        <source>值</source>
+        <translation>value</translation>
+    </message>
+    <message>
+        <source>--pdf 和 --print 的标签：见下文。</source>
+        <translation>Labels for --pdf and --print: see below.</translation>
+    </message>
+    <message>
+        <source>不开窗口，为一批充电设备生成二维码标签：图片、列表和回读都与窗口的批次相同，
+默认值是表单的初始值。
+命令：run（默认，可省略）、history（已发编号登记册）、check
+（本批次的设备在登记册中是否空闲）。</source>
+        <translation>Makes the QR code labels of a batch of charging devices without a window: the same pictures,
+list and read-back as the window&apos;s batch, with the form&apos;s start values as defaults.
+Commands: run (the default; may be left out), history (the record of issued numbers), check
+(whether the batch&apos;s devices are free in it).</translation>
+    </message>
+    <message>
+        <source>命令：run，生成一个批次（默认）。</source>
+        <translation>The command: run, one batch (the default).</translation>
+    </message>
+    <message>
+        <source>--%1 必须是 %2 到 %3 的整数，不能是“%4”</source>
+        <translation>--%1 must be a whole number from %2 to %3, not &quot;%4&quot;</translation>
+    </message>
+    <message>
+        <source>--ecc 必须是 L、M、Q 或 H，不能是“%1”</source>
+        <translation>--ecc must be L, M, Q or H, not &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>--number-font 需要一个字体，例如“Liberation Sans,40”</source>
+        <translation>--number-font needs a font, such as &quot;Liberation Sans,40&quot;</translation>
+    </message>
+    <message>
+        <source>--out 需要一个文件夹</source>
+        <translation>--out needs a folder</translation>
+    </message>
+    <message>
+        <source>--list 需要一个文件，或用 - 表示标准输出</source>
+        <translation>--list needs a file, or - for standard output</translation>
+    </message>
+    <message>
+        <source>--manifest 需要一个文件</source>
+        <translation>--manifest needs a file</translation>
+    </message>
+    <message>
+        <source>--station 需要工作站的名称</source>
+        <translation>--station needs the station&apos;s name</translation>
+    </message>
+    <message>
+        <source>--reissue 需要说明重新写入这些编号的原因</source>
+        <translation>--reissue needs the reason why the numbers are written again</translation>
+    </message>
+    <message>
+        <source>--no-registry 不能与 --registry、--reissue、--start next 或 --offline 同用</source>
+        <translation>--no-registry cannot go with --registry, --reissue, --start next or --offline</translation>
+    </message>
+    <message>
+        <source>--start next 和 --reissue 不能同用</source>
+        <translation>--start next and --reissue cannot go together</translation>
+    </message>
+    <message>
+        <source>--pdf 需要一个文件</source>
+        <translation>--pdf needs a file</translation>
+    </message>
+    <message>
+        <source>--print 需要打印机的名称</source>
+        <translation>--print needs a printer&apos;s name</translation>
+    </message>
+    <message>
+        <source>--%1 要与 --pdf 或 --print 同用</source>
+        <translation>--%1 goes with --pdf or --print</translation>
+    </message>
+    <message>
+        <source>--pdf 和 --print 的标签：
+</source>
+        <translation>The labels for --pdf and --print:
+</translation>
+    </message>
+    <message>
+        <source>多余的参数“%1”</source>
+        <translation>unexpected argument &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>已发编号登记册（与 run 相同）。</source>
+        <translation>The record of issued numbers (as for run).</translation>
+    </message>
+    <message>
+        <source>标签已写好的最后一台设备：其后的设备退回。不加此选项时，本批次的所有设备仍算已发放。</source>
+        <translation>The last device whose labels were written: the devices after it are given back. Without it every device of the batch stays issued.</translation>
+    </message>
+    <message>
+        <source>手动结束这条记录的原因；没有 --last-device 时必须给出。</source>
+        <translation>Why the record is closed by hand; needed without --last-device.</translation>
+    </message>
+    <message>
+        <source>手动结束一条仍在进行中的批次记录（zentavo-batch history 显示为进行中或已中断）。</source>
+        <translation>Settles a batch record left running (zentavo-batch history shows it as running or interrupted) by hand.</translation>
+    </message>
+    <message>
+        <source>记录号</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>记录的编号，与 history 显示的相同。</source>
+        <translation>The record&apos;s number, as history shows it.</translation>
+    </message>
+    <message>
+        <source>
+运行“zentavo-batch close --help”查看选项。</source>
+        <translation>
+Try &apos;zentavo-batch close --help&apos; for the options.</translation>
+    </message>
+    <message>
+        <source>close 需要一个记录号，与 history 显示的相同</source>
+        <translation>close takes one record number, as history shows it</translation>
+    </message>
+    <message>
+        <source>--last-device 必须是设备编号，不能是“%1”</source>
+        <translation>--last-device must be a device number, not &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>close 需要 --last-device 编号（标签已写好的最后一台设备）或 --reason 文字</source>
+        <translation>close needs --last-device N (the last device whose labels were written) or --reason TEXT</translation>
+    </message>
+    <message>
+        <source>标签写到设备 %1 为止</source>
+        <translation>the labels end at device %1</translation>
+    </message>
+    <message>
+        <source>批次记录 %1 已结束；其所有设备仍算已发放
+</source>
+        <translation>batch record %1 closed; all its devices stay issued
+</translation>
+    </message>
+    <message>
+        <source>批次记录 %1 已在设备 %2 之后结束
+</source>
+        <translation>batch record %1 closed after device %2
+</translation>
+    </message>
+    <message>
+        <source>输出 CSV（RFC 4180），而不是表格。</source>
+        <translation>CSV (RFC 4180) instead of a table.</translation>
+    </message>
+    <message>
+        <source>只列 URL 前缀含有这段文字的批次。</source>
+        <translation>Only batches whose URL prefix holds this text.</translation>
+    </message>
+    <message>
+        <source>只列含有这个设备编号的批次。</source>
+        <translation>Only batches that hold this device number.</translation>
+    </message>
+    <message>
+        <source>只列这个工作站的批次（按登记的名称）。</source>
+        <translation>Only batches of this station (its name as recorded).</translation>
+    </message>
+    <message>
+        <source>只列这个操作系统用户的批次。</source>
+        <translation>Only batches of this operating-system user.</translation>
+    </message>
+    <message>
+        <source>只列这一天（YYYY-MM-DD）及以后开始的批次。</source>
+        <translation>Only batches started on or after this day (YYYY-MM-DD).</translation>
+    </message>
+    <message>
+        <source>日期</source>
+        <translation>day</translation>
+    </message>
+    <message>
+        <source>只列这一天（YYYY-MM-DD）及以前开始的批次。</source>
+        <translation>Only batches started on or before this day (YYYY-MM-DD).</translation>
+    </message>
+    <message>
+        <source>最多列出这么多批次。</source>
+        <translation>At most this many batches.</translation>
+    </message>
+    <message>
+        <source>列出已发编号登记册中的批次，最新的在前。</source>
+        <translation>Lists the batches of the record of issued numbers, newest first.</translation>
+    </message>
+    <message>
+        <source>
+运行“zentavo-batch history --help”查看选项。</source>
+        <translation>
+Try &apos;zentavo-batch history --help&apos; for the options.</translation>
+    </message>
+    <message>
+        <source>--device 必须是设备编号，不能是“%1”</source>
+        <translation>--device must be a device number, not &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>--%1 必须是 YYYY-MM-DD 格式的日期，不能是“%2”</source>
+        <translation>--%1 must be a day as YYYY-MM-DD, not &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>--limit 必须是不小于 1 的整数，不能是“%1”</source>
+        <translation>--limit must be a whole number from 1 on, not &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>无法读取本工作站的日志：%1</source>
+        <translation>this station&apos;s journal could not be read: %1</translation>
+    </message>
+    <message>
+        <source>列表第 %1 行以后的行已经写出，无法收回</source>
+        <translation>the list&apos;s lines past line %1 were written already and could not be taken back</translation>
+    </message>
+    <message>
+        <source>
+运行“zentavo-batch registry --help”查看命令。</source>
+        <translation>
+Try &apos;zentavo-batch registry --help&apos; for the commands.</translation>
+    </message>
+    <message>
+        <source>用法：zentavo-batch registry init [--registry 位置] [--stations 角色]
+      zentavo-batch registry import 文件.sqlite [--registry 位置]
+
+init    由数据库的所有者运行一次，建立登记册：建表，在 PostgreSQL 上还给工作站的
+        组角色（默认 zentavo_stations）授权：读取所有记录、登记批次、结束自己的批次。
+        再运行一次不会改变任何东西。
+import  把某个工作站的 SQLite 登记册中的批次登记到这个登记册，每批只登记一次；
+        其编号在登记册中已属于别的批次的，列出来而不登记（退出状态 5）。
+</source>
+        <translation>Usage: zentavo-batch registry init [--registry SETTING] [--stations ROLE]
+       zentavo-batch registry import FILE.sqlite [--registry SETTING]
+
+init    sets up the record once, run by the database&apos;s owner: its tables and, on
+        PostgreSQL, the rights of the stations&apos; group role (default zentavo_stations):
+        read every record, record batches, end their own. Run again, it changes nothing.
+import  enters the batches of a station&apos;s SQLite record into this record, each once;
+        batches whose numbers the record holds already for another batch are listed
+        and not entered (exit status 5).
+</translation>
+    </message>
+    <message>
+        <source>%1 已经建立过；没有做任何改动。
+</source>
+        <translation>%1 is set up already; nothing was changed.
+</translation>
+    </message>
+    <message>
+        <source>%1 已建立：
+</source>
+        <translation>%1 is set up:
+</translation>
+    </message>
+    <message>
+        <source>  %2 的设备 %1（%3 由 %5 在 %4 上开始）已登记给：
+%6</source>
+        <translation>  devices %1 of %2, started %3 on %4 by %5, are recorded already for:
+%6</translation>
+    </message>
+    <message>
+        <source>%1 不是文件：什么也没有导入。</source>
+        <translation>%1 is not a file: nothing was imported.</translation>
+    </message>
+    <message>
+        <source>%1 正是要导入的目标登记册：什么也没有导入。</source>
+        <translation>%1 is the record that it would be imported into: nothing was imported.</translation>
+    </message>
+    <message>
+        <source>从 %2 读出 %1 个批次：%3 个已登记到 %4，%5 个原已在其中，%6 个没有登记。
+</source>
+        <translation>%1 batches read from %2: %3 entered into %4, %5 there already, %6 not entered.
+</translation>
+    </message>
+    <message>
+        <source>以下批次没有登记，因为它们的编号已登记给别的批次：
+</source>
+        <translation>Not entered, as their numbers are recorded for other batches:
+</translation>
+    </message>
+    <message>
+        <source>init：工作站的组角色（默认 %1）。</source>
+        <translation>init: the stations&apos; group role (default %1).</translation>
+    </message>
+    <message>
+        <source>角色</source>
+        <translation>role</translation>
+    </message>
+    <message>
+        <source>要做的事。</source>
+        <translation>What to do.</translation>
+    </message>
+    <message>
+        <source>registry 需要一个命令：init 或 import</source>
+        <translation>registry needs a command: init or import</translation>
+    </message>
+    <message>
+        <source>registry import 需要要导入的 SQLite 文件</source>
+        <translation>registry import needs the SQLite file to import</translation>
+    </message>
+    <message>
+        <source>未知的 registry 命令“%1”（可用命令：init、import）</source>
+        <translation>unknown registry command &quot;%1&quot; (the commands: init, import)</translation>
+    </message>
+    <message>
+        <source>日志中的批次暂时无法登记到登记册：%1</source>
+        <translation>the journal&apos;s batches could not be entered into the record yet: %1</translation>
+    </message>
+    <message>
+        <source>本工作站日志中的 %1 个批次已登记到登记册</source>
+        <translation>%1 batch(es) of this station&apos;s journal entered into the record</translation>
+    </message>
+    <message>
+        <source>日志中设备 %1 的批次（%2，%3 开始）含有登记册已给了以下批次的代码：
+%4它仍留在日志中；请与生成另一批次的工作站商定。</source>
+        <translation>the journal&apos;s batch of devices %1 (%2, started %3) holds codes that the record gives to:
+%4It stays in the journal; settle it with the station that made the other batch.</translation>
+    </message>
+    <message>
+        <source>%2 的设备 %1 已经发放过：
+%3（--start next 从第一个空闲编号开始，--reissue 原因 重新写入它们）</source>
+        <translation>devices %1 of %2 were issued already:
+%3(--start next starts at the first free number, --reissue REASON writes them again)</translation>
+    </message>
+    <message>
+        <source>
+运行“zentavo-batch --help”查看选项。</source>
+        <translation>
+Try &apos;zentavo-batch --help&apos; for the options.</translation>
+    </message>
+    <message>
+        <source>zentavo-batch check [选项]：按 run 的选项给出的批次，说明其设备在已发编号登记册中
+是空闲的（退出状态 0）还是已发放（退出状态 5）。
+</source>
+        <translation>zentavo-batch check [OPTIONS]: says whether the devices of the batch that the run
+options give are free in the record of issued numbers (exit 0) or issued (exit 5).
+</translation>
+    </message>
+    <message>
+        <source>%2 的设备 %1 空闲
+</source>
+        <translation>devices %1 of %2 are free
+</translation>
+    </message>
+    <message>
+        <source>把本工作站在连不上已发编号登记册时（--offline）生成的批次登记到登记册。</source>
+        <translation>Enters the batches that this station made while the record of issued numbers could not be reached (--offline) into the record.</translation>
+    </message>
+    <message>
+        <source>
+运行“zentavo-batch sync --help”查看选项。</source>
+        <translation>
+Try &apos;zentavo-batch sync --help&apos; for the options.</translation>
+    </message>
+    <message>
+        <source>%1 个批次已登记，%2 个仍在写入，%3 个有冲突（日志 %4）
+</source>
+        <translation>%1 batch(es) entered, %2 still being written, %3 in conflict (journal %4)
+</translation>
+    </message>
+    <message>
+        <source>--number-font“%1”不是字体：请写“字体族,磅数”或字体族</source>
+        <translation>--number-font &quot;%1&quot; is not a font: give &quot;Family,points&quot; or a family</translation>
+    </message>
+    <message>
+        <source>--number-font：本系统没有字体族“%1”</source>
+        <translation>--number-font: there is no font family &quot;%1&quot; on this system</translation>
+    </message>
+    <message>
+        <source>--number-font“%1”：%2 磅不适合标签：请用 %3 到 %4 磅</source>
+        <translation>--number-font &quot;%1&quot;: %2 points is not a label size: give %3 to %4 points</translation>
+    </message>
+    <message>
+        <source>
+（--offline 把批次记在本工作站的日志里，直到能连上登记册；--no-registry 不用登记册运行）</source>
+        <translation>
+(--offline keeps the batch in this station&apos;s journal until the record can be reached; --no-registry runs it without any record)</translation>
+    </message>
+    <message>
+        <source>尚未登记：%1
+这个批次记在本工作站的日志 %2 里，在下一个能连上登记册的批次时，或用 zentavo-batch sync，登记进去。</source>
+        <translation>not recorded yet: %1
+The batch is kept in this station&apos;s journal %2 and entered into the record at the next batch that reaches it, or by zentavo-batch sync.</translation>
+    </message>
+    <message>
+        <source>无法登记批次的结束：%1</source>
+        <translation>the batch&apos;s end could not be recorded: %1</translation>
+    </message>
+    <message>
+        <source>
+（--replace 会替换它们；换一个 --out 可保留它们）</source>
+        <translation>
+(--replace replaces them; another --out keeps them)</translation>
+    </message>
+    <message>
+        <source>%1 / %2 张标签，每秒 %3 张</source>
+        <translation>%1 / %2 labels, %3 labels/s</translation>
+    </message>
+    <message>
+        <source>%1 / %2 台设备，每秒 %3 台</source>
+        <translation>%1 / %2 devices, %3 devices/s</translation>
+    </message>
+    <message>
+        <source>，共用时 %1</source>
+        <translation>, %1 in all</translation>
+    </message>
+    <message>
+        <source>，还剩 %1</source>
+        <translation>, %1 left</translation>
+    </message>
+    <message>
+        <source>，剩余时间未知</source>
+        <translation>, time left unknown</translation>
+    </message>
+    <message>
+        <source>标准输出</source>
+        <translation>standard output</translation>
+    </message>
 </context>
 </TS>

@@ -7,9 +7,11 @@
 #include "generation/batchcomposer.h"
 #include "labels/batchrefusals.h"
 #include "generation/urlpresets.h"
+#include "generation/uitranslations.h"
 #include "pictures/qrdecode.h"
 #include "tests/support/testfiles.h"
 #include "tests/support/zbardecode.h"
+#include "tests/support/batchprocess.h"
 
 #include <QAction>
 #include <QApplication>
@@ -128,7 +130,7 @@ QProcessEnvironment headless()
 {
     static QTemporaryDir registries;
     static int runs = 0;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = englishEnvironment();
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
@@ -434,7 +436,7 @@ void TestBatchCommand::exitStatuses_data()
     // The tower number with its vendor code is wider than its label at the chosen font.
     QTest::newRow("refused: a number the label would cut")
         << QStringList{QStringLiteral("--tower"), QStringLiteral("--no-auto-size")} << 3
-        << QString::fromUtf8("比标签上的位置宽");
+        << QStringLiteral("is wider than its place on the label");
     // @blocked@ is a regular file where the output's folder must go (the test makes it outside its
     // work folder): a folder that cannot be made, also for root.
     QTest::newRow("refused: a list that cannot be written")
@@ -552,7 +554,7 @@ void TestBatchCommand::folderThatCannotBeMadeStopsMidWay()
                               QStringLiteral("--list"), list, QStringLiteral("--manifest"), manifest});
     QCOMPARE(run.status, 1);
     const QString err = QString::fromLocal8Bit(run.err);
-    QVERIFY2(err.contains(QStringLiteral("无法创建文件夹“%1”").arg(blocker)), qPrintable(err));
+    QVERIFY2(err.contains(QStringLiteral("The folder \"%1\" cannot be made").arg(blocker)), qPrintable(err));
 
     // The first device is whole, read back and listed; nothing of the later ones is written.
     const QList<QStringList> rows = checkManifest(manifest, out);
@@ -600,7 +602,7 @@ void TestBatchCommand::spoiledPictureIsCaughtByTheReadBack()
 
     QCOMPARE(run.status, 1);
     const QString err = QString::fromLocal8Bit(run.err);
-    QVERIFY2(err.contains(QStringLiteral("图片文件“%1”").arg(spoiled)), qPrintable(err));
+    QVERIFY2(err.contains(QStringLiteral("The picture file \"%1\"").arg(spoiled)), qPrintable(err));
 
     // The manifest lists it, as on disk, as not read back; the pictures before it were.
     const QList<QStringList> rows = checkManifest(manifest, out);
@@ -645,7 +647,7 @@ void TestBatchCommand::signalStopsAfterTheLabelInHand()
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     const QString err = QString::fromLocal8Bit(process.readAllStandardError());
     QCOMPARE(process.exitCode(), 4);
-    QVERIFY2(err.contains(QStringLiteral("批量生成已取消")), qPrintable(err));
+    QVERIFY2(err.contains(QStringLiteral("The batch was cancelled")), qPrintable(err));
 
     // Nothing half-written: every file under a label's name is whole and decodes to its code;
     // no temporary file is left, beside the pictures or beside the list.
@@ -862,6 +864,9 @@ void TestBatchCommand::withoutDisplaySaysSo()
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // In English, as the command line speaks under the locale its runs get here: the refusals the
+    // test makes itself read as the program's.
+    installTranslations(app, {QStringLiteral("en")}, QStringLiteral(ZENTAVO_QM_DIR));
     TestBatchCommand test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

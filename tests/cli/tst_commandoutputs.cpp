@@ -9,6 +9,7 @@
 #include "tests/support/testfiles.h"
 
 #include "pictures/qrdecode.h"
+#include "tests/support/batchprocess.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -31,9 +32,10 @@ struct Run
     QByteArray out;
 };
 
+// In Chinese: the refusals read here are the layers' own texts.
 QProcessEnvironment headless()
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = chineseEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     return env;
 }

@@ -3,6 +3,7 @@
 
 #include "pictures/qrdecode.h"
 #include "tests/print/pdftools.h"
+#include "tests/support/batchprocess.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -27,7 +28,7 @@ namespace {
 int zentavoBatch(const QStringList &arguments, QString *err = nullptr)
 {
     QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = englishEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(ZENTAVO_BATCH_PATH), arguments);
@@ -86,7 +87,7 @@ void TestCommandPrint::pdfToStandardOutput()
 {
     QTemporaryDir dir;
     QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = englishEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(dir.path());

@@ -4,6 +4,7 @@
 
 #include "registry/batchregistry.h"
 #include "tests/support/testfiles.h"
+#include "tests/support/batchprocess.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -38,7 +39,7 @@ struct Run
 Run zentavoBatch(const QStringList &arguments, const QString &dataHome = QString())
 {
     QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = englishEnvironment();
     if (!dataHome.isEmpty())
         env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
     env.remove(QStringLiteral("DISPLAY"));
@@ -225,7 +226,7 @@ void TestCommandRecord::closedStandardOutput()
     for (const QString &argument : arguments)
         quoted << QLatin1Char('\'') + argument + QLatin1Char('\'');
     QProcess shell;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = englishEnvironment();
     env.remove(QStringLiteral("DISPLAY"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     shell.setProcessEnvironment(env);

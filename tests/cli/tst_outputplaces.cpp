@@ -8,6 +8,7 @@
 #include "generation/settingsfile.h"
 #include "tests/support/specialfiles.h"
 #include "tests/support/testfiles.h"
+#include "tests/support/batchprocess.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -39,7 +40,8 @@ constexpr int kStreamedDevices = 60000;
 Written runBatch(const QStringList &arguments)
 {
     QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // In Chinese: the refusals read here are the layers' own texts.
+    QProcessEnvironment env = chineseEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(ZENTAVO_BATCH_PATH), arguments);

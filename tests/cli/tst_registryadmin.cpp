@@ -4,6 +4,7 @@
 #include "tests/support/pgserver.h"
 
 #include "registry/batchregistry.h"
+#include "tests/support/batchprocess.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -21,7 +22,7 @@ struct Run
 Run zentavoBatch(const QStringList &arguments, const QString &home)
 {
     QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = englishEnvironment();
     // A home of its own: no settings file of this machine's user takes part.
     env.insert(QStringLiteral("HOME"), home);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));

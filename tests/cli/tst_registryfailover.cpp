@@ -6,6 +6,7 @@
 
 #include "registry/batchregistry.h"
 #include "registry/registryinit.h"
+#include "tests/support/batchprocess.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -27,7 +28,7 @@ namespace {
 
 QProcessEnvironment stationEnvironment(const QString &home)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = englishEnvironment();
     env.insert(QStringLiteral("HOME"), home);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));

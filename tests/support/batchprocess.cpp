@@ -2,9 +2,32 @@
 
 #include <QProcess>
 
-QProcessEnvironment batchEnvironment(const QString &home)
+namespace {
+
+QProcessEnvironment environmentWithLang(const QString &lang)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *outranking : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+        env.remove(QString::fromLatin1(outranking));
+    env.insert(QStringLiteral("LANG"), lang);
+    return env;
+}
+
+} // namespace
+
+QProcessEnvironment englishEnvironment()
+{
+    return environmentWithLang(QStringLiteral("en_US.UTF-8"));
+}
+
+QProcessEnvironment chineseEnvironment()
+{
+    return environmentWithLang(QStringLiteral("zh_CN.UTF-8"));
+}
+
+QProcessEnvironment batchEnvironment(const QString &home)
+{
+    QProcessEnvironment env = englishEnvironment();
     env.insert(QStringLiteral("HOME"), home);
     env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
