@@ -9,18 +9,6 @@ JpegAcStringCache::JpegAcStringCache()
     m_words.reserve(kMaxWords);
 }
 
-bool JpegAcStringCache::matches(const String &string, const JpegBitReader &reader) const
-{
-    const uint32_t *words = m_words.data() + string.firstWord;
-    int left = string.bitCount;
-    size_t offset = 0;
-    for (; left >= 32; left -= 32, offset += 32) {
-        if (reader.peekAt(offset) != *words++)
-            return false;
-    }
-    return left == 0 || (reader.peekAt(offset) >> (32 - left)) == (*words >> (32 - left));
-}
-
 const JpegAcStringCache::String *JpegAcStringCache::find(const JpegBitReader &reader) const
 {
     for (uint32_t entry = m_slots[reader.peek() >> 16]; entry != 0;) {

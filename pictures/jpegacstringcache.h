@@ -34,6 +34,15 @@ public:
 
     // The string the reader's next bits start with, or null; reads nothing.
     const String *find(const JpegBitReader &reader) const;
+    // Whether the reader's next bits start with the string kept under `index` (from indexOf()).
+    bool startsWith(const JpegBitReader &reader, uint32_t index) const
+    {
+        return matches(m_strings[index], reader);
+    }
+    const String &at(uint32_t index) const { return m_strings[index]; }
+    uint32_t indexOf(const String *string) const { return uint32_t(string - m_strings.data()); }
+    // The index the string inserted last got.
+    uint32_t lastIndex() const { return uint32_t(m_strings.size() - 1); }
     // Keeps the `bitCount` bits from the reader's next one on (1 to 1,024) with their terms; false
     // when full.
     bool insert(const JpegBitReader &reader, int bitCount, const JpegQuarterTerms &terms);
@@ -42,7 +51,17 @@ public:
     size_t size() const { return m_strings.size(); }
 
 private:
-    bool matches(const String &string, const JpegBitReader &reader) const;
+    bool matches(const String &string, const JpegBitReader &reader) const
+    {
+        const uint32_t *words = m_words.data() + string.firstWord;
+        int left = string.bitCount;
+        size_t offset = 0;
+        for (; left >= 32; left -= 32, offset += 32) {
+            if (reader.peekAt(offset) != *words++)
+                return false;
+        }
+        return left == 0 || (reader.peekAt(offset) >> (32 - left)) == (*words >> (32 - left));
+    }
 
     std::vector<uint32_t> m_slots; // 65,536 of them: string index + 1, 0 for none
     std::vector<String> m_strings;

@@ -155,16 +155,3 @@ JpegQuarterTerms jpegQuarterAcTerms(const std::array<int32_t, 64> &c)
     return terms;
 }
 
-uint8_t jpegRangeLimit(int64_t value)
-{
-    // libjpeg's post-IDCT table, indexed by the value's low 10 bits: 0..127 and 896..1023 are
-    // the samples -128..127 around 128, 128..511 too bright, 512..895 too dark.
-    const int index = int(value & 1023);
-    if (index < 128)
-        return uint8_t(index + 128);
-    if (index < 512)
-        return 255;
-    if (index < 896)
-        return 0;
-    return uint8_t(index - 896);
-}

@@ -13,14 +13,16 @@ public:
     // and kept for the next scan.
     explicit JpegBitWriter(std::vector<uint8_t> *out)
         : m_out(out)
+        , m_at(out->data())
+        , m_end(out->data() + out->size())
     {
     }
 
     // Room for at least `bytes` more stuffed bytes without growing in put().
     void reserve(size_t bytes)
     {
-        if (m_out->size() < m_size + bytes)
-            m_out->resize((m_size + bytes) * 2);
+        if (size_t(m_end - m_at) < bytes)
+            grow(bytes);
     }
 
     // The low `length` bits of `bits` (1 to 32; the rest must be zero). Needs reserve() room.
@@ -45,18 +47,26 @@ public:
         if (m_count > 0)
             byte(uint8_t((m_pending << (8 - m_count)) | (0xFFu >> m_count)));
         m_count = 0;
-        return m_size;
+        return size_t(m_at - m_out->data());
     }
 
 private:
+    void grow(size_t bytes)
+    {
+        const size_t used = size_t(m_at - m_out->data());
+        m_out->resize((used + bytes) * 2);
+        m_at = m_out->data() + used;
+        m_end = m_out->data() + m_out->size();
+    }
+
     void word(uint32_t bits)
     {
         // A byte of 0xFF among the four is rare; without one they go out in one store.
         const uint32_t inverted = ~bits;
         if (((inverted - 0x01010101u) & bits & 0x80808080u) == 0) {
             const uint8_t bytes[4] = {uint8_t(bits >> 24), uint8_t(bits >> 16), uint8_t(bits >> 8), uint8_t(bits)};
-            std::memcpy(m_out->data() + m_size, bytes, 4);
-            m_size += 4;
+            std::memcpy(m_at, bytes, 4);
+            m_at += 4;
             return;
         }
         byte(uint8_t(bits >> 24));
@@ -67,13 +77,16 @@ private:
 
     void byte(uint8_t value)
     {
-        (*m_out)[m_size++] = value;
+        *m_at++ = value;
         if (value == 0xFF)
-            (*m_out)[m_size++] = 0;
+            *m_at++ = 0;
     }
 
+    // The bytes go through a cursor of the writer's own rather than the vector's size, which the
+    // compiler would otherwise reload after every byte stored (a byte may alias anything).
     std::vector<uint8_t> *m_out;
-    size_t m_size = 0;
+    uint8_t *m_at;
+    uint8_t *m_end;
     uint64_t m_pending = 0; // the last m_count bits are not written yet
     int m_count = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <array>
+#include "pictures/jpeggreyblocks.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -18,7 +19,7 @@ class JpegBlockCache
 public:
     static constexpr size_t kMaxBlocks = 8192;
     static constexpr size_t kMaxWords = 65536; // 256 KB of coded bits
-    using Samples = std::array<uint64_t, 8>;   // the block's eight rows of eight samples
+    using Samples = JpegBlockSamples;
 
     struct Block
     {
@@ -38,13 +39,18 @@ public:
     void clear();
 
     const uint32_t *words() const { return m_words.data(); }
+    const Block &lastBlock() const { return m_blocks.back(); } // the one inserted last
     size_t size() const { return m_blocks.size(); }
 
-    static uint64_t hashOf(const Samples &samples)
+    // The rows multiplied by odd constants side by side, not one after another, so that the
+    // processor does the eight products at once; the slot is taken from the high bits.
+    static uint64_t hashOf(const Samples &s)
     {
-        uint64_t hash = 0;
-        for (uint64_t row : samples)
-            hash = (hash ^ row) * 0x9E3779B97F4A7C15ull;
+        const uint64_t a = (s[0] * 0x9E3779B97F4A7C15ull) ^ (s[1] * 0xC2B2AE3D27D4EB4Full);
+        const uint64_t b = (s[2] * 0x165667B19E3779F9ull) ^ (s[3] * 0xD6E8FEB86659FD93ull);
+        const uint64_t c = (s[4] * 0xFF51AFD7ED558CCDull) ^ (s[5] * 0xC4CEB9FE1A85EC53ull);
+        const uint64_t d = (s[6] * 0x94D049BB133111EBull) ^ (s[7] * 0xBF58476D1CE4E5B9ull);
+        const uint64_t hash = ((a + b) ^ (c + d)) * 0x9E3779B97F4A7C15ull;
         return hash ^ (hash >> 29);
     }
 

@@ -172,8 +172,10 @@ QImage LabelJpegDecoder::decodeHere(const QByteArray &jpeg, int fullRows)
     QImage image;
     if (!tables)
         return image;
-    if (!m_cacheTables || !m_cacheTables->sameTables(*tables))
+    if (!m_cacheTables || !m_cacheTables->sameTables(*tables)) {
         m_cache->clear();
+        m_seenAt.assign(m_seenAt.size(), 0); // its guesses name strings no longer kept
+    }
     m_cacheTables = tables;
     if (!decodeScan(reinterpret_cast<const uint8_t *>(jpeg.constData()), size_t(jpeg.size()), *tables, fullRows,
                     &image))
@@ -205,6 +207,38 @@ QImage LabelJpegDecoder::readQuarter(const QByteArray &jpeg, int fullRows)
     return here;
 }
 
+const JpegQuarterTerms *LabelJpegDecoder::acTerms(JpegBitReader &reader, const LabelJpegTables &tables,
+                                                  size_t position, JpegQuarterTerms *parsed,
+                                                  std::array<int32_t, 64> &coefficients, Statistics &counted)
+{
+    // Where to look first: the string of the block at the same place in the file before (labels
+    // of a batch share most of their picture), then the block before this one (runs of the same
+    // block); each only a guess that the bits must bear out.
+    for (const uint32_t guess : {m_seenAt[position], m_previous}) {
+        if (guess != 0 && m_cache->startsWith(reader, guess - 1)) {
+            const JpegAcStringCache::String &string = m_cache->at(guess - 1);
+            reader.skip(string.bitCount);
+            m_previous = guess;
+            ++counted.cachedStrings;
+            return &string.terms;
+        }
+    }
+    if (const JpegAcStringCache::String *string = m_cache->find(reader)) {
+        reader.skip(string->bitCount);
+        m_seenAt[position] = m_previous = m_cache->indexOf(string) + 1;
+        ++counted.cachedStrings;
+        return &string->terms;
+    }
+    const JpegBitReader start = reader;
+    coefficients.fill(0);
+    if (!decodeAc(reader, tables.lumaAc, tables.quant, &coefficients))
+        return nullptr;
+    *parsed = jpegQuarterAcTerms(coefficients);
+    if (!reader.overran() && m_cache->insert(start, int(reader.position() - start.position()), *parsed))
+        m_seenAt[position] = m_previous = m_cache->lastIndex() + 1;
+    return parsed;
+}
+
 bool LabelJpegDecoder::decodeScan(const uint8_t *file, size_t size, const LabelJpegTables &tables, int fullRows,
                                   QImage *image)
 {
@@ -230,6 +264,10 @@ bool LabelJpegDecoder::decodeScan(const uint8_t *file, size_t size, const LabelJ
     Statistics counted;
     int dc = 0;
     std::array<int32_t, 64> coefficients;
+    JpegQuarterTerms parsed;
+    if (m_seenAt.size() < size_t(mcusHigh) * size_t(mcusWide) * 4)
+        m_seenAt.resize(size_t(mcusHigh) * size_t(mcusWide) * 4, 0);
+    m_previous = 0;
     for (int mcuY = 0; mcuY < mcusHigh; ++mcuY) {
         for (int mcuX = 0; mcuX < mcusWide; ++mcuX) {
             for (int i = 0; i < 4; ++i) {
@@ -238,23 +276,9 @@ bool LabelJpegDecoder::decodeScan(const uint8_t *file, size_t size, const LabelJ
                 const int32_t dequantisedDc = dc * tables.quant[0];
                 if (dequantisedDc < -kLargestDequantised || dequantisedDc > kLargestDequantised)
                     return false;
-                const JpegQuarterTerms *terms = nullptr;
-                JpegQuarterTerms parsed;
-                if (const JpegAcStringCache::String *string = m_cache->find(reader)) {
-                    reader.skip(string->bitCount);
-                    terms = &string->terms;
-                    ++counted.cachedStrings;
-                } else {
-                    const JpegBitReader start = reader;
-                    coefficients.fill(0);
-                    if (!decodeAc(reader, tables.lumaAc, tables.quant, &coefficients))
-                        return false;
-                    parsed = jpegQuarterAcTerms(coefficients);
-                    terms = &parsed;
-                    if (!reader.overran())
-                        m_cache->insert(start, int(reader.position() - start.position()), parsed);
-                }
-                if (reader.overran())
+                const size_t position = (size_t(mcuY) * size_t(mcusWide) + size_t(mcuX)) * 4 + size_t(i);
+                const JpegQuarterTerms *terms = acTerms(reader, tables, position, &parsed, coefficients, counted);
+                if (!terms || reader.overran())
                     return false;
                 ++counted.blocks;
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "pictures/jpegarithmetic.h"
+#include "pictures/jpegbitreader.h"
+
 #include <QByteArray>
 #include <QImage>
 
@@ -60,11 +63,18 @@ public:
 private:
     bool decodeScan(const uint8_t *file, size_t size, const LabelJpegTables &tables, int fullRows, QImage *image);
     std::shared_ptr<const LabelJpegTables> tablesOf(const QByteArray &jpeg);
+    // A luminance block's AC terms, its string found or parsed; null for bits that are no
+    // valid string.
+    const JpegQuarterTerms *acTerms(JpegBitReader &reader, const LabelJpegTables &tables, size_t position,
+                                    JpegQuarterTerms *parsed, std::array<int32_t, 64> &coefficients,
+                                    Statistics &counted);
 
     std::map<QByteArray, std::shared_ptr<const LabelJpegTables>> m_headers; // null: not for this decoder
     std::map<QByteArray, bool> m_checked; // headers whose first file was compared with libjpeg's
     std::unique_ptr<JpegAcStringCache> m_cache;
     std::shared_ptr<const LabelJpegTables> m_cacheTables;
     std::vector<uint8_t> m_scan;
+    std::vector<uint32_t> m_seenAt; // per block position: the string found there last (+ 1), 0 for none
+    uint32_t m_previous = 0;        // the string of the block decoded last (+ 1)
     Statistics m_statistics;
 };

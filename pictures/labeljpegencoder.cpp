@@ -3,6 +3,7 @@
 #include "pictures/jpegarithmetic.h"
 #include "pictures/jpegbitwriter.h"
 #include "pictures/jpegblockcache.h"
+#include "pictures/jpeggreyblocks.h"
 #include "pictures/jpegsegments.h"
 
 #include <QColorSpace>
@@ -183,28 +184,12 @@ std::shared_ptr<LabelJpegCoding> codingOf(const QByteArray &file)
     return coding;
 }
 
-// One row's samples; non-zero when a pixel is not grey. The pointers do not overlap, which lets
-// the compiler vectorise the loops.
-unsigned greyRow32(const quint32 *__restrict in, uint8_t *__restrict out, int width)
+bool sameSamples(const JpegBlockSamples &a, const JpegBlockSamples &b)
 {
-    // 0xAARRGGBB in the machine's order; alpha is ignored, as libjpeg is given none.
-    unsigned notGrey = 0;
-    for (int x = 0; x < width; ++x) {
-        const quint32 pixel = in[x];
-        notGrey |= (pixel ^ (pixel >> 8)) & 0xFFFFu;
-        out[x] = uint8_t(pixel);
-    }
-    return notGrey;
-}
-
-unsigned greyRow888(const uchar *__restrict in, uint8_t *__restrict out, int width)
-{
-    unsigned notGrey = 0;
-    for (int x = 0; x < width; ++x, in += 3) {
-        notGrey |= unsigned(in[0] ^ in[1]) | unsigned(in[1] ^ in[2]);
-        out[x] = in[0];
-    }
-    return notGrey;
+    uint64_t differ = 0; // no early exit: eight loads and compares in a row, no call
+    for (size_t row = 0; row < 8; ++row)
+        differ |= a[row] ^ b[row];
+    return differ == 0;
 }
 
 } // namespace
@@ -283,29 +268,74 @@ JpegEncoding LabelJpegEncoder::firstOfSize(const QImage &image, const SizeKey &k
     return libjpeg;
 }
 
-bool LabelJpegEncoder::greyStrip(const QImage &image, int mcuY)
+// What a luminance block codes to, but for its DC difference: its quantised DC and its AC bits
+// (null for none: the end of block alone).
+struct LabelJpegEncoder::CodedBlock
 {
-    // The samples libjpeg codes for one row of MCUs (16 rows): each row widened to whole blocks
-    // with its last pixel, the picture's last row repeated below it (its edge expansion). A strip
-    // at a time, so that the samples stay in the processor's nearest cache.
-    const int width = image.width();
-    const int last = image.height() - 1;
-    const bool packed = image.format() == QImage::Format_RGB888;
-    for (int row = 0; row < 16; ++row) {
-        const int y = mcuY * 16 + row;
-        uint8_t *out = m_plane.data() + size_t(row) * size_t(m_planeStride);
-        if (y > last && row > 0) {
-            std::memcpy(out, out - m_planeStride, size_t(m_planeStride));
-            continue;
-        }
-        const int from = qMin(y, last);
-        const unsigned notGrey = packed
-            ? greyRow888(image.constScanLine(from), out, width)
-            : greyRow32(reinterpret_cast<const quint32 *>(image.constScanLine(from)), out, width);
-        if (notGrey)
-            return false;
-        std::memset(out + width, out[width - 1], size_t(m_planeStride - width));
+    int dc = 0;
+    const uint32_t *acWords = nullptr;
+    int acLength = 0;
+    bool uniform = false;
+};
+
+bool LabelJpegEncoder::lookUp(const JpegBlockSamples &rows, const LabelJpegCoding &coding, CodedBlock *coded,
+                              Statistics &counted)
+{
+    const uint64_t flat = (rows[0] & 0xFF) * 0x0101010101010101ull;
+    uint64_t differ = 0;
+    for (uint64_t row : rows)
+        differ |= row ^ flat;
+    coded->uniform = differ == 0;
+    if (coded->uniform) {
+        ++counted.uniformBlocks;
+        coded->dc = coding.uniformDc[rows[0] & 0xFF];
+        coded->acWords = nullptr;
+        return true;
     }
+    const uint64_t hash = JpegBlockCache::hashOf(rows);
+    if (const JpegBlockCache::Block *block = m_cache->find(rows, hash)) {
+        ++counted.cachedBlocks;
+        coded->dc = block->dc;
+        coded->acWords = m_cache->words() + block->firstWord;
+        coded->acLength = block->bitCount;
+        return true;
+    }
+    const JpegCoefficients coefficients =
+        jpegForwardDct(reinterpret_cast<const uint8_t *>(rows.data()), 8, coding.divisors);
+    BitPacker packer(&m_acBits);
+    if (!packAc(coefficients, coding.acCodes, packer))
+        return false;
+    coded->acLength = packer.finish();
+    coded->dc = coefficients[0];
+    // Pointed at where the cache keeps the bits (its words never move), or at the encoder's own
+    // until the next new block when the cache is full.
+    coded->acWords = m_cache->insert(rows, hash, int16_t(coded->dc), m_acBits, coded->acLength)
+        ? m_cache->words() + m_cache->lastBlock().firstWord
+        : m_acBits.data();
+    return true;
+}
+
+// The block's DC difference from the one before and its AC bits; false when the tables lack
+// the DC difference's code.
+bool LabelJpegEncoder::putBlock(JpegBitWriter &writer, const LabelJpegCoding &coding, const CodedBlock &coded,
+                                int *lastDc)
+{
+    const int difference = coded.dc - *lastDc;
+    *lastDc = coded.dc;
+    const int size = bitLength(unsigned(difference < 0 ? -difference : difference));
+    if (size > 11 || coding.dcCodes.length[size_t(size)] == 0)
+        return false;
+    putWithExtra(writer, coding.dcCodes.code[size_t(size)], coding.dcCodes.length[size_t(size)], difference, size);
+    if (!coded.acWords) {
+        writer.put(coding.acCodes.code[0], coding.acCodes.length[0]);
+        return true;
+    }
+    const uint32_t *words = coded.acWords;
+    int left = coded.acLength;
+    for (; left >= 32; left -= 32)
+        writer.put(*words++, 32);
+    if (left > 0)
+        writer.put(*words >> (32 - left), left);
     return true;
 }
 
@@ -322,14 +352,19 @@ LabelJpegEncoder::codeScan(const QImage &image, const std::shared_ptr<const Labe
     const int mcusWide = (coding.width + 15) / 16;
     const int mcusHigh = (coding.height + 15) / 16;
 
-    m_planeStride = blocksWide * 8;
-    m_plane.resize(size_t(m_planeStride) * 16);
+    // A strip of samples at a time, so that they stay in the processor's nearest cache.
+    m_strip.resize(size_t(blocksWide) * 2);
     JpegBitWriter writer(&m_scan);
     writer.reserve(size_t(blocksWide) * size_t(blocksHigh) / 2 + 4096);
     int lastDc = 0;
     Statistics counted;
+    // The block coded last: a block with the same samples (the long runs of a label's white, and
+    // of its stripes) codes the same without a look-up.
+    JpegBlockSamples previous{};
+    CodedBlock coded;
+    bool havePrevious = false;
     for (int mcuY = 0; mcuY < mcusHigh; ++mcuY) {
-        if (!greyStrip(image, mcuY))
+        if (!jpegGreyBlockStrip(image, mcuY * 16, m_strip.data(), blocksWide))
             return Scan::NotGrey;
         for (int mcuX = 0; mcuX < mcusWide; ++mcuX) {
             writer.reserve(4 * kMostBlockBytes + 16);
@@ -342,57 +377,18 @@ LabelJpegEncoder::codeScan(const QImage &image, const std::shared_ptr<const Labe
                     writer.put(coding.emptyBits, coding.emptyLength);
                     continue;
                 }
-                const uint8_t *samples =
-                    m_plane.data() + size_t(i >> 1) * 8 * size_t(m_planeStride) + size_t(blockX) * 8;
-                JpegBlockCache::Samples rows;
-                for (size_t row = 0; row < 8; ++row)
-                    std::memcpy(&rows[row], samples + row * size_t(m_planeStride), 8);
+                const JpegBlockSamples &rows = m_strip[size_t(i >> 1) * size_t(blocksWide) + size_t(blockX)];
                 ++counted.blocks;
-
-                const uint64_t flat = (rows[0] & 0xFF) * 0x0101010101010101ull;
-                bool uniform = true;
-                for (uint64_t row : rows)
-                    uniform = uniform && row == flat;
-                int dc;
-                const uint32_t *acWords = nullptr;
-                int acLength = 0;
-                if (uniform) {
-                    ++counted.uniformBlocks;
-                    dc = coding.uniformDc[rows[0] & 0xFF];
+                if (havePrevious && sameSamples(rows, previous)) {
+                    ++(coded.uniform ? counted.uniformBlocks : counted.cachedBlocks);
                 } else {
-                    const uint64_t hash = JpegBlockCache::hashOf(rows);
-                    const JpegBlockCache::Block *block = m_cache->find(rows, hash);
-                    if (block) {
-                        ++counted.cachedBlocks;
-                        dc = block->dc;
-                        acWords = m_cache->words() + block->firstWord;
-                        acLength = block->bitCount;
-                    } else {
-                        const JpegCoefficients coefficients = jpegForwardDct(samples, m_planeStride, coding.divisors);
-                        BitPacker packer(&m_acBits);
-                        if (!packAc(coefficients, coding.acCodes, packer))
-                            return Scan::Failed;
-                        acLength = packer.finish();
-                        dc = coefficients[0];
-                        m_cache->insert(rows, hash, int16_t(dc), m_acBits, acLength);
-                        acWords = m_acBits.data();
-                    }
+                    if (!lookUp(rows, coding, &coded, counted))
+                        return Scan::Failed;
+                    previous = rows;
+                    havePrevious = true;
                 }
-                const int difference = dc - lastDc;
-                lastDc = dc;
-                const int size = bitLength(unsigned(difference < 0 ? -difference : difference));
-                if (size > 11 || coding.dcCodes.length[size_t(size)] == 0)
+                if (!putBlock(writer, coding, coded, &lastDc))
                     return Scan::Failed;
-                putWithExtra(writer, coding.dcCodes.code[size_t(size)], coding.dcCodes.length[size_t(size)], difference,
-                             size);
-                if (!acWords) {
-                    writer.put(coding.acCodes.code[0], coding.acCodes.length[0]);
-                    continue;
-                }
-                for (; acLength >= 32; acLength -= 32)
-                    writer.put(*acWords++, 32);
-                if (acLength > 0)
-                    writer.put(*acWords >> (32 - acLength), acLength);
             }
             writer.put(coding.chromaBits, coding.chromaLength);
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pictures/jpegencode.h"
+#include "pictures/jpeggreyblocks.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -12,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+class JpegBitWriter;
 class JpegBlockCache;
 struct LabelJpegCoding;
 
@@ -73,15 +75,16 @@ private:
     enum class Scan { Coded, NotGrey, Failed }; // Failed: the tables lack a code libjpeg would need
 
     JpegEncoding firstOfSize(const QImage &image, const SizeKey &key);
-    bool greyStrip(const QImage &image, int mcuY);
+    struct CodedBlock;
+    bool lookUp(const JpegBlockSamples &rows, const LabelJpegCoding &coding, CodedBlock *coded, Statistics &counted);
+    static bool putBlock(JpegBitWriter &writer, const LabelJpegCoding &coding, const CodedBlock &coded, int *lastDc);
     Scan codeScan(const QImage &image, const std::shared_ptr<const LabelJpegCoding> &coding, QByteArray *file);
 
     HeaderSource m_headerSource;
     std::map<SizeKey, std::shared_ptr<const LabelJpegCoding>> m_codings; // null: libjpeg for that size
     std::unique_ptr<JpegBlockCache> m_cache;
     std::shared_ptr<const LabelJpegCoding> m_cacheCoding; // the tables the cache's blocks were coded with
-    std::vector<uint8_t> m_plane;                         // 16 rows of the picture's luminance, padded to whole blocks
-    int m_planeStride = 0;
+    std::vector<JpegBlockSamples> m_strip; // the luminance blocks of one row of MCUs
     std::vector<uint8_t> m_scan;    // the scan being written
     std::vector<uint32_t> m_acBits; // a new block's AC bits
     Statistics m_statistics;

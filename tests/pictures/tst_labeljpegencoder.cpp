@@ -139,6 +139,24 @@ void TestLabelJpegEncoder::sameFileAsQtsWriter_data()
     QImage coloured = greyPicture(301, 351, modules);
     coloured.setPixel(150, 340, qRgb(200, 201, 200));
     QTest::newRow("one coloured pixel") << coloured << false;
+    // One channel off by one, where a row's pixels are read eight at a time and in its last
+    // part-block (301 = 37 x 8 + 5), on the first and the last row.
+    const struct
+    {
+        const char *name;
+        int x, y;
+        QRgb colour;
+    } offByOne[] = {
+        {"red off at the first pixel", 0, 0, qRgb(201, 200, 200)},
+        {"green off mid-row", 157, 17, qRgb(200, 201, 200)},
+        {"blue off in the last column", 300, 200, qRgb(200, 200, 201)},
+        {"red off in the last part-block, last row", 297, 350, qRgb(199, 200, 200)},
+    };
+    for (const auto &pixel : offByOne) {
+        QImage picture = greyPicture(301, 351, modules);
+        picture.setPixel(pixel.x, pixel.y, pixel.colour);
+        QTest::newRow(pixel.name) << picture << false;
+    }
     QTest::newRow("colour noise") << colourNoise(64, 48) << false;
     QTest::newRow("grey format") << greyPicture(40, 30, noise(9), QImage::Format_Grayscale8) << false;
     QImage described = greyPicture(40, 30, noise(10));
