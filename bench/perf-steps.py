@@ -27,7 +27,7 @@ BEFORE = [
 STEPS = [
     ("read-back: ZXing read of the symbol", re.compile(r"^ZXing::|decodeQrAlone|decodeQr\b")),
     # The label codec's own steps, before the wider ones that hold them.
-    ("JPEG encoding: the picture's grey samples (codec)", re.compile(r"LabelJpegEncoder::greyPlane")),
+    ("JPEG encoding: the picture's grey samples (codec)", re.compile(r"jpegGreyBlockStrip|greyRow32|greyRow888")),
     ("JPEG encoding: new blocks' DCT and codes (codec)", re.compile(r"jpegForwardDct|packAc|BitPacker|JpegBlockCache::insert")),
     ("JPEG encoding: the scan from cached blocks (codec)", re.compile(r"LabelJpegEncoder::codeScan|JpegBlockCache|JpegBitWriter")),
     ("read-back: un-stuffing the scan (codec)", re.compile(r"unstuffJpegScan")),

@@ -35,10 +35,7 @@ public:
     // The string the reader's next bits start with, or null; reads nothing.
     const String *find(const JpegBitReader &reader) const;
     // Whether the reader's next bits start with the string kept under `index` (from indexOf()).
-    bool startsWith(const JpegBitReader &reader, uint32_t index) const
-    {
-        return matches(m_strings[index], reader);
-    }
+    bool startsWith(const JpegBitReader &reader, uint32_t index) const { return matches(m_strings[index], reader); }
     const String &at(uint32_t index) const { return m_strings[index]; }
     uint32_t indexOf(const String *string) const { return uint32_t(string - m_strings.data()); }
     // The index the string inserted last got.

@@ -154,4 +154,3 @@ JpegQuarterTerms jpegQuarterAcTerms(const std::array<int32_t, 64> &c)
     }
     return terms;
 }
-

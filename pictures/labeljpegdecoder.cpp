@@ -207,9 +207,9 @@ QImage LabelJpegDecoder::readQuarter(const QByteArray &jpeg, int fullRows)
     return here;
 }
 
-const JpegQuarterTerms *LabelJpegDecoder::acTerms(JpegBitReader &reader, const LabelJpegTables &tables,
-                                                  size_t position, JpegQuarterTerms *parsed,
-                                                  std::array<int32_t, 64> &coefficients, Statistics &counted)
+const JpegQuarterTerms *LabelJpegDecoder::acTerms(JpegBitReader &reader, const LabelJpegTables &tables, size_t position,
+                                                  JpegQuarterTerms *parsed, std::array<int32_t, 64> &coefficients,
+                                                  Statistics &counted)
 {
     // Where to look first: the string of the block at the same place in the file before (labels
     // of a batch share most of their picture), then the block before this one (runs of the same

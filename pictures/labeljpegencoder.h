@@ -84,8 +84,8 @@ private:
     std::map<SizeKey, std::shared_ptr<const LabelJpegCoding>> m_codings; // null: libjpeg for that size
     std::unique_ptr<JpegBlockCache> m_cache;
     std::shared_ptr<const LabelJpegCoding> m_cacheCoding; // the tables the cache's blocks were coded with
-    std::vector<JpegBlockSamples> m_strip; // the luminance blocks of one row of MCUs
-    std::vector<uint8_t> m_scan;    // the scan being written
-    std::vector<uint32_t> m_acBits; // a new block's AC bits
+    std::vector<JpegBlockSamples> m_strip;                // the luminance blocks of one row of MCUs
+    std::vector<uint8_t> m_scan;                          // the scan being written
+    std::vector<uint32_t> m_acBits;                       // a new block's AC bits
     Statistics m_statistics;
 };
