@@ -1,7 +1,8 @@
 // zentavo-batch speaks the user's language by the window's rule: on an English locale every line
 // it prints, its own and the refusals and failures of the layers below (written in Chinese), is
-// English; on a Chinese one the refusals are Chinese. And it starts without Qt's warnings: no
-// XDG_RUNTIME_DIR (cron, a plain ssh session) puts nothing on standard error.
+// English; on a Chinese locale, and on the C locale, every line is Chinese, --help and Qt's own
+// words of its option parser included. And it starts without Qt's warnings: no XDG_RUNTIME_DIR
+// (cron, a plain ssh session) puts nothing on standard error.
 
 #include <QDir>
 #include <QFile>
@@ -21,14 +22,15 @@ struct Run
     QString err;
 };
 
-// The program in a clean environment of the given locale, with no display and no printer.
+// The program in a clean environment of the given locale, with no display, no printer and no
+// XDG_RUNTIME_DIR; its temporary folder (where Qt's stand-in runtime folder goes) is the test's.
 QProcessEnvironment environment(const QString &lang, const QString &home)
 {
     QProcessEnvironment env;
     env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
     env.insert(QStringLiteral("HOME"), home);
     env.insert(QStringLiteral("LANG"), lang);
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
+    env.insert(QStringLiteral("TMPDIR"), home);
     env.insert(QStringLiteral("CUPS_SERVER"), QDir(home).filePath(QStringLiteral("no-cups-here.sock")));
     return env;
 }
@@ -54,21 +56,51 @@ Run run(const QStringList &arguments, const QProcessEnvironment &env, int interr
     return r;
 }
 
-// The lines that are not plain ASCII once the paths the test gave are taken out (a path is the
-// user's, in any language; the picture folder's name 二维码 is part of every picture path).
-QStringList nonAsciiLines(const QString &text, const QStringList &paths)
+// The lines as they are once the paths and names the test gave are taken out (a path is the
+// user's, in any language; the picture folder's name 二维码 is part of every picture path), empty ones left out.
+QStringList linesWithoutPaths(const QString &text, const QStringList &paths)
 {
-    QStringList found;
+    QStringList lines;
     for (QString line : text.split(QLatin1Char('\n'))) {
         for (const QString &path : paths)
             line.remove(path);
         line.remove(QString::fromUtf8("二维码"));
+        if (!line.trimmed().isEmpty())
+            lines << line;
+    }
+    return lines;
+}
+
+// The lines that are not plain ASCII.
+QStringList nonAsciiLines(const QStringList &lines)
+{
+    QStringList found;
+    for (const QString &line : lines) {
         for (const QChar c : line) {
             if (c.unicode() > 127) {
                 found << line;
                 break;
             }
         }
+    }
+    return found;
+}
+
+// The lines that are not Chinese: without a Chinese character or full-width sign, or with English
+// words in them (option names, values and file names aside, English reads through its little
+// words).
+QStringList nonChineseLines(const QStringList &lines)
+{
+    const QRegularExpression chinese(QStringLiteral("[\\x{3000}-\\x{303f}\\x{4e00}-\\x{9fff}\\x{ff00}-\\x{ffef}]"));
+    const QRegularExpression english(
+        QStringLiteral("\\b(the|a|an|is|are|was|be|not|no|of|to|in|on|for|with|and|or|could|cannot|must|needs?)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList found;
+    for (const QString &line : lines) {
+        QString words = line;
+        words.remove(QRegularExpression(QStringLiteral("--?[a-zA-Z][a-zA-Z-]*")));
+        if (!line.contains(chinese) || words.contains(english))
+            found << line;
     }
     return found;
 }
@@ -80,28 +112,45 @@ class TestCommandLanguage : public QObject
     Q_OBJECT
 
 private slots:
-    void englishLocaleSaysEverythingInEnglish_data();
-    void englishLocaleSaysEverythingInEnglish();
-    void chineseLocaleKeepsChineseRefusals();
+    void everyLineInTheLocalesLanguage_data();
+    void everyLineInTheLocalesLanguage();
     void noRuntimeFolderNoWarning();
 };
 
-void TestCommandLanguage::englishLocaleSaysEverythingInEnglish_data()
+void TestCommandLanguage::everyLineInTheLocalesLanguage_data()
 {
+    QTest::addColumn<QString>("lang");
     QTest::addColumn<QString>("what");
     QTest::addColumn<int>("status");
-    QTest::newRow("refused batch") << "refused" << 3;
-    QTest::newRow("folder it cannot write") << "unwritable" << 1;
-    // Refused before anything is reserved or written.
-    QTest::newRow("unknown printer") << "printer" << 3;
-    QTest::newRow("label size refused") << "label-size" << 3;
-    QTest::newRow("Ctrl+C") << "interrupt" << 4;
-    QTest::newRow("--help") << "help" << 0;
-    QTest::newRow("bad option") << "bad-option" << 2;
+    const struct
+    {
+        const char *name;
+        const char *what;
+        int status;
+    } cases[] = {
+        {"refused batch", "refused", 3},
+        {"folder it cannot write", "unwritable", 1},
+        // Refused before anything is reserved or written.
+        {"unknown printer", "printer", 3},
+        {"label size refused", "label-size", 3},
+        {"Ctrl+C", "interrupt", 4},
+        {"--help", "help", 0},
+        {"bad option", "bad-option", 2},
+        {"unknown option", "unknown-option", 2},
+        {"registry import of no file", "import", 3},
+        {"history with a bad limit", "history", 2},
+        {"registry --help", "registry-help", 0},
+    };
+    // Chinese for Chinese and for the C locale; en_US.UTF-8 need not be a generated locale.
+    for (const char *lang : {"en_US.UTF-8", "zh_CN.UTF-8", "C.UTF-8"}) {
+        for (const auto &c : cases)
+            QTest::addRow("%s, %s", lang, c.name) << QString::fromLatin1(lang) << c.what << c.status;
+    }
 }
 
-void TestCommandLanguage::englishLocaleSaysEverythingInEnglish()
+void TestCommandLanguage::everyLineInTheLocalesLanguage()
 {
+    QFETCH(QString, lang);
     QFETCH(QString, what);
     QFETCH(int, status);
     QTemporaryDir home;
@@ -129,40 +178,57 @@ void TestCommandLanguage::englishLocaleSaysEverythingInEnglish()
         arguments = QStringList{QStringLiteral("--help")};
     } else if (what == QLatin1String("bad-option")) {
         arguments << QStringLiteral("--devices") << QStringLiteral("many");
+    } else if (what == QLatin1String("unknown-option")) {
+        arguments << QStringLiteral("--colour");
+    } else if (what == QLatin1String("import")) {
+        arguments = QStringList{QStringLiteral("registry"), QStringLiteral("import"),
+                                home.filePath(QStringLiteral("none.sqlite"))};
+    } else if (what == QLatin1String("history")) {
+        arguments = QStringList{QStringLiteral("history"), QStringLiteral("--limit"), QStringLiteral("0")};
+    } else if (what == QLatin1String("registry-help")) {
+        arguments = QStringList{QStringLiteral("registry"), QStringLiteral("--help")};
     }
-    const Run r = run(arguments, environment(QStringLiteral("en_US.UTF-8"), home.path()), interrupt);
+    const Run r = run(arguments, environment(lang, home.path()), interrupt);
     QCOMPARE(r.status, status);
-    const QString said = what == QLatin1String("help") ? r.out : r.err;
+    const bool help = status == 0;
+    const QString said = help ? r.out : r.err;
     QVERIFY2(!said.trimmed().isEmpty(), qPrintable(r.out + r.err));
-    QVERIFY2(nonAsciiLines(said, {out, home.path()}).isEmpty(),
-             qPrintable(nonAsciiLines(said, {out, home.path()}).join('\n')));
-    if (what == QLatin1String("help")) {
-        // The printing options' part too.
-        QVERIFY2(r.out.contains(QStringLiteral("--label-size WxH")) && r.out.contains(QStringLiteral("mm")),
-                 qPrintable(r.out));
+    // Nothing from Qt before the program's own words: each message is led by the program's name.
+    if (help)
         QCOMPARE(r.err, QString());
-    }
-}
+    else
+        QVERIFY2(r.err.startsWith(QLatin1String("zentavo-batch: ")), qPrintable(r.err));
 
-void TestCommandLanguage::chineseLocaleKeepsChineseRefusals()
-{
-    QTemporaryDir home;
-    const Run r =
-        run({QStringLiteral("--no-registry"), QStringLiteral("--out"), home.filePath(QStringLiteral("out")),
-             QStringLiteral("--start"), QStringLiteral("99999999"), QStringLiteral("--devices"), QStringLiteral("5")},
-            environment(QStringLiteral("zh_CN.UTF-8"), home.path()));
-    QCOMPARE(r.status, 3);
-    QVERIFY2(r.err.contains(QRegularExpression(QStringLiteral("[\\x{4e00}-\\x{9fff}]"))), qPrintable(r.err));
+    const QStringList lines =
+        linesWithoutPaths(said,
+                          {out, home.path(), QStringLiteral(ZENTAVO_BATCH_PATH), QStringLiteral("no-such-printer")});
+    const bool english = lang.startsWith(QLatin1String("en"));
+    const QStringList wrong = english ? nonAsciiLines(lines) : nonChineseLines(lines);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('\n')));
+    if (what == QLatin1String("help")) {
+        // The printing options' part too, in the same language as the rest.
+        QVERIFY2(r.out.contains(QStringLiteral("--label-size WxH")), qPrintable(r.out));
+        QVERIFY2(r.out.contains(english ? QStringLiteral("mm") : QString::fromUtf8("毫米")), qPrintable(r.out));
+    }
 }
 
 void TestCommandLanguage::noRuntimeFolderNoWarning()
 {
+    // The stand-in runtime folder exists already from an earlier run, or is made now: either way
+    // nothing is said.
     QTemporaryDir home;
-    QProcessEnvironment env = environment(QStringLiteral("en_US.UTF-8"), home.path());
-    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-    const Run r = run({QStringLiteral("--help")}, env);
-    QCOMPARE(r.status, 0);
-    QCOMPARE(r.err, QString());
+    const QProcessEnvironment env = environment(QStringLiteral("en_US.UTF-8"), home.path());
+    for (int time = 0; time < 2; ++time) {
+        const Run r = run({QStringLiteral("--help")}, env);
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.err, QString());
+    }
+    // Made private, in the temporary folder the program was given.
+    const QStringList made = QDir(home.path()).entryList({QStringLiteral("runtime-*")}, QDir::Dirs);
+    QCOMPARE(made.size(), 1);
+    const QFile::Permissions others =
+        QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    QCOMPARE(QFileInfo(QDir(home.path()).filePath(made.constFirst())).permissions() & others, QFile::Permissions());
 }
 
 QTEST_MAIN(TestCommandLanguage)
