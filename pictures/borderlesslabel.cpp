@@ -1,5 +1,6 @@
 #include "pictures/borderlesslabel.h"
 
+#include "pictures/outlinetext.h"
 #include "pictures/textfit.h"
 
 #include <QPainter>
@@ -23,13 +24,12 @@ QImage paintBorderlessLabel(const BorderlessLabelLayout &layout, const QrSymbol 
     }
     if (!number.isEmpty()) {
         painter.translate(layout.numberRect.topLeft());
-        painter.setFont(layout.fitNumber ? fittedFont(layout.numberFont, &picture, layout.numberRect.size(),
-                                                      layout.numberAlignment, number)
-                                         : layout.numberFont);
-        painter.setPen(QPen(QBrush(layout.numberColor), 1.0));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawText(QRect(QPoint(0, 0), layout.numberRect.size()),
-                         int(layout.numberAlignment) | Qt::TextForceLeftToRight, number);
+        const QRect box(QPoint(0, 0), layout.numberRect.size());
+        drawLabelTextLine(painter, box, box,
+                          layout.fitNumber ? fittedFont(layout.numberFont, &picture, layout.numberRect.size(),
+                                                        layout.numberAlignment, number)
+                                           : layout.numberFont,
+                          int(layout.numberAlignment) | Qt::TextForceLeftToRight, layout.numberColor, number);
     }
     painter.end();
     if (layout.fileDotsPerMeterX > 0 && layout.fileDotsPerMeterY > 0) {

@@ -1,5 +1,6 @@
 #include "pictures/framedlabelpainter.h"
 
+#include "pictures/outlinetext.h"
 #include "pictures/textfit.h"
 
 #include <QHash>
@@ -12,10 +13,10 @@ void paintLabelText(QPainter &painter, const QImage &picture, const LabelTextPar
     painter.save();
     painter.setClipRect(part.rect); // a widget paints nothing outside itself
     painter.translate(part.rect.topLeft());
-    painter.setFont(part.fit ? fittedFont(part.font, &picture, part.rect.size(), part.alignment, text) : part.font);
-    painter.setPen(QPen(QBrush(part.color), 1.0));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawText(QRect(QPoint(0, 0), part.rect.size()), int(part.alignment) | Qt::TextForceLeftToRight, text);
+    const QRect box(QPoint(0, 0), part.rect.size());
+    drawLabelTextLine(painter, box, box,
+                      part.fit ? fittedFont(part.font, &picture, part.rect.size(), part.alignment, text) : part.font,
+                      int(part.alignment) | Qt::TextForceLeftToRight, part.color, text);
     painter.restore();
 }
 

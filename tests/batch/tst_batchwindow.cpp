@@ -4,6 +4,7 @@
 #include "tests/support/windowdriver.h"
 
 #include "generation/batchcomposer.h"
+#include "pictures/jpegencode.h"
 #include "pictures/labelexport.h"
 #include "pictures/qrdecode.h"
 #include "qr/qrsymbol.h"
@@ -15,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QImage>
 #include <QAbstractButton>
@@ -56,6 +58,8 @@ private slots:
     void workersPaintTheSamePictures();
     void composedFramedPicturesAreTheSame_data();
     void composedFramedPicturesAreTheSame();
+    void portNumberAsTheCanvasShowsIt_data();
+    void portNumberAsTheCanvasShowsIt();
     void everyQrVersionReadsBack_data();
     void everyQrVersionReadsBack();
     void symbolEdges_data();
@@ -752,6 +756,75 @@ void TestBatchWindow::composedFramedPicturesAreTheSame()
     QCOMPARE(composedPictures.keys(), grabbed.keys());
     for (auto it = grabbed.cbegin(); it != grabbed.cend(); ++it)
         QVERIFY2(composedPictures.value(it.key()) == it.value(), qPrintable(it.key()));
+}
+
+void TestBatchWindow::portNumberAsTheCanvasShowsIt_data()
+{
+    QTest::addColumn<QString>("way"); // how the batch makes its pictures: grabbed, composed or workers
+    QTest::addColumn<QFont>("numberFont");
+    // The port number is Arial, which is Liberation Sans here: a printed number in the same
+    // font file, set at its small size, must not change how the big digit is drawn.
+    const QFont sameFile(QStringLiteral("Liberation Sans"), 30);
+    QTest::newRow("grabbed, number in the port's font file") << QStringLiteral("grabbed") << sameFile;
+    QTest::newRow("composed, number in the port's font file") << QStringLiteral("composed") << sameFile;
+    QTest::newRow("workers, number in the port's font file") << QStringLiteral("workers") << sameFile;
+    QTest::newRow("workers, number small in the port's font file")
+        << QStringLiteral("workers") << QFont(QStringLiteral("Liberation Sans"), 12);
+    QTest::newRow("workers, number in another font file")
+        << QStringLiteral("workers") << QFont(QStringLiteral("DejaVu Serif"), 20);
+}
+
+// Every framed picture shows its port number as the canvas's grab of that label shows it,
+// whatever font the printed number is set in and however the pictures are made: the port's
+// corner of each file is compared with the same corner of the canvas's grab, both JPEG-coded.
+void TestBatchWindow::portNumberAsTheCanvasShowsIt()
+{
+    QFETCH(QString, way);
+    QFETCH(QFont, numberFont);
+
+    WindowDriver d;
+    BatchTuning tuning = d.tuning();
+    tuning.paintInWorkers = way == QLatin1String("workers");
+    tuning.composeFramed = way == QLatin1String("composed");
+    d.setTuning(tuning);
+    d.setWorkedExample();
+    d.setChecked("check_velmar_use", false);
+    d.spin("spin_devs")->setValue(3);
+    d.spin("spin_endpoints")->setValue(3);
+    d.chooseNumberFont(numberFont);
+    ModalAnswerer messages;
+    d.clickStart();
+    QVERIFY2(messages.messageTexts.isEmpty(), qPrintable(messages.messageTexts.join('\n')));
+    QCOMPARE(d.window.lastBatchOutcome().paintedInWorkers, tuning.paintInWorkers);
+    QCOMPARE(d.window.lastBatchOutcome().composedFramed, tuning.composeFramed);
+
+    // The 16 x 16 blocks left of and above the column and row lines hold the port number and
+    // the frame alone, so they code the same wherever the rest of the label differs.
+    const QRect portCorner(0, 0, 288, 288);
+    auto corner = [&](const QImage &picture) { return QImage::fromData(encodeJpeg(picture).bytes).copy(portCorner); };
+    QWidget *canvas = d.widget<QWidget>("widget_print");
+    QLabel *port = d.label("label_num");
+    QMap<QString, QImage> grabbed; // port text -> the canvas's grab of it
+    const QStringList files = d.pictureFiles();
+    QCOMPARE(files.size(), 3 * 4);
+    for (const QString &file : files) {
+        // 123/123.jpg is the whole device's label (port number 0), 123/12301.jpg port 1's.
+        const QString name = QFileInfo(file).completeBaseName();
+        const QString device = QFileInfo(file).dir().dirName();
+        const QString portText =
+            name == device ? QStringLiteral("0") : QString::number(name.mid(device.size()).toInt());
+        if (!grabbed.contains(portText)) {
+            port->setText(portText);
+            QImage grab(canvas->size(), QImage::Format_ARGB32_Premultiplied);
+            grab.fill(Qt::transparent);
+            canvas->render(&grab, QPoint(), QRegion(),
+                           QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
+            grabbed.insert(portText, corner(grab));
+        }
+        const QImage written = QImage(d.pictureFolder() + file).copy(portCorner);
+        QVERIFY2(!written.isNull(), qPrintable(file));
+        QVERIFY2(written == grabbed.value(portText), qPrintable(file + QStringLiteral(": port ") + portText));
+    }
 }
 
 void TestBatchWindow::everyQrVersionReadsBack_data()
