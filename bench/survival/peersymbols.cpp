@@ -8,12 +8,14 @@
 #include <QRectF>
 #include <QStringList>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // The labels' symbol area and the resolution their default print size comes from.
 constexpr int labelSymbolPixels = 280;
 constexpr double labelDpi = 300.0;
-constexpr int quietZoneModules = 4;
 
 QByteArray run(const QString &program, const QStringList &arguments, const QByteArray &input, QString *error)
 {
@@ -98,15 +100,19 @@ ModuleMatrix zintSymbol(const QString &text, QChar level, QString *error)
     return matrix;
 }
 
-bool writeSymbolPages(const QString &path, const QVector<ModuleMatrix> &symbols, QString *error)
+bool writeSymbolPages(const QString &path, const QVector<ModuleMatrix> &symbols, const SymbolPageLayout &layout,
+                      QString *error)
 {
+    const int quietZoneModules = layout.quietZoneModules;
     QPdfWriter pdf(path);
     pdf.setResolution(1200);
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     QPainter painter;
     for (int i = 0; i < symbols.size(); ++i) {
         const ModuleMatrix &symbol = symbols.at(i);
-        const double moduleMm = (labelSymbolPixels / symbol.width) * 25.4 / labelDpi;
+        double moduleMm = (labelSymbolPixels / symbol.width) * 25.4 / labelDpi * layout.moduleScale;
+        if (layout.printerDpi > 0)
+            moduleMm = std::max(1.0, std::round(moduleMm * layout.printerDpi / 25.4)) * 25.4 / layout.printerDpi;
         const double sideMm = (symbol.width + 2 * quietZoneModules) * moduleMm;
         const QPageSize size(QSizeF(sideMm, sideMm), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
         pdf.setPageSize(size);

@@ -3,18 +3,23 @@
 // or a handheld scanner would read them. Also draws other encoders' symbols of the same code
 // texts onto pages of the labels' module size, for the same rendering and the same wear.
 //
-//   zentavo_survival read DPI CODES [--samples FOLDER] [--without DAMAGE] PAGE...
+//   zentavo_survival read DPI CODES [--samples FOLDER] [--without DAMAGE] [--reference] PAGE...
 //       --samples: the first two worn pages and the first four that neither decoder read, as PNG;
-//       --without: the model less its dropouts, scratch, fading or blur.
+//       --without: the model less its dropouts, scratch, fading or blur;
+//       --reference: ImageMagick's simpler wear of referencewear.h in place of the model.
 //       Each page is first read unworn by ZXing, which tells its code text (it must be one of
 //       CODES, each used once), so its seed, and where its symbol lies; then worn and read again.
-//       Prints one line:
-//       pages=N sound=N zxing=N zbar=N either=N
-//   zentavo_survival peer-pdf qrencode|zint LEVEL CODES OUT.pdf
+//       Prints one line (scratched-finder: the worn pages whose scratch crosses one of the
+//       symbol's finder patterns, and how many of them either decoder read):
+//       pages=N sound=N zxing=N zbar=N either=N scratched-finder=N scratched-finder-read=N
+//   zentavo_survival peer-pdf qrencode|zint LEVEL CODES OUT.pdf [--quiet-zone N] [--dots DPI] [--scale F]
+//       --quiet-zone: the white border in modules (4); --dots: modules of whole dots of a printer
+//       of that resolution, on its dots; --scale: the module edge times F (1).
 //
 // CODES is a batch's list file: one line per code, the code text before the line's last comma.
 
 #include "bench/survival/peersymbols.h"
+#include "bench/survival/referencewear.h"
 #include "bench/survival/wear.h"
 #include "tests/support/zbardecode.h"
 
@@ -29,6 +34,7 @@
 #define ZX_USE_UTF8 1
 #include <ZXing/ReadBarcode.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -87,6 +93,36 @@ QString readWithZbar(const QImage &grey)
     return reading.found ? QString::fromUtf8(reading.bytes) : QString();
 }
 
+// The symbol's three finder patterns on an unworn page, from the bounds of its corners: squares
+// as wide as the dark run of the top left pattern's top edge.
+QVector<QRectF> finderPatterns(const QImage &grey, const QRectF &symbol)
+{
+    const int y = std::clamp(int(symbol.top()) + 1, 0, grey.height() - 1);
+    const uchar *row = grey.constScanLine(y);
+    int x = std::clamp(int(symbol.left()), 0, grey.width() - 1);
+    while (x < grey.width() && row[x] >= 128)
+        ++x;
+    const int start = x;
+    while (x < grey.width() && row[x] < 128)
+        ++x;
+    const double side = x - start;
+    return {QRectF(symbol.left(), symbol.top(), side, side), QRectF(symbol.right() - side, symbol.top(), side, side),
+            QRectF(symbol.left(), symbol.bottom() - side, side, side)};
+}
+
+bool scratchCrossesFinder(double dpi, const QImage &grey, const QRectF &symbol, std::uint32_t seed,
+                          const WearModel &model)
+{
+    if (model.scratchWidthMm <= 0)
+        return false;
+    const ScratchLine line = scratchLine(dpi, symbol, seed, model);
+    for (const QRectF &finder : finderPatterns(grey, symbol)) {
+        if (line.crosses(finder))
+            return true;
+    }
+    return false;
+}
+
 // The model less one of its damages.
 bool withoutDamage(const QString &damage, WearModel &model)
 {
@@ -117,7 +153,13 @@ int readPages(const QStringList &arguments)
     QStringList pages = arguments.mid(2);
     QString samples;
     WearModel model;
+    bool reference = false;
     while (pages.size() >= 2 && pages.at(0).startsWith(QLatin1String("--"))) {
+        if (pages.at(0) == QLatin1String("--reference")) {
+            reference = true;
+            pages = pages.mid(1);
+            continue;
+        }
         if (pages.at(0) == QLatin1String("--samples")) {
             samples = pages.at(1);
             QDir().mkpath(samples);
@@ -130,7 +172,7 @@ int readPages(const QStringList &arguments)
         pages = pages.mid(2);
     }
 
-    int sound = 0, zxing = 0, zbar = 0, either = 0, lost = 0;
+    int sound = 0, zxing = 0, zbar = 0, either = 0, lost = 0, onFinder = 0, onFinderRead = 0;
     for (const QString &path : pages) {
         const QImage page = QImage(path).convertToFormat(QImage::Format_Grayscale8);
         if (page.isNull())
@@ -142,7 +184,11 @@ int readPages(const QStringList &arguments)
             continue; // an unreadable or unexpected page counts as not surviving
         --unused[code];
         ++sound;
-        const QImage worn = wear(page, dpi, unworn.symbol, wearSeed(code), model);
+        QString error;
+        const QImage worn = reference ? referenceWear(page, dpi, wearSeed(code), &error)
+                                      : wear(page, dpi, unworn.symbol, wearSeed(code), model);
+        if (worn.isNull())
+            fail(error);
         const bool byZxing = readWithZxing(worn).text == code;
         const bool byZbar = readWithZbar(worn) == code;
         // The first worn pages, and the first that neither decoder read.
@@ -151,15 +197,35 @@ int readPages(const QStringList &arguments)
         zxing += byZxing;
         zbar += byZbar;
         either += byZxing || byZbar;
+        if (!reference && scratchCrossesFinder(dpi, page, unworn.symbol, wearSeed(code), model)) {
+            ++onFinder;
+            onFinderRead += byZxing || byZbar;
+        }
     }
-    std::printf("pages=%d sound=%d zxing=%d zbar=%d either=%d\n", int(pages.size()), sound, zxing, zbar, either);
+    std::printf("pages=%d sound=%d zxing=%d zbar=%d either=%d scratched-finder=%d scratched-finder-read=%d\n",
+                int(pages.size()), sound, zxing, zbar, either, onFinder, onFinderRead);
     return 0;
 }
 
 int peerPdf(const QStringList &arguments)
 {
-    if (arguments.size() != 4)
-        fail(QStringLiteral("peer-pdf needs ENCODER LEVEL CODES OUT.pdf"));
+    if (arguments.size() < 4 || arguments.size() % 2 != 0)
+        fail(QStringLiteral("peer-pdf needs ENCODER LEVEL CODES OUT.pdf [--quiet-zone N] [--dots DPI] [--scale F]"));
+    SymbolPageLayout layout;
+    for (int i = 4; i < arguments.size(); i += 2) {
+        bool ok = false;
+        const double value = arguments.at(i + 1).toDouble(&ok);
+        if (!ok || value < 0)
+            fail(QStringLiteral("bad value %1 for %2").arg(arguments.at(i + 1), arguments.at(i)));
+        if (arguments.at(i) == QLatin1String("--quiet-zone"))
+            layout.quietZoneModules = int(value);
+        else if (arguments.at(i) == QLatin1String("--dots"))
+            layout.printerDpi = value;
+        else if (arguments.at(i) == QLatin1String("--scale") && value > 0)
+            layout.moduleScale = value;
+        else
+            fail(QStringLiteral("unknown option %1 %2").arg(arguments.at(i), arguments.at(i + 1)));
+    }
     const QString encoder = arguments.at(0);
     const QString level = arguments.at(1);
     if (encoder != QLatin1String("qrencode") && encoder != QLatin1String("zint"))
@@ -176,7 +242,7 @@ int peerPdf(const QStringList &arguments)
         symbols << symbol;
     }
     QString error;
-    if (!writeSymbolPages(arguments.at(3), symbols, &error))
+    if (!writeSymbolPages(arguments.at(3), symbols, layout, &error))
         fail(error);
     return 0;
 }
@@ -191,6 +257,7 @@ int main(int argc, char **argv)
         return readPages(arguments.mid(1));
     if (arguments.value(0) == QLatin1String("peer-pdf"))
         return peerPdf(arguments.mid(1));
-    fail(QStringLiteral("usage: zentavo_survival read DPI CODES [--samples FOLDER] [--without DAMAGE] PAGE... | "
-                        "peer-pdf ENCODER LEVEL CODES OUT.pdf"));
+    fail(QStringLiteral(
+        "usage: zentavo_survival read DPI CODES [--samples FOLDER] [--without DAMAGE] [--reference] PAGE... | "
+        "peer-pdf ENCODER LEVEL CODES OUT.pdf [--quiet-zone N] [--dots DPI] [--scale F]"));
 }

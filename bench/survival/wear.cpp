@@ -86,22 +86,32 @@ void dropDots(Ink &ink, const WearModel &model, Draw &draw)
     }
 }
 
-// A straight band of lost ink along a uniformly random line through the symbol: any angle, and
-// any distance from the symbol's centre up to half its side, so that every line that crosses the
-// symbol's inscribed circle is as likely. Its edges cover the share of each pixel they cross.
-void scratch(Ink &ink, double pxPerMm, const QRectF &symbol, const WearModel &model, Draw &draw)
+// The scratch's line from the generator's first two numbers: any angle, and any distance from the
+// symbol's centre up to half its side, so that every line that crosses the symbol's inscribed
+// circle is as likely.
+ScratchLine drawScratchLine(double pxPerMm, const QRectF &symbol, const WearModel &model, Draw &draw)
 {
     const double angle = draw.next() * M_PI;
-    const double offset = (draw.next() - 0.5) * std::min(symbol.width(), symbol.height());
-    const double nx = -std::sin(angle);
-    const double ny = std::cos(angle);
-    const double cx = symbol.center().x();
-    const double cy = symbol.center().y();
-    const double half = model.scratchWidthMm / 2 * pxPerMm;
+    ScratchLine line;
+    line.offset = (draw.next() - 0.5) * std::min(symbol.width(), symbol.height());
+    line.nx = -std::sin(angle);
+    line.ny = std::cos(angle);
+    line.centre = symbol.center();
+    line.halfWidth = model.scratchWidthMm / 2 * pxPerMm;
+    return line;
+}
+
+// A straight band of lost ink along the scratch's line. Its edges cover the share of each pixel
+// they cross.
+void scratch(Ink &ink, const ScratchLine &line)
+{
+    if (line.halfWidth <= 0)
+        return; // the model without its scratch: no faint line of half-covered pixels either
     for (int y = 0; y < ink.height; ++y) {
         for (int x = 0; x < ink.width; ++x) {
-            const double distance = std::abs((x + 0.5 - cx) * nx + (y + 0.5 - cy) * ny - offset);
-            const double covered = std::clamp(half - distance + 0.5, 0.0, 1.0);
+            const double distance =
+                std::abs((x + 0.5 - line.centre.x()) * line.nx + (y + 0.5 - line.centre.y()) * line.ny - line.offset);
+            const double covered = std::clamp(line.halfWidth - distance + 0.5, 0.0, 1.0);
             ink.at(x, y) *= float(1.0 - covered);
         }
     }
@@ -147,6 +157,24 @@ QVector<float> blur(const QVector<float> &plane, int width, int height, double s
 
 } // namespace
 
+bool ScratchLine::crosses(const QRectF &area) const
+{
+    const QPointF corners[] = {area.topLeft(), area.topRight(), area.bottomLeft(), area.bottomRight()};
+    double lowest = 0, highest = 0;
+    for (int i = 0; i < 4; ++i) {
+        const double along = (corners[i].x() - centre.x()) * nx + (corners[i].y() - centre.y()) * ny - offset;
+        lowest = i == 0 ? along : std::min(lowest, along);
+        highest = i == 0 ? along : std::max(highest, along);
+    }
+    return lowest <= halfWidth && highest >= -halfWidth;
+}
+
+ScratchLine scratchLine(double dpi, const QRectF &symbol, std::uint32_t seed, const WearModel &model)
+{
+    Draw draw(seed);
+    return drawScratchLine(dpi / 25.4, symbol, model, draw);
+}
+
 std::uint32_t wearSeed(const QString &codeText)
 {
     // FNV-1a over the UTF-8 bytes.
@@ -164,7 +192,7 @@ QImage wear(const QImage &page, double dpi, const QRectF &symbol, std::uint32_t 
     Draw draw(seed);
     Ink ink = inkOf(page);
     // The scratch takes the first numbers, so that it lies alike at every resolution.
-    scratch(ink, pxPerMm, symbol, model, draw);
+    scratch(ink, drawScratchLine(pxPerMm, symbol, model, draw));
     dropDots(ink, model, draw);
 
     QVector<float> grey(ink.cover.size());

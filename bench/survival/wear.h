@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPointF>
 #include <QRectF>
 #include <QString>
 
@@ -26,6 +27,22 @@ struct WearModel
     int groundGrey = 205;         // what white paper has become
     double blurSigmaMm = 0.10;    // a soft print seen slightly out of focus
 };
+
+// The scratch's line for a seed: its unit normal (nx, ny) and its signed distance from the symbol's
+// centre along it, in pixels, and its half width; the points p of the scratch are those with
+// |(p - centre) . n - offset| <= halfWidth.
+struct ScratchLine
+{
+    double nx = 0;
+    double ny = 0;
+    double offset = 0;
+    double halfWidth = 0;
+    QPointF centre;
+
+    // Whether the scratch's band crosses the rectangle (pixels of the page).
+    bool crosses(const QRectF &area) const;
+};
+ScratchLine scratchLine(double dpi, const QRectF &symbol, std::uint32_t seed, const WearModel &model = WearModel());
 
 // A seed for one label from its code text: the same text gets the same damage whoever drew its
 // symbol, at any level and any resolution.
