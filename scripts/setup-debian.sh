@@ -52,8 +52,8 @@ test_packages=(
 )
 bench_packages=(
     # The reference encoders of the benchmark (zint also for speed), the survival benchmark's
-    # renderer of the label PDF (pdftoppm) and its second decoder.
-    zint qrencode poppler-utils libzbar-dev
+    # renderer of the label PDF (pdftoppm), its second decoder and its reference damage (convert).
+    zint qrencode poppler-utils libzbar-dev imagemagick
     # The profile of a benchmark case (perf record) and bench/perf-steps.py's disassembly (objdump).
     linux-perf binutils
 )
