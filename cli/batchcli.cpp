@@ -86,10 +86,12 @@ QString exitStatusHelp()
                       "  1  批次中途停止（文件和原因见标准错误），或列表、清单无法写入\n"
                       "  2  选项有误：什么也没有做\n"
                       "  3  批次在写入任何内容之前被拒绝（原因见标准错误）\n"
-                      "  4  被 SIGINT 或 SIGTERM 中断：在手头这张标签之后停止；已写内容的列表和清单照常写入\n"
+                      "  4  被 SIGINT 或 SIGTERM 中断：在手头这张标签之后停止；\n"
+                      "     已写内容的列表和清单照常写入\n"
                       "  5  这些设备已经发放过（登记册写明由谁发放）：什么也没有写；\n"
                       "     请用 --start next 或 --reissue 原因\n"
-                      "  6  无法连接或更新已发编号登记册（原因见标准错误）；--no-registry 可不用登记册运行\n");
+                      "  6  无法连接或更新已发编号登记册（原因见标准错误）；\n"
+                      "     --no-registry 可不用登记册运行\n");
 }
 
 int batchCommandLine(const QStringList &arguments)

@@ -1,6 +1,7 @@
 #include "cli/batchcommand.h"
 
 #include "cli/clioutput.h"
+#include "cli/helpcolumns.h"
 
 #include "generation/formstart.h"
 #include "generation/batchcheck.h"
@@ -74,13 +75,13 @@ QVector<RunOption> formOptions()
          UiText::tr("带边框标签上的公司名称（默认：%1）。").arg(formstart::company()),
          [](Command &c, Value v) { c.company = v; }},
         {QStringLiteral("number-font"), UiText::tr("字体"),
-         UiText::tr("两种标签上印出的编号的字体，写成“字体族,磅数”或只写字体族\n"
+         UiText::tr("两种标签上印出的编号的字体，写成“字体族,磅数”或只写字体族"
                     "（默认：标签各自的字体）。"),
          [](Command &c, Value v) { c.numberFont = v; }},
         {QStringLiteral("no-auto-size"), QString(), UiText::tr("印出的编号不随标签自动缩放。"),
          [](Command &c, Value) { c.autoSize = false; }},
         {QStringLiteral("ecc"), UiText::tr("等级"),
-         UiText::tr("二维码的纠错等级：L（损坏约 7 % 仍可读出）、M（15 %）、\n"
+         UiText::tr("二维码的纠错等级：L（损坏约 7 % 仍可读出）、M（15 %）、"
                     "Q（25 %）或 H（30 %）；等级越高，二维码越大、模块越小（默认：L）。"),
          [](Command &c, Value v) { errorCorrectionFromLetter(v.trimmed(), &c.settings.errorCorrection); }},
     };
@@ -151,12 +152,25 @@ void describe(QCommandLineParser &parser)
                                  QStringLiteral("[run]"));
 }
 
+QCommandLineOption commandLineOption(const RunOption &option)
+{
+    return option.valueName.isEmpty() ? QCommandLineOption(option.name, option.help)
+                                      : QCommandLineOption(option.name, option.help, option.valueName);
+}
+
 void addOptions(QCommandLineParser &parser, const QVector<RunOption> &options)
 {
-    for (const RunOption &option : options) {
-        parser.addOption(option.valueName.isEmpty() ? QCommandLineOption(option.name, option.help)
-                                                    : QCommandLineOption(option.name, option.help, option.valueName));
-    }
+    for (const RunOption &option : options)
+        parser.addOption(commandLineOption(option));
+}
+
+// The help, the descriptions of the options in columns.
+QString helpOf(const QCommandLineParser &parser, const QVector<RunOption> &options)
+{
+    QVector<HelpEntry> entries;
+    for (const RunOption &option : options)
+        entries << helpEntry(commandLineOption(option));
+    return helpInColumns(parser.helpText(), entries);
 }
 
 // The form's start values, then what each option given sets.
@@ -286,8 +300,8 @@ ParsedRun parseRunOptions(const QStringList &arguments)
         return failed(parser.errorText());
     if (parser.isSet(help)) {
         parsed.what = ParsedRun::Help;
-        parsed.helpText =
-            parser.helpText() + QLatin1Char('\n') + UiText::tr("--pdf 和 --print 的标签：\n") + labelPrintOptionsHelp();
+        parsed.helpText = helpOf(parser, options) + QLatin1Char('\n') + UiText::tr("--pdf 和 --print 的标签：\n")
+            + labelPrintOptionsHelp();
         return parsed;
     }
     if (parser.isSet(version)) {

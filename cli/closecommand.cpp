@@ -2,6 +2,7 @@
 
 #include "cli/batchcommand.h"
 #include "cli/clioutput.h"
+#include "cli/helpcolumns.h"
 
 #include "generation/uitext.h"
 
@@ -14,6 +15,7 @@ namespace {
 struct CloseOptions
 {
     QCommandLineParser parser;
+    QVector<HelpEntry> help; // the options' whole descriptions, for --help
     const QCommandLineOption registry{QStringLiteral("registry"), UiText::tr("已发编号登记册（与 run 相同）。"),
                                       UiText::tr("位置")};
     const QCommandLineOption
@@ -27,10 +29,12 @@ struct CloseOptions
     CloseOptions()
     {
         parser.setApplicationDescription(
-            UiText::tr("手动结束一条仍在进行中的批次记录（zentavo-batch history 显示为进行中或已中断）。"));
+            UiText::tr("手动结束仍在进行中的批次记录（zentavo-batch history 显示为进行中或已中断）。"));
         parser.addHelpOption();
         parser.addPositionalArgument(UiText::tr("记录号"), UiText::tr("记录的编号，与 history 显示的相同。"));
-        parser.addOptions({registry, lastDevice, reason});
+        const QList<QCommandLineOption> options{registry, lastDevice, reason};
+        parser.addOptions(options);
+        help = helpEntries(options);
     }
 };
 
@@ -56,7 +60,7 @@ int closeCommand(const QStringList &arguments)
     if (!o.parser.parse(arguments))
         return bad(o.parser.errorText());
     if (o.parser.isSet(QStringLiteral("help"))) {
-        cliPrint(stdout, o.parser.helpText());
+        cliPrint(stdout, helpInColumns(o.parser.helpText(), o.help));
         return ExitDone;
     }
     const QStringList positional = o.parser.positionalArguments();

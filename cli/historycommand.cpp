@@ -2,6 +2,7 @@
 
 #include "cli/batchcommand.h"
 #include "cli/clioutput.h"
+#include "cli/helpcolumns.h"
 
 #include "generation/uitext.h"
 
@@ -22,6 +23,7 @@ namespace {
 struct HistoryOptions
 {
     QCommandLineParser parser;
+    QVector<HelpEntry> help; // the options' whole descriptions, for --help
     const QCommandLineOption registry{QStringLiteral("registry"), UiText::tr("已发编号登记册（与 run 相同）。"),
                                       UiText::tr("位置")};
     const QCommandLineOption csv{QStringLiteral("csv"), UiText::tr("输出 CSV（RFC 4180），而不是表格。")};
@@ -43,7 +45,9 @@ struct HistoryOptions
     {
         parser.setApplicationDescription(UiText::tr("列出已发编号登记册中的批次，最新的在前。"));
         parser.addHelpOption();
-        parser.addOptions({registry, csv, prefix, device, station, user, from, to, limit});
+        const QList<QCommandLineOption> options{registry, csv, prefix, device, station, user, from, to, limit};
+        parser.addOptions(options);
+        help = helpEntries(options);
     }
 };
 
@@ -108,7 +112,7 @@ int historyCommand(const QStringList &arguments)
     if (!o.parser.parse(arguments))
         return bad(o.parser.errorText());
     if (o.parser.isSet(QStringLiteral("help"))) {
-        cliPrint(stdout, o.parser.helpText());
+        cliPrint(stdout, helpInColumns(o.parser.helpText(), o.help));
         return ExitDone;
     }
     if (!o.parser.positionalArguments().isEmpty())

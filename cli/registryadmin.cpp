@@ -2,6 +2,7 @@
 
 #include "cli/batchcommand.h"
 #include "cli/clioutput.h"
+#include "cli/helpcolumns.h"
 
 #include "generation/uitext.h"
 
@@ -30,8 +31,8 @@ QString helpText()
                       "      zentavo-batch registry import 文件.sqlite [--registry 位置]\n"
                       "\n"
                       "init    由数据库的所有者运行一次，建立登记册：建表，在 PostgreSQL 上还给工作站的\n"
-                      "        组角色（默认 zentavo_stations）授权：读取所有记录、登记批次、结束自己的批次。\n"
-                      "        再运行一次不会改变任何东西。\n"
+                      "        组角色（默认 zentavo_stations）授权：读取所有记录、登记批次、\n"
+                      "        结束自己的批次。再运行一次不会改变任何东西。\n"
                       "import  把某个工作站的 SQLite 登记册中的批次登记到这个登记册，每批只登记一次；\n"
                       "        其编号在登记册中已属于别的批次的，列出来而不登记（退出状态 5）。\n");
 }
@@ -122,6 +123,7 @@ int importCommand(const QString &file, const QString &setting)
 struct RegistryOptions
 {
     QCommandLineParser parser;
+    QVector<HelpEntry> help; // the options' whole descriptions, for --help
     const QCommandLineOption registry{QStringLiteral("registry"), UiText::tr("已发编号登记册（与 run 相同）。"),
                                       UiText::tr("位置")};
     const QCommandLineOption stations{QStringLiteral("stations"),
@@ -133,7 +135,9 @@ struct RegistryOptions
         parser.setApplicationDescription(helpText());
         parser.addHelpOption();
         parser.addPositionalArgument(QStringLiteral("init|import"), UiText::tr("要做的事。"));
-        parser.addOptions({registry, stations});
+        const QList<QCommandLineOption> options{registry, stations};
+        parser.addOptions(options);
+        help = helpEntries(options);
     }
 };
 
@@ -155,7 +159,7 @@ int registryAdminCommand(const QStringList &arguments)
     if (!parser.parse(arguments))
         return bad(parser.errorText());
     if (parser.isSet(QStringLiteral("help"))) {
-        cliPrint(stdout, parser.helpText());
+        cliPrint(stdout, helpInColumns(parser.helpText(), o.help));
         return ExitDone;
     }
     const QStringList words = parser.positionalArguments();

@@ -1,6 +1,7 @@
 #include "cli/registrycommands.h"
 
 #include "cli/clioutput.h"
+#include "cli/helpcolumns.h"
 
 #include "generation/uitext.h"
 
@@ -95,6 +96,7 @@ namespace {
 struct SyncOptions
 {
     QCommandLineParser parser;
+    QVector<HelpEntry> help; // the options' whole descriptions, for --help
     const QCommandLineOption registry{QStringLiteral("registry"), UiText::tr("已发编号登记册（与 run 相同）。"),
                                       UiText::tr("位置")};
 
@@ -103,7 +105,9 @@ struct SyncOptions
         parser.setApplicationDescription(
             UiText::tr("把本工作站在连不上已发编号登记册时（--offline）生成的批次登记到登记册。"));
         parser.addHelpOption();
-        parser.addOptions({registry});
+        const QList<QCommandLineOption> options{registry};
+        parser.addOptions(options);
+        help = helpEntries(options);
     }
 };
 
@@ -127,7 +131,7 @@ int syncCommand(const QStringList &arguments)
     if (!o.parser.parse(arguments))
         return bad(o.parser.errorText());
     if (o.parser.isSet(QStringLiteral("help"))) {
-        cliPrint(stdout, o.parser.helpText());
+        cliPrint(stdout, helpInColumns(o.parser.helpText(), o.help));
         return ExitDone;
     }
     if (!o.parser.positionalArguments().isEmpty())

@@ -104,10 +104,12 @@ QStringList labelPrintOptionNames()
 
 QString labelPrintOptionsHelp()
 {
-    return UiText::tr(
-        "  --label-size WxH       标签宽x高，毫米（默认：图片像素按 300 dpi，带框 53.4x34.0，无框 25.5x29.7）\n"
-        "  --sheet A4|Letter      整张纸排多个标签（默认：卷纸，每页一个标签，页面即标签大小）\n"
-        "  --rows N, --columns N  每张纸的行数、列数（默认：放得下的最多）\n"
-        "  --margins MM|上,左     纸边到第一个标签的距离，毫米（默认 10）\n"
-        "  --gap MM|横向,纵向     标签之间的白边，毫米（默认且至少：二维码静区，4 个模块）\n");
+    return UiText::tr("  --label-size WxH       标签宽x高，毫米（默认：图片像素按 300 dpi，\n"
+                      "                         带框 53.4x34.0，无框 25.5x29.7）\n"
+                      "  --sheet A4|Letter      整张纸排多个标签（默认：卷纸，每页一个标签，\n"
+                      "                         页面即标签大小）\n"
+                      "  --rows N, --columns N  每张纸的行数、列数（默认：放得下的最多）\n"
+                      "  --margins MM|上,左     纸边到第一个标签的距离，毫米（默认 10）\n"
+                      "  --gap MM|横向,纵向     标签之间的白边，毫米（默认且至少：二维码静区，\n"
+                      "                         4 个模块）\n");
 }

@@ -911,11 +911,14 @@ You can save this batch&apos;s labels as a PDF file (the same vector pages as th
     </message>
     <message>
         <location line="+11"/>
-        <source>  --label-size WxH       标签宽x高，毫米（默认：图片像素按 300 dpi，带框 53.4x34.0，无框 25.5x29.7）
-  --sheet A4|Letter      整张纸排多个标签（默认：卷纸，每页一个标签，页面即标签大小）
+        <source>  --label-size WxH       标签宽x高，毫米（默认：图片像素按 300 dpi，
+                         带框 53.4x34.0，无框 25.5x29.7）
+  --sheet A4|Letter      整张纸排多个标签（默认：卷纸，每页一个标签，
+                         页面即标签大小）
   --rows N, --columns N  每张纸的行数、列数（默认：放得下的最多）
   --margins MM|上,左     纸边到第一个标签的距离，毫米（默认 10）
-  --gap MM|横向,纵向     标签之间的白边，毫米（默认且至少：二维码静区，4 个模块）
+  --gap MM|横向,纵向     标签之间的白边，毫米（默认且至少：二维码静区，
+                         4 个模块）
 </source>
         <translation>  --label-size WxH       label width x height in mm (default: the picture at 300 dpi, framed 53.4x34.0, borderless 25.5x29.7)
   --sheet A4|Letter      many labels on a sheet (default: a roll, one label per page of the label&apos;s size)
@@ -1150,10 +1153,12 @@ Settings file: %4</translation>
   1  批次中途停止（文件和原因见标准错误），或列表、清单无法写入
   2  选项有误：什么也没有做
   3  批次在写入任何内容之前被拒绝（原因见标准错误）
-  4  被 SIGINT 或 SIGTERM 中断：在手头这张标签之后停止；已写内容的列表和清单照常写入
+  4  被 SIGINT 或 SIGTERM 中断：在手头这张标签之后停止；
+     已写内容的列表和清单照常写入
   5  这些设备已经发放过（登记册写明由谁发放）：什么也没有写；
      请用 --start next 或 --reissue 原因
-  6  无法连接或更新已发编号登记册（原因见标准错误）；--no-registry 可不用登记册运行
+  6  无法连接或更新已发编号登记册（原因见标准错误）；
+     --no-registry 可不用登记册运行
 </source>
         <translation>Exit status:
   0  every label was written and read back, and the list and manifest were written
@@ -1266,8 +1271,7 @@ Settings file: %4</translation>
         <translation>font</translation>
     </message>
     <message>
-        <source>两种标签上印出的编号的字体，写成“字体族,磅数”或只写字体族
-（默认：标签各自的字体）。</source>
+        <source>两种标签上印出的编号的字体，写成“字体族,磅数”或只写字体族（默认：标签各自的字体）。</source>
         <translation>Font of the printed number on both layouts, as &quot;Family,points&quot; or a family alone
 (default: the labels&apos; own fonts).</translation>
     </message>
@@ -1280,8 +1284,7 @@ Settings file: %4</translation>
         <translation>level</translation>
     </message>
     <message>
-        <source>二维码的纠错等级：L（损坏约 7 % 仍可读出）、M（15 %）、
-Q（25 %）或 H（30 %）；等级越高，二维码越大、模块越小（默认：L）。</source>
+        <source>二维码的纠错等级：L（损坏约 7 % 仍可读出）、M（15 %）、Q（25 %）或 H（30 %）；等级越高，二维码越大、模块越小（默认：L）。</source>
         <translation>Error-correction level of the QR symbols: L (a symbol reads with about 7 % of it damaged), M (15 %),
 Q (25 %) or H (30 %); a higher level gives a larger symbol with smaller modules (default: L).</translation>
     </message>
@@ -1450,7 +1453,7 @@ Commands: run (the default; may be left out), history (the record of issued numb
         <translation>Why the record is closed by hand; needed without --last-device.</translation>
     </message>
     <message>
-        <source>手动结束一条仍在进行中的批次记录（zentavo-batch history 显示为进行中或已中断）。</source>
+        <source>手动结束仍在进行中的批次记录（zentavo-batch history 显示为进行中或已中断）。</source>
         <translation>Settles a batch record left running (zentavo-batch history shows it as running or interrupted) by hand.</translation>
     </message>
     <message>
@@ -1572,8 +1575,8 @@ Try &apos;zentavo-batch registry --help&apos; for the commands.</translation>
       zentavo-batch registry import 文件.sqlite [--registry 位置]
 
 init    由数据库的所有者运行一次，建立登记册：建表，在 PostgreSQL 上还给工作站的
-        组角色（默认 zentavo_stations）授权：读取所有记录、登记批次、结束自己的批次。
-        再运行一次不会改变任何东西。
+        组角色（默认 zentavo_stations）授权：读取所有记录、登记批次、
+        结束自己的批次。再运行一次不会改变任何东西。
 import  把某个工作站的 SQLite 登记册中的批次登记到这个登记册，每批只登记一次；
         其编号在登记册中已属于别的批次的，列出来而不登记（退出状态 5）。
 </source>

@@ -105,6 +105,46 @@ QStringList nonChineseLines(const QStringList &lines)
     return found;
 }
 
+// Terminal columns: Chinese characters and full-width signs take two.
+int columns(const QString &line)
+{
+    int width = 0;
+    for (const QChar c : line) {
+        const ushort u = c.unicode();
+        const bool wide = (u >= 0x2E80 && u <= 0xA4CF) || (u >= 0xAC00 && u <= 0xD7A3) || (u >= 0xF900 && u <= 0xFAFF)
+            || (u >= 0xFF00 && u <= 0xFF60) || (u >= 0xFFE0 && u <= 0xFFE6);
+        width += wide ? 2 : 1;
+    }
+    return width;
+}
+
+// What is wrong with the layout of a help text: an option whose description does not start in
+// the column of the others of its list, or (for Chinese, whose characters take two columns each)
+// a line wider than a terminal of 80 columns, the usage line with the program's path aside.
+QStringList badlyLaidOut(const QString &help, bool chinese)
+{
+    QStringList found;
+    int column = -1;
+    for (const QString &line : help.split(QLatin1Char('\n'))) {
+        if (line.contains(QStringLiteral(ZENTAVO_BATCH_PATH)))
+            continue;
+        if (!line.startsWith(QLatin1Char(' ')))
+            column = -1; // a heading: another list starts
+        if (chinese && columns(line) > 80)
+            found << QStringLiteral("wider than 80 columns: ") + line;
+        // Qt's option list: "  --name <value>   description".
+        const QRegularExpressionMatch entry = QRegularExpression(QStringLiteral("^  (-\\S.*?)  +\\S")).match(line);
+        if (!entry.hasMatch())
+            continue;
+        const int start = columns(line.left(entry.capturedEnd() - 1));
+        if (column < 0)
+            column = start;
+        else if (start != column)
+            found << QStringLiteral("description at column %1, not %2: ").arg(start).arg(column) + line;
+    }
+    return found;
+}
+
 } // namespace
 
 class TestCommandLanguage : public QObject
@@ -191,6 +231,7 @@ void TestCommandLanguage::everyLineInTheLocalesLanguage()
     const Run r = run(arguments, environment(lang, home.path()), interrupt);
     QCOMPARE(r.status, status);
     const bool help = status == 0;
+    const bool english = lang.startsWith(QLatin1String("en"));
     const QString said = help ? r.out : r.err;
     QVERIFY2(!said.trimmed().isEmpty(), qPrintable(r.out + r.err));
     // Nothing from Qt before the program's own words: each message is led by the program's name.
@@ -202,9 +243,12 @@ void TestCommandLanguage::everyLineInTheLocalesLanguage()
     const QStringList lines =
         linesWithoutPaths(said,
                           {out, home.path(), QStringLiteral(ZENTAVO_BATCH_PATH), QStringLiteral("no-such-printer")});
-    const bool english = lang.startsWith(QLatin1String("en"));
     const QStringList wrong = english ? nonAsciiLines(lines) : nonChineseLines(lines);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('\n')));
+    if (help) {
+        const QStringList layout = badlyLaidOut(r.out, !english);
+        QVERIFY2(layout.isEmpty(), qPrintable(layout.join('\n')));
+    }
     if (what == QLatin1String("help")) {
         // The printing options' part too, in the same language as the rest.
         QVERIFY2(r.out.contains(QStringLiteral("--label-size WxH")), qPrintable(r.out));
