@@ -1,5 +1,6 @@
 #include "app/startoptions.h"
 
+#include "generation/uitranslations.h"
 #include "labels/platformchoice.h"
 
 #include <QCommandLineParser>
@@ -36,6 +37,9 @@ bool handleStartOptions(int argc, char **argv, int &status)
     }
 
     if (displayMissing(requestedPlatform(argc, argv))) {
+        // Qt cannot start its platform: a core application only, to say so in the user's language.
+        QCoreApplication words(argc, argv);
+        installDesktopTranslations(words);
         std::fprintf(stderr, "%s\n", missingDisplayMessage(QStringLiteral("zentavo")).toLocal8Bit().constData());
         status = 1;
         return true;

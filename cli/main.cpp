@@ -20,6 +20,9 @@ int main(int argc, char *argv[])
     if (platform.isEmpty() && displayMissing(platform))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     else if (displayMissing(platform)) {
+        // Qt cannot start its platform: a core application only, to say so in the user's language.
+        QCoreApplication words(argc, argv);
+        installDesktopTranslations(words);
         std::fprintf(stderr, "%s\n", missingDisplayMessage(QStringLiteral("zentavo-batch")).toLocal8Bit().constData());
         return ExitRefused;
     }

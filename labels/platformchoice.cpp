@@ -1,5 +1,7 @@
 #include "labels/platformchoice.h"
 
+#include "generation/uitext.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -40,8 +42,8 @@ bool displayMissing(const QString &platform)
 
 QString missingDisplayMessage(const QString &program)
 {
-    return QStringLiteral("%1: no display can be reached (DISPLAY and WAYLAND_DISPLAY are not set); "
-                          "run it on a desktop, or set QT_QPA_PLATFORM=offscreen")
+    return UiText::tr("%1: 无法连接显示器（DISPLAY 和 WAYLAND_DISPLAY 都没有设置）；"
+                      "请在桌面上运行，或设置 QT_QPA_PLATFORM=offscreen")
         .arg(program);
 }
 

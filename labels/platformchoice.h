@@ -13,7 +13,8 @@ QString requestedPlatform(int argc, char **argv);
 // default or xcb without DISPLAY and WAYLAND_DISPLAY, wayland without WAYLAND_DISPLAY.
 bool displayMissing(const QString &platform);
 
-// One line for standard error when no display can be reached, naming the program.
+// One line for standard error when no display can be reached, naming the program, in the language
+// of the translations installed (an application object is needed for them).
 QString missingDisplayMessage(const QString &program);
 
 // Where XDG_RUNTIME_DIR is not set (cron, a plain ssh session), names the folder Qt would take in

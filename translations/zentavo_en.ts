@@ -1767,5 +1767,9 @@ The batch is kept in this station&apos;s journal %2 and entered into the record 
         <source>标准输出</source>
         <translation>standard output</translation>
     </message>
+    <message>
+        <source>%1: 无法连接显示器（DISPLAY 和 WAYLAND_DISPLAY 都没有设置）；请在桌面上运行，或设置 QT_QPA_PLATFORM=offscreen</source>
+        <translation>%1: no display can be reached (DISPLAY and WAYLAND_DISPLAY are not set); run it on a desktop, or set QT_QPA_PLATFORM=offscreen</translation>
+    </message>
 </context>
 </TS>

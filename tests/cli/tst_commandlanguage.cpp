@@ -180,6 +180,8 @@ void TestCommandLanguage::everyLineInTheLocalesLanguage_data()
         {"registry import of no file", "import", 3},
         {"history with a bad limit", "history", 2},
         {"registry --help", "registry-help", 0},
+        // Said before Qt could start its platform.
+        {"no display for the platform named", "no-display", 3},
     };
     // Chinese for Chinese and for the C locale; en_US.UTF-8 need not be a generated locale.
     for (const char *lang : {"en_US.UTF-8", "zh_CN.UTF-8", "C.UTF-8"}) {
@@ -225,6 +227,8 @@ void TestCommandLanguage::everyLineInTheLocalesLanguage()
                                 home.filePath(QStringLiteral("none.sqlite"))};
     } else if (what == QLatin1String("history")) {
         arguments = QStringList{QStringLiteral("history"), QStringLiteral("--limit"), QStringLiteral("0")};
+    } else if (what == QLatin1String("no-display")) {
+        arguments << QStringLiteral("-platform") << QStringLiteral("xcb");
     } else if (what == QLatin1String("registry-help")) {
         arguments = QStringList{QStringLiteral("registry"), QStringLiteral("--help")};
     }
