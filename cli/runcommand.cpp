@@ -114,6 +114,7 @@ int reportNotReserved(const BatchSessionEnd &end, const BatchCommand &command, c
         return ExitIssued;
     case IssueReservation::Result::Reserved:
     case IssueReservation::Result::Unrecorded:
+    case IssueReservation::Result::Withheld: // the session says why (another stage)
         break;
     }
     cliSay(end.recordProblem);

@@ -52,6 +52,8 @@ IssueReservation::Result IssueReservation::reserve(IssueRequest &request, const 
     }
     request.startAtNextFree = choices.startAtNextFree;
     for (;;) {
+        if (m_check && !m_check(request))
+            return Result::Withheld;
         const IssueRecord::Reserved reserved = m_record->reserve(request);
         switch (reserved.status) {
         case IssueRecord::Reserved::Status::Yes:

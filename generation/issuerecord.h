@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
 // How a recorded batch stands: running from its reservation on, then done, cancelled or failed.
 enum class RecordOutcome { Running, Done, Cancelled, Failed };
 
@@ -105,7 +107,8 @@ public:
         Unreachable,  // stopped: the record could not be opened (problem())
         RecordFailed, // stopped: the record could not be asked or did not take the batch (problem())
         NoFreeStart,  // stopped: no free start is left for a batch that asked for the next one (problem())
-        Issued        // stopped: the numbers were issued before and the batch was not moved or re-issued
+        Issued,       // stopped: the numbers were issued before and the batch was not moved or re-issued
+        Withheld      // stopped before the record was asked to reserve: the check before reserving said no
     };
 
     struct Choices
@@ -116,6 +119,13 @@ public:
 
     // `record` null: nothing is recorded.
     IssueReservation(IssueRecord *record, IssueQuestions &questions);
+
+    // Asked with the request each time, just before the record is asked to reserve it (again
+    // after an answer moved it): false keeps the record as it was and stops with Withheld. It
+    // lets a batch be refused for what it would meet at the start it is about to get, without a
+    // reservation to undo.
+    using Check = std::function<bool(const IssueRequest &request)>;
+    void checkBeforeReserving(Check check) { m_check = std::move(check); }
 
     // Reserves the numbers of `request`, which may get a later start or a re-issue reason on the
     // way, as the choices and the answers say.
@@ -134,6 +144,7 @@ private:
 
     IssueRecord *m_record;
     IssueQuestions &m_questions;
+    Check m_check;
     bool m_reserved = false;
     QString m_problem;
 };

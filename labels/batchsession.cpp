@@ -40,6 +40,7 @@ BatchSession::BatchSession(const LabelCanvases &canvases, const BatchRequest &re
     , m_frontEnd(frontEnd)
     , m_reservation(request.record, frontEnd)
 {
+    m_reservation.checkBeforeReserving([this](const IssueRequest &issue) { return checkBeforeReserving(issue); });
 }
 
 BatchSession::~BatchSession() = default;
@@ -148,16 +149,13 @@ bool BatchSession::declined(const BatchFiles::Existing &existing)
 }
 
 // Pictures an earlier batch left at this batch's paths are not replaced without a word. The
-// command line has answered before (--replace, --reissue), so it is refused before anything is
-// reserved; the window asks after the record, whose re-issue answers the question too, unless
-// the batch has no record to ask.
+// command line has answered before (--replace, --reissue). A batch with a record is looked at
+// when the record is about to reserve it (checkBeforeReserving): at the start it is about to get,
+// and only once the record has had its say where its numbers were issued before, whose re-issue
+// answers the question too. Without a record it is looked at now.
 bool BatchSession::replaceBeforeRecord()
 {
-    if (m_request.replacePictures || !m_request.reissueReason.isEmpty())
-        return true;
-    // The record may still move the batch (--start next) or re-issue it (the window's question):
-    // its pictures are looked at once its start is known.
-    if (m_request.record && (m_frontEnd.asksOperator() || m_request.issue.startAtNextFree))
+    if (m_request.replacePictures || !m_request.reissueReason.isEmpty() || m_request.record)
         return true;
     const BatchFiles::Existing existing = m_files->existingPictures();
     if (existing.count > 0 && !m_frontEnd.replacePictures(existing))
@@ -165,20 +163,57 @@ bool BatchSession::replaceBeforeRecord()
     return true;
 }
 
-// After the record: a batch moved to another start may find pictures there, and the window's
-// question comes now, unless the operator chose to re-issue the numbers.
+// Just before the record reserves the batch: at the start the record's next free one gives it (a
+// batch that asked for it, or was moved to it), the batch is checked again, and the pictures it
+// would replace there are looked at; a refusal now leaves the record as it was. A batch whose
+// numbers were issued before is let through: the record refuses it or asks about it first.
+bool BatchSession::checkBeforeReserving(const IssueRequest &request)
+{
+    const bool pictures =
+        m_request.options.savePictures && !m_request.replacePictures && request.reissueReason.isEmpty();
+    const bool moves = request.startAtNextFree;
+    if (!pictures && !moves)
+        return true;
+    qint64 start = 0;
+    if (!m_request.record->nextFreeStart(request, start))
+        return true; // the reservation says what is wrong with the record
+    if (start == m_checkedStart || (!moves && start != request.settings.startNumber))
+        return true;
+    BatchSettings settings = request.settings;
+    settings.startNumber = int(start);
+    if (settings.startNumber != m_end.settings.startNumber) {
+        const QString refusal = refusalOf(settings);
+        if (!refusal.isEmpty()) {
+            m_end.settings = settings;
+            refused(refusal);
+            return false;
+        }
+    }
+    if (pictures) {
+        const BatchFiles::Existing existing =
+            BatchFiles(settings, m_request.options, m_end.pictureRoot).existingPictures();
+        if (existing.count > 0 && !m_frontEnd.replacePictures(existing)) {
+            m_end.settings = settings;
+            return declined(existing);
+        }
+    }
+    m_checkedStart = start;
+    return true;
+}
+
+// After the record: where the batch did not get the start it was checked at (another station took
+// that one meanwhile), or went on without the record, its pictures are looked at now, unless the
+// operator chose to re-issue the numbers.
 bool BatchSession::replaceAfterRecord()
 {
-    const bool moved = m_end.settings.startNumber != m_request.settings.startNumber;
-    const bool deferred = m_request.record && (m_frontEnd.asksOperator() || m_request.issue.startAtNextFree);
-    if (m_request.replacePictures || !m_request.reissueReason.isEmpty() || m_reissued || (!moved && !deferred))
+    if (m_request.replacePictures || !m_request.reissueReason.isEmpty() || m_reissued || !m_request.record
+        || !m_request.options.savePictures || m_checkedStart == m_end.settings.startNumber)
         return true;
-    if (moved)
-        m_files.reset(new BatchFiles(m_end.settings, m_request.options, m_end.pictureRoot));
+    m_files.reset(new BatchFiles(m_end.settings, m_request.options, m_end.pictureRoot));
     const BatchFiles::Existing existing = m_files->existingPictures();
     if (existing.count == 0 || m_frontEnd.replacePictures(existing))
         return true;
-    // Nothing was written: the record keeps the attempt without devices.
+    // Nothing was written: a record reserved meanwhile keeps the attempt without devices.
     BatchOutcome nothing;
     nothing.end = BatchOutcome::Failed;
     m_end.recordError = m_reservation.finish(recordEnd(m_end.settings, nothing, false));
@@ -210,13 +245,16 @@ bool BatchSession::reserve()
     const bool moved = request.settings.startNumber != m_end.settings.startNumber;
     m_reissued = !request.reissueReason.isEmpty();
     m_end.reservation = result;
+    if (result == IssueReservation::Result::Withheld)
+        return false; // refused or declined at the start it was about to get, nothing reserved
     m_end.settings = request.settings;
     if (!IssueReservation::goesOn(result)) {
         m_end.stage = BatchSessionEnd::Stage::NotReserved;
         m_end.recordProblem = m_reservation.problem();
         return false;
     }
-    const QString refusal = moved ? refusalOf(m_end.settings) : QString();
+    const QString refusal =
+        moved && m_checkedStart != m_end.settings.startNumber ? refusalOf(m_end.settings) : QString();
     if (refusal.isEmpty())
         return true;
     // Nothing was written: the record keeps the attempt without devices.

@@ -128,6 +128,7 @@ private:
     bool checkFiles();
     bool prepareOutputs();
     bool replaceBeforeRecord();
+    bool checkBeforeReserving(const IssueRequest &request);
     bool reserve();
     bool replaceAfterRecord();
     bool declined(const BatchFiles::Existing &existing);
@@ -145,6 +146,9 @@ private:
     std::unique_ptr<LabelBatch> m_batch; // while the batch runs
     std::unique_ptr<BatchFiles> m_files; // from the picture folder's choice on
     bool m_reissued = false;             // the reservation re-issues numbers issued before
+    // The start at which the batch was checked just before the record reserved it (its refusals
+    // and the pictures it would replace), -1: none.
+    qint64 m_checkedStart = -1;
     bool m_cancelled = false;
     bool m_codesHandedOut = true;
 };

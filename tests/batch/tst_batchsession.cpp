@@ -28,6 +28,8 @@ public:
     bool goOn = false;
     IssuedAnswer answer;
     bool cancelAtStart = false;
+    bool asks = false;    // asks the operator, as the window does
+    bool replace = false; // lets the pictures of an earlier batch be replaced
     BatchSession *session = nullptr;
 
     // What it heard.
@@ -57,6 +59,12 @@ public:
             session->cancel();
     }
     void batchEnded(const BatchOutcome &) override { events << QStringLiteral("ended"); }
+    bool replacePictures(const BatchFiles::Existing &existing) override
+    {
+        events << QStringLiteral("replace %1?").arg(existing.count);
+        return replace;
+    }
+    bool asksOperator() const override { return asks; }
     void listLine(const QString &line) override { lines << line; }
     void dropLinesFrom(qint64 keptLines) override
     {
@@ -118,7 +126,10 @@ struct SessionCase
     QString reason;
     bool goOn = false;
     bool cancelAtStart = false;
-    int blockedDevice = -1; // a regular file where this device's picture folder must be
+    int blockedDevice = -1;   // a regular file where this device's picture folder must be
+    int earlierPictures = -1; // an earlier batch's pictures of two devices from this one are there
+    bool asks = false;        // the front end asks the operator (the window)
+    bool replace = false;     // and lets those pictures be replaced
     int refuseFrom = -1;
     QString prepareFailure;
     QString finishFailure;
@@ -274,8 +285,8 @@ void TestBatchSession::session_data()
         c.events = QStringList{QStringLiteral("check 13000001"), QStringLiteral("prepare"),
                                QStringLiteral("issued 13000001?"), QStringLiteral("check 13000003")};
         c.offered = 13000003;
-        c.newRecord = QStringLiteral("13000003-13000002 failed");
-        QTest::newRow("moved start refused: the attempt recorded without devices") << c;
+        c.reservation = Result::Withheld;
+        QTest::newRow("moved start refused: nothing reserved") << c;
     }
     {
         SessionCase c;
@@ -391,6 +402,92 @@ void TestBatchSession::session_data()
                         QStringLiteral("starts 13000001"), QStringLiteral("ended"),   QStringLiteral("finish whole")};
         QTest::newRow("record unreachable, gone on without it") << c;
     }
+    // An earlier batch's pictures at the paths the batch would write: refused or declined before
+    // the record reserves anything, at the start the batch was about to get.
+    const auto stoppedBeforeRunning = [](SessionCase &c, Stage stage, Result reservation) {
+        c.stage = stage;
+        c.reservation = reservation;
+        c.ranFrom = -1;
+        c.keptDevices = 0;
+    };
+    const auto refusedAtPictures = [&](SessionCase &c) { stoppedBeforeRunning(c, Stage::Declined, Result::Withheld); };
+    {
+        SessionCase c;
+        c.recordedStart = 13000001;
+        c.recordedCount = 1;
+        c.startAtNextFree = true;
+        c.earlierPictures = 13000002;
+        refusedAtPictures(c);
+        c.events = QStringList{QStringLiteral("check 13000001"), QStringLiteral("prepare"),
+                               QStringLiteral("check 13000002"), QStringLiteral("replace 6?")};
+        QTest::newRow("next free start onto earlier pictures: nothing reserved") << c;
+    }
+    {
+        SessionCase c;
+        c.earlierPictures = 13000001;
+        c.asks = true;
+        refusedAtPictures(c);
+        c.events =
+            QStringList{QStringLiteral("check 13000001"), QStringLiteral("prepare"), QStringLiteral("replace 6?")};
+        QTest::newRow("window: earlier pictures kept, nothing reserved") << c;
+    }
+    {
+        SessionCase c;
+        c.recordedStart = 13000002;
+        c.recordedCount = 1;
+        c.asks = true;
+        c.answer = What::MoveStart;
+        c.earlierPictures = 13000003;
+        refusedAtPictures(c);
+        c.events =
+            QStringList{QStringLiteral("check 13000001"), QStringLiteral("prepare"), QStringLiteral("issued 13000001?"),
+                        QStringLiteral("check 13000003"), QStringLiteral("replace 6?")};
+        c.offered = 13000003;
+        QTest::newRow("window: moved onto earlier pictures, kept, nothing reserved") << c;
+    }
+    {
+        SessionCase c;
+        c.earlierPictures = 13000001;
+        c.asks = true;
+        c.replace = true;
+        c.events =
+            QStringList{QStringLiteral("check 13000001"),  QStringLiteral("prepare"), QStringLiteral("replace 6?"),
+                        QStringLiteral("starts 13000001"), QStringLiteral("ended"),   QStringLiteral("finish whole")};
+        c.newRecord = QStringLiteral("13000001-13000002 done");
+        QTest::newRow("window: earlier pictures replaced, asked once") << c;
+    }
+    {
+        // Both hold: the numbers were issued, and their pictures are there. The record's answer
+        // comes first (a re-issue would replace the pictures too), on the command line as in the
+        // window.
+        SessionCase c;
+        c.recordedStart = 13000001;
+        c.recordedCount = 2;
+        c.earlierPictures = 13000001;
+        stoppedBeforeRunning(c, Stage::NotReserved, Result::Issued);
+        c.events = QStringList{QStringLiteral("check 13000001"), QStringLiteral("prepare"),
+                               QStringLiteral("issued 13000001?")};
+        c.offered = 13000003;
+        QTest::newRow("the same batch again: issued before comes first") << c;
+    }
+    {
+        SessionCase c;
+        c.recordedStart = 13000001;
+        c.recordedCount = 2;
+        c.earlierPictures = 13000001;
+        c.asks = true;
+        c.answer = What::Reissue;
+        c.reason = QStringLiteral("labels lost");
+        c.events = QStringList{QStringLiteral("check 13000001"),
+                               QStringLiteral("prepare"),
+                               QStringLiteral("issued 13000001?"),
+                               QStringLiteral("starts 13000001"),
+                               QStringLiteral("ended"),
+                               QStringLiteral("finish whole")};
+        c.offered = 13000003;
+        c.newRecord = QStringLiteral("13000001-13000002 done reissue");
+        QTest::newRow("window: the same batch written again replaces its pictures unasked") << c;
+    }
 }
 
 void TestBatchSession::session()
@@ -422,8 +519,21 @@ void TestBatchSession::session()
         QVERIFY(blocker.open(QIODevice::WriteOnly));
     }
 
+    if (c.earlierPictures >= 0) {
+        for (int device = c.earlierPictures; device < c.earlierPictures + 2; ++device) {
+            const QString folder = QStringLiteral("二维码/%1").arg(device);
+            QVERIFY(QDir(root.path()).mkpath(folder));
+            for (const QString &port : {QString(), QStringLiteral("01"), QStringLiteral("02")}) {
+                QFile earlier(root.filePath(QStringLiteral("%1/%2%3.jpg").arg(folder).arg(device).arg(port)));
+                QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("an earlier batch's picture") > 0);
+            }
+        }
+    }
+
     LabelCanvasHost host;
     RecordingFrontEnd frontEnd;
+    frontEnd.asks = c.asks;
+    frontEnd.replace = c.replace;
     frontEnd.goOn = c.goOn;
     frontEnd.answer.what = c.answer;
     frontEnd.answer.reason = c.reason;
@@ -468,6 +578,15 @@ void TestBatchSession::session()
     for (const qint64 kept : qAsConst(frontEnd.cuts))
         QCOMPARE(kept, qint64(linesOf(ranSettings, c.keptDevices).size()));
     QCOMPARE(picturesUnder(root.path()), c.pictures2);
+    // A batch that did not run left the earlier batch's pictures as they were.
+    if (c.earlierPictures >= 0 && c.stage != Stage::Ran) {
+        QDirIterator it(root.path(), {QStringLiteral("*.jpg")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile earlier(it.next());
+            QVERIFY(earlier.open(QIODevice::ReadOnly));
+            QCOMPARE(earlier.readAll(), QByteArray("an earlier batch's picture"));
+        }
+    }
     QCOMPARE(frontEnd.offeredStart, c.offered);
     // The record keeps the earlier batch and, where it was reserved, this one as it ended.
     if (c.unreachable)
