@@ -21,8 +21,14 @@ public:
     // Room for at least `bytes` more stuffed bytes without growing in put().
     void reserve(size_t bytes)
     {
-        if (size_t(m_end - m_at) < bytes)
-            grow(bytes);
+        if (size_t(m_end - m_at) >= bytes)
+            return;
+        // Here rather than in a function of its own, which would be handed the writer's address:
+        // a writer whose address is never passed on keeps its cursor and bits in registers.
+        const size_t used = size_t(m_at - m_out->data());
+        m_out->resize((used + bytes) * 2);
+        m_at = m_out->data() + used;
+        m_end = m_out->data() + m_out->size();
     }
 
     // The low `length` bits of `bits` (1 to 32; the rest must be zero). Needs reserve() room.
@@ -51,14 +57,6 @@ public:
     }
 
 private:
-    void grow(size_t bytes)
-    {
-        const size_t used = size_t(m_at - m_out->data());
-        m_out->resize((used + bytes) * 2);
-        m_at = m_out->data() + used;
-        m_end = m_out->data() + m_out->size();
-    }
-
     void word(uint32_t bits)
     {
         // A byte of 0xFF among the four is rare; without one they go out in one store.

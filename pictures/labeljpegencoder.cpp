@@ -270,7 +270,7 @@ JpegEncoding LabelJpegEncoder::firstOfSize(const QImage &image, const SizeKey &k
 
 // What a luminance block codes to, but for its DC difference: its quantised DC and its AC bits
 // (null for none: the end of block alone).
-struct LabelJpegEncoder::CodedBlock
+struct LabelJpegCodedBlock
 {
     int dc = 0;
     const uint32_t *acWords = nullptr;
@@ -278,8 +278,8 @@ struct LabelJpegEncoder::CodedBlock
     bool uniform = false;
 };
 
-bool LabelJpegEncoder::lookUp(const JpegBlockSamples &rows, const LabelJpegCoding &coding, CodedBlock *coded,
-                              Statistics &counted)
+bool LabelJpegEncoder::lookUp(const JpegBlockSamples &rows, const LabelJpegCoding &coding,
+                              LabelJpegCodedBlock *coded, Statistics &counted)
 {
     const uint64_t flat = (rows[0] & 0xFF) * 0x0101010101010101ull;
     uint64_t differ = 0;
@@ -315,10 +315,11 @@ bool LabelJpegEncoder::lookUp(const JpegBlockSamples &rows, const LabelJpegCodin
     return true;
 }
 
+namespace {
+
 // The block's DC difference from the one before and its AC bits; false when the tables lack
-// the DC difference's code.
-bool LabelJpegEncoder::putBlock(JpegBitWriter &writer, const LabelJpegCoding &coding, const CodedBlock &coded,
-                                int *lastDc)
+// the DC difference's code. Called from one place, where it is compiled in.
+bool putBlock(JpegBitWriter &writer, const LabelJpegCoding &coding, const LabelJpegCodedBlock &coded, int *lastDc)
 {
     const int difference = coded.dc - *lastDc;
     *lastDc = coded.dc;
@@ -338,6 +339,8 @@ bool LabelJpegEncoder::putBlock(JpegBitWriter &writer, const LabelJpegCoding &co
         writer.put(*words >> (32 - left), left);
     return true;
 }
+
+} // namespace
 
 LabelJpegEncoder::Scan
 LabelJpegEncoder::codeScan(const QImage &image, const std::shared_ptr<const LabelJpegCoding> &shared, QByteArray *file)
@@ -361,7 +364,7 @@ LabelJpegEncoder::codeScan(const QImage &image, const std::shared_ptr<const Labe
     // The block coded last: a block with the same samples (the long runs of a label's white, and
     // of its stripes) codes the same without a look-up.
     JpegBlockSamples previous{};
-    CodedBlock coded;
+    LabelJpegCodedBlock coded;
     bool havePrevious = false;
     for (int mcuY = 0; mcuY < mcusHigh; ++mcuY) {
         if (!jpegGreyBlockStrip(image, mcuY * 16, m_strip.data(), blocksWide))

@@ -13,9 +13,9 @@
 #include <tuple>
 #include <vector>
 
-class JpegBitWriter;
 class JpegBlockCache;
 struct LabelJpegCoding;
+struct LabelJpegCodedBlock;
 
 // Encodes the pictures of a batch of labels as JPEG files, byte for byte what encodeJpeg (and so
 // Qt's writer) gives, at a fraction of libjpeg's work.
@@ -75,9 +75,8 @@ private:
     enum class Scan { Coded, NotGrey, Failed }; // Failed: the tables lack a code libjpeg would need
 
     JpegEncoding firstOfSize(const QImage &image, const SizeKey &key);
-    struct CodedBlock;
-    bool lookUp(const JpegBlockSamples &rows, const LabelJpegCoding &coding, CodedBlock *coded, Statistics &counted);
-    static bool putBlock(JpegBitWriter &writer, const LabelJpegCoding &coding, const CodedBlock &coded, int *lastDc);
+    bool lookUp(const JpegBlockSamples &rows, const LabelJpegCoding &coding, LabelJpegCodedBlock *coded,
+                Statistics &counted);
     Scan codeScan(const QImage &image, const std::shared_ptr<const LabelJpegCoding> &coding, QByteArray *file);
 
     HeaderSource m_headerSource;
