@@ -44,13 +44,13 @@ QImage libjpegQuarter(const QByteArray &jpeg, int fullRows)
     return fullRows < 0 ? readJpegLuminance(jpeg, kQuarter) : readJpegLuminanceTop(jpeg, kQuarter, fullRows);
 }
 
-int extend(int bits, int size)
+inline int extend(int bits, int size)
 {
     return size == 0 || bits >= (1 << (size - 1)) ? bits : bits - (1 << size) + 1;
 }
 
 // The DC difference of a block, or false for an invalid code or a DC beyond 8-bit samples'.
-bool decodeDc(JpegBitReader &reader, const JpegHuffmanDecoder &table, int *dc)
+inline bool decodeDc(JpegBitReader &reader, const JpegHuffmanDecoder &table, int *dc)
 {
     const int size = table.decode(reader);
     if (size < 0 || size > 11)
