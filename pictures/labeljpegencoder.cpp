@@ -278,8 +278,8 @@ struct LabelJpegCodedBlock
     bool uniform = false;
 };
 
-bool LabelJpegEncoder::lookUp(const JpegBlockSamples &rows, const LabelJpegCoding &coding,
-                              LabelJpegCodedBlock *coded, Statistics &counted)
+bool LabelJpegEncoder::lookUp(const JpegBlockSamples &rows, const LabelJpegCoding &coding, LabelJpegCodedBlock *coded,
+                              Statistics &counted)
 {
     const uint64_t flat = (rows[0] & 0xFF) * 0x0101010101010101ull;
     uint64_t differ = 0;
