@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -19,8 +20,9 @@ namespace {
 // which gives the same pixels.
 constexpr qreal kOutlinePixels = 56.0;
 
-// A batch has one port text per port index; past this many the kept pictures start afresh.
-constexpr int kKeptTexts = 64;
+// A batch has one port text per port index; past this many the kept pictures start afresh (as the
+// workers' kept port rects do).
+constexpr int kKeptTexts = 32;
 
 // QPainter::drawText as a label widget calls it.
 void drawTextDirectly(QPainter &painter, const QRect &box, const QFont &font, int flags, const QColor &color,
@@ -70,8 +72,35 @@ struct TextPicture
         return parts.join(QLatin1Char('|'));
     }
 
-    // The text on a transparent picture of the area: drawn over any ground it gives the pixels
-    // QPainter::drawText gives there.
+    // The text on a transparent picture of the area.
+    // The text's ink on a transparent picture, and where that lies in the area: drawn over any
+    // ground it gives the pixels QPainter::drawText gives there (the transparent rest draws nothing).
+    struct Ink
+    {
+        QImage picture;
+        QPoint offset;
+    };
+    Ink paintInk() const
+    {
+        const QImage whole = paint();
+        int left = whole.width(), top = whole.height(), right = -1, bottom = -1;
+        for (int y = 0; y < whole.height(); ++y) {
+            const QRgb *line = reinterpret_cast<const QRgb *>(whole.constScanLine(y));
+            for (int x = 0; x < whole.width(); ++x) {
+                if (qAlpha(line[x]) == 0)
+                    continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+        if (right < 0)
+            return {};
+        const QRect inked(QPoint(left, top), QPoint(right, bottom));
+        return {whole.copy(inked), inked.topLeft()};
+    }
+
     QImage paint() const
     {
         QImage picture(area.size(), QImage::Format_ARGB32_Premultiplied);
@@ -88,7 +117,7 @@ struct TextPicture
 struct KeptTexts
 {
     QMutex mutex;
-    QHash<QString, QImage> pictures;
+    QHash<QString, TextPicture::Ink> pictures;
 };
 
 KeptTexts &keptTexts()
@@ -98,16 +127,16 @@ KeptTexts &keptTexts()
 }
 
 // The picture painted on a thread started for it: its fonts, faces and hinting state are new.
-QImage paintOnFreshThread(const TextPicture &text)
+TextPicture::Ink paintOnFreshThread(const TextPicture &text)
 {
-    QImage picture;
-    std::unique_ptr<QThread> thread(QThread::create([&] { picture = text.paint(); }));
+    TextPicture::Ink picture;
+    std::unique_ptr<QThread> thread(QThread::create([&] { picture = text.paintInk(); }));
     thread->start();
     thread->wait();
     return picture;
 }
 
-QImage pictureOf(const TextPicture &text)
+TextPicture::Ink inkOf(const TextPicture &text)
 {
     const QString key = text.key();
     KeptTexts &kept = keptTexts();
@@ -117,7 +146,7 @@ QImage pictureOf(const TextPicture &text)
         if (found != kept.pictures.constEnd())
             return *found;
     }
-    const QImage picture = paintOnFreshThread(text);
+    const TextPicture::Ink picture = paintOnFreshThread(text);
     QMutexLocker lock(&kept.mutex);
     if (kept.pictures.size() >= kKeptTexts)
         kept.pictures.clear();
@@ -153,6 +182,8 @@ void drawLabelTextLine(QPainter &painter, const QRect &area, const QRect &box, c
     const TextPicture picture{area, box, font, flags, color, text, device->logicalDpiX(), device->logicalDpiY()};
     painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.drawImage(area.topLeft(), pictureOf(picture));
+    const TextPicture::Ink ink = inkOf(picture);
+    if (!ink.picture.isNull())
+        painter.drawImage(area.topLeft() + ink.offset, ink.picture);
     painter.restore();
 }
