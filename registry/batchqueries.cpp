@@ -5,6 +5,7 @@
 #include "registry/issuedcodes.h"
 #include "registry/recordrows.h"
 #include "registry/registryconnection.h"
+#include "generation/uitext.h"
 
 #include <QSqlError>
 #include <QSet>
@@ -19,7 +20,7 @@ RangeCheck checkRange(RegistryConnection &connection, const NewBatch &batch)
     RangeCheck result;
     const QString range = QStringLiteral("%1-%2").arg(batch.firstDevice).arg(batch.lastDevice());
     if (!connection.isOpen()) {
-        result.error = QStringLiteral("The batch registry is not open; devices %1 could not be checked.").arg(range);
+        result.error = UiText::tr("登记册没有打开，无法检查设备 %1。").arg(range);
         return result;
     }
     QString reason;
@@ -27,7 +28,7 @@ RangeCheck checkRange(RegistryConnection &connection, const NewBatch &batch)
     const QVector<CodeBlock> blocks = codeBlocksOf(batchBlocks(batch.codes(), batch.firstDevice, batch.lastDevice()));
     if (!readBatchesMeeting(connection, blocks, &ids, &reason)
         || !readRecords(connection, ids, &result.conflicts, &reason)) {
-        result.error = QStringLiteral("%1 could not check devices %2: %3.").arg(connection.where(), range, reason);
+        result.error = UiText::tr("%1 无法检查设备 %2：%3。").arg(connection.where(), range, reason);
         return result;
     }
     result.ok = true;
@@ -38,7 +39,7 @@ NextFree findNextFreeStart(RegistryConnection &connection, const NewBatch &batch
 {
     NextFree result;
     if (!connection.isOpen()) {
-        result.error = QStringLiteral("The batch registry is not open; no free start could be looked up.");
+        result.error = UiText::tr("登记册没有打开，无法查找空闲的开始值。");
         return result;
     }
     const qint64 from = qMax<qint64>(0, batch.firstDevice);
@@ -50,8 +51,7 @@ NextFree findNextFreeStart(RegistryConnection &connection, const NewBatch &batch
     const FreeStart free =
         searchFreeStart(connection, batch.codes(), from, batch.deviceCount, batch.family.lastDistinctDevice());
     if (!free.ok) {
-        result.error = QStringLiteral("%1 could not look up a free start for %2 devices from %3: the recorded numbers "
-                                      "could not be read (%4).")
+        result.error = UiText::tr("%1 无法从 %3 起为 %2 台设备查找空闲的开始值：读不出已登记的编号（%4）。")
                            .arg(connection.where())
                            .arg(batch.deviceCount)
                            .arg(from)
@@ -73,7 +73,7 @@ HistoryResult readHistory(RegistryConnection &connection, const HistoryFilter &f
 {
     HistoryResult result;
     if (!connection.isOpen()) {
-        result.error = QStringLiteral("The batch registry is not open; its history could not be read.");
+        result.error = UiText::tr("登记册没有打开，无法读取其历史。");
         return result;
     }
     // Only fixed conditions go into the text of the query; every value the user typed is bound.
@@ -121,8 +121,7 @@ HistoryResult readHistory(RegistryConnection &connection, const HistoryFilter &f
     for (const QVariant &value : values)
         q.addBindValue(value);
     if (!q.exec()) {
-        result.error =
-            QStringLiteral("%1: its history could not be read (%2).").arg(connection.where(), sqlReason(q.lastError()));
+        result.error = UiText::tr("%1：无法读取其历史（%2）。").arg(connection.where(), sqlReason(q.lastError()));
         return result;
     }
     while (q.next())

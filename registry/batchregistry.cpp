@@ -2,6 +2,7 @@
 
 #include "registry/registryfailover.h"
 #include "registry/runningrecords.h"
+#include "generation/uitext.h"
 
 BatchRegistry::BatchRegistry() = default;
 
@@ -63,7 +64,7 @@ bool BatchRegistry::closeByHand(qint64 id, qint64 lastDevice, const QString &rea
 {
     m_error.clear();
     if (!isOpen())
-        return fail(QStringLiteral("The batch registry is not open; batch record %1 was not closed.").arg(id));
+        return fail(UiText::tr("登记册没有打开，批次记录 %1 没有结束。").arg(id));
     QString error;
     if (!closeRecordByHand(m_connection, id, lastDevice, reason, &error))
         return fail(error);
@@ -75,7 +76,7 @@ Reservation BatchRegistry::reserve(const NewBatch &batch)
     if (!isOpen()) {
         // Why the registry is not open, when an open() failed, goes with the refusal.
         Reservation result;
-        result.error = QStringLiteral("The batch registry is not open; devices %1-%2 were not recorded.")
+        result.error = UiText::tr("登记册没有打开，设备 %1-%2 没有登记。")
                            .arg(batch.firstDevice)
                            .arg(batch.firstDevice + batch.deviceCount - 1);
         if (!m_error.isEmpty())
@@ -123,7 +124,7 @@ ImportResult BatchRegistry::importRecords(const QVector<BatchRecord> &records)
 {
     if (!isOpen()) {
         ImportResult result;
-        result.error = QStringLiteral("The batch registry is not open; nothing was imported.");
+        result.error = UiText::tr("登记册没有打开，什么也没有导入。");
         return result;
     }
     return ::importRecords(m_connection, records);

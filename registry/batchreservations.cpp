@@ -7,6 +7,7 @@
 #include "registry/recordrows.h"
 #include "registry/registryconnection.h"
 #include "registry/registrylocation.h"
+#include "generation/uitext.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -64,15 +65,14 @@ namespace {
 QString refusalOf(const NewBatch &batch, const QString &range)
 {
     if (batch.firstDevice < 0 || batch.deviceCount < 0) {
-        return QStringLiteral(
-                   "A batch of %1 devices from device %2 cannot be recorded: numbers and counts are not negative.")
+        return UiText::tr("从设备 %2 起的 %1 台设备的批次无法登记：编号和数量都不能是负数。")
             .arg(batch.deviceCount)
             .arg(batch.firstDevice);
     }
     if (batch.reissue && batch.reissueReason.trimmed().isEmpty())
-        return QStringLiteral("Re-issuing devices %1 needs the operator's reason; nothing was recorded.").arg(range);
+        return UiText::tr("重新发放设备 %1 需要操作员给出原因；什么也没有登记。").arg(range);
     if (batch.lastDevice() > batch.family.lastDistinctDevice()) {
-        return QStringLiteral("Devices %1 cannot be recorded: device numbers of %2 go up to %3.")
+        return UiText::tr("设备 %1 无法登记：%2 的设备编号最大为 %3。")
             .arg(range, batch.family.describe())
             .arg(batch.family.lastDistinctDevice());
     }
@@ -140,7 +140,7 @@ Attempt tryReserve(RegistryConnection &connection, NewBatch batch)
         connection.rollback();
         attempt.transient = isTransient(reason);
         result.status = Reservation::Status::Error;
-        result.error = QStringLiteral("%1 could not record devices %2-%3: %4 (%5).")
+        result.error = UiText::tr("%1 无法登记设备 %2-%3：%4（%5）。")
                            .arg(connection.where())
                            .arg(batch.firstDevice)
                            .arg(batch.lastDevice())
@@ -148,7 +148,7 @@ Attempt tryReserve(RegistryConnection &connection, NewBatch batch)
         return attempt;
     };
     if (!connection.begin(&reason) || !lockReservations(connection, &reason))
-        return abandon(QStringLiteral("no transaction could be started"));
+        return abandon(UiText::tr("无法开始事务"));
 
     const CodeTemplate codes = batch.codes();
     if (batch.startAtNextFree) {
@@ -156,7 +156,7 @@ Attempt tryReserve(RegistryConnection &connection, NewBatch batch)
             searchFreeStart(connection, codes, batch.firstDevice, batch.deviceCount, batch.family.lastDistinctDevice());
         reason = free.error;
         if (!free.ok)
-            return abandon(QStringLiteral("the recorded numbers could not be read"));
+            return abandon(UiText::tr("读不出已登记的编号"));
         if (!free.found) {
             connection.rollback();
             result.status = Reservation::Status::Conflict;
@@ -171,12 +171,12 @@ Attempt tryReserve(RegistryConnection &connection, NewBatch batch)
     const QVector<CodeBlock> blocks = codeBlocksOf(batchBlocks(codes, batch.firstDevice, batch.lastDevice()));
     QVector<StoredBlock> met;
     if (!readBlocksNear(connection, blocks, true, true, &met, &reason))
-        return abandon(QStringLiteral("the recorded numbers could not be read"));
+        return abandon(UiText::tr("读不出已登记的编号"));
     QSet<qint64> ids;
     for (const StoredBlock &b : qAsConst(met))
         ids.insert(b.batchId);
     if (!readRecords(connection, ids, &result.conflicts, &reason))
-        return abandon(QStringLiteral("the recorded numbers could not be read"));
+        return abandon(UiText::tr("读不出已登记的编号"));
     bool unforeseen = false;
     for (const BatchRecord &r : qAsConst(result.conflicts))
         unforeseen = unforeseen || (!batch.reissueOver.isEmpty() && !batch.reissueOver.contains(r.id));
@@ -191,11 +191,11 @@ Attempt tryReserve(RegistryConnection &connection, NewBatch batch)
     prepareRunningRecord(&q, batch, reissued);
     if (!q.exec()) {
         reason = QStringLiteral("[%1] %2").arg(q.lastError().nativeErrorCode(), sqlReason(q.lastError()));
-        return abandon(QStringLiteral("the record could not be written"));
+        return abandon(UiText::tr("无法写入记录"));
     }
     if (!q.next()) {
         reason = sqlReason(q.lastError());
-        return abandon(QStringLiteral("the new record's number was not returned"));
+        return abandon(UiText::tr("没有得到新记录的编号"));
     }
     const qint64 id = q.value(0).toLongLong();
     q.finish();
@@ -203,9 +203,9 @@ Attempt tryReserve(RegistryConnection &connection, NewBatch batch)
     // is reserved as any batch is.
     QVector<StoredBlock> pieces = splitAgainstIssued(blocks, reissued ? met : QVector<StoredBlock>());
     if (!storeBlocks(connection, id, pieces, &reason))
-        return abandon(QStringLiteral("the record's codes could not be written"));
+        return abandon(UiText::tr("无法写入记录的代码"));
     if (!connection.exec(QStringLiteral("COMMIT"), &reason))
-        return abandon(QStringLiteral("the record could not be committed"));
+        return abandon(UiText::tr("无法提交记录"));
     result.status = Reservation::Status::Reserved;
     result.id = id;
     if (!reissued)
@@ -280,7 +280,7 @@ bool readRecords(RegistryConnection &connection, const QSet<qint64> &ids, QVecto
 
 QString noFreeStartText(const RegistryConnection &connection, const NewBatch &batch)
 {
-    return QStringLiteral("%1 has no %2 free devices of %3 from device %4 up to device %5.")
+    return UiText::tr("%1 中 %3 从设备 %4 到设备 %5 之间没有 %2 台空闲的设备。")
         .arg(connection.where())
         .arg(batch.deviceCount)
         .arg(batch.family.describe())
@@ -305,7 +305,7 @@ Reservation reserveBatch(RegistryConnection &connection, const NewBatch &batch)
         if (!attempt.transient)
             return attempt.result;
     }
-    attempt.result.error += QStringLiteral(" It was tried %1 times.").arg(kReservationAttempts);
+    attempt.result.error += UiText::tr("已尝试 %1 次。").arg(kReservationAttempts);
     return attempt.result;
 }
 
@@ -337,19 +337,19 @@ bool finishBatch(RegistryConnection &connection, qint64 id, RecordOutcome outcom
         *error = message;
         return false;
     };
-    const QString what = QStringLiteral("the end of batch record %1").arg(id);
+    const QString what = UiText::tr("批次记录 %1 的结束").arg(id);
     if (!connection.isOpen())
-        return fail(QStringLiteral("The batch registry is not open; %1 was not recorded.").arg(what));
+        return fail(UiText::tr("登记册没有打开，%1没有登记。").arg(what));
     if (outcome == RecordOutcome::Running)
-        return fail(QStringLiteral("%1 was not recorded: a batch cannot end as running.").arg(what));
+        return fail(UiText::tr("%1没有登记：批次不能以“进行中”结束。").arg(what));
 
     QString reason;
     const auto abandon = [&](const QString &why) {
         connection.rollback();
-        return fail(QStringLiteral("%1 could not record %2: %3 (%4).").arg(connection.where(), what, why, reason));
+        return fail(UiText::tr("%1 无法登记%2：%3（%4）。").arg(connection.where(), what, why, reason));
     };
     if (!connection.begin(&reason) || !lockReservations(connection, &reason))
-        return abandon(QStringLiteral("no transaction could be started"));
+        return abandon(UiText::tr("无法开始事务"));
 
     qint64 first = 0;
     qint64 last = 0;
@@ -364,12 +364,11 @@ bool finishBatch(RegistryConnection &connection, qint64 id, RecordOutcome outcom
         q.addBindValue(id);
         if (!q.exec()) {
             reason = sqlReason(q.lastError());
-            return abandon(QStringLiteral("the record could not be read"));
+            return abandon(UiText::tr("无法读取记录"));
         }
         if (!q.next()) {
             connection.rollback();
-            return fail(
-                QStringLiteral("%1 has no batch record %2; its end was not recorded.").arg(connection.where()).arg(id));
+            return fail(UiText::tr("%1 中没有批次记录 %2；其结束没有登记。").arg(connection.where()).arg(id));
         }
         first = q.value(0).toLongLong();
         last = q.value(1).toLongLong();
@@ -382,15 +381,14 @@ bool finishBatch(RegistryConnection &connection, qint64 id, RecordOutcome outcom
     }
     if (current != outcomeName(RecordOutcome::Running)) {
         connection.rollback();
-        return fail(QStringLiteral("%1: batch record %2 has already ended (%3); its end was not recorded again.")
+        return fail(UiText::tr("%1：批次记录 %2 已经结束（%3）；没有再次登记其结束。")
                         .arg(connection.where())
                         .arg(id)
                         .arg(current));
     }
     if (lastDeviceWritten < first - 1 || lastDeviceWritten > last) {
         connection.rollback();
-        return fail(QStringLiteral("%1: batch record %2 holds devices %3-%4, so device %5 cannot be its last written "
-                                   "one; its end was not recorded.")
+        return fail(UiText::tr("%1：批次记录 %2 包含设备 %3-%4，设备 %5 不可能是它最后写好的设备；其结束没有登记。")
                         .arg(connection.where())
                         .arg(id)
                         .arg(first)
@@ -401,7 +399,7 @@ bool finishBatch(RegistryConnection &connection, qint64 id, RecordOutcome outcom
     // no station change its codes.
     if (lastDeviceWritten < last
         && !shrinkBlocks(connection, id, family.codes(ports), first, lastDeviceWritten, &reason))
-        return abandon(QStringLiteral("the codes it did not write could not be freed"));
+        return abandon(UiText::tr("无法释放它没有写出的代码"));
     {
         QSqlQuery q(connection.database());
         q.prepare(note.isEmpty()
@@ -416,10 +414,10 @@ bool finishBatch(RegistryConnection &connection, qint64 id, RecordOutcome outcom
         q.addBindValue(id);
         if (!q.exec()) {
             reason = sqlReason(q.lastError());
-            return abandon(QStringLiteral("the record could not be updated"));
+            return abandon(UiText::tr("无法更新记录"));
         }
     }
     if (!connection.exec(QStringLiteral("COMMIT"), &reason))
-        return abandon(QStringLiteral("the update could not be committed"));
+        return abandon(UiText::tr("无法提交更新"));
     return true;
 }

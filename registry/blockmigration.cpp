@@ -2,6 +2,7 @@
 
 #include "registry/batchfamily.h"
 #include "registry/registryconnection.h"
+#include "generation/uitext.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -103,7 +104,7 @@ bool migrateRecordsToBlocks(RegistryConnection &connection, QString *error)
             pieces += splitAgainstIssued({b.block}, near);
         }
         if (!storeBlocks(connection, r.id, pieces, error)) {
-            *error = QStringLiteral("the codes of batch record %1 could not be stored (%2)").arg(r.id).arg(*error);
+            *error = UiText::tr("无法保存批次记录 %1 的代码（%2）").arg(r.id).arg(*error);
             return false;
         }
         for (const BatchBlock &b : blocks) {

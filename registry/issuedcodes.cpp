@@ -1,6 +1,7 @@
 #include "registry/issuedcodes.h"
 
 #include "registry/registryconnection.h"
+#include "generation/uitext.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -213,9 +214,7 @@ bool readBlocksOf(RegistryConnection &connection, qint64 batchId, QVector<Stored
     while (q.next()) {
         CodeFrame frame;
         if (!CodeFrame::fromKey(q.value(8).toString(), &frame)) {
-            *error = QStringLiteral("batch record %1 has a code frame that cannot be read (%2)")
-                         .arg(batchId)
-                         .arg(q.value(8).toString());
+            *error = UiText::tr("批次记录 %1 有一个读不出的代码框架（%2）").arg(batchId).arg(q.value(8).toString());
             return false;
         }
         out->append(blockFrom(q, frame));

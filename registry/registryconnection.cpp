@@ -1,5 +1,7 @@
 #include "registry/registryconnection.h"
 
+#include "generation/uitext.h"
+
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDir>
@@ -41,7 +43,7 @@ QString sqlReason(const QSqlError &error)
         text = driver;
     else if (!driver.isEmpty() && !text.contains(driver))
         text = driver + QStringLiteral(": ") + text;
-    return text.isEmpty() ? QStringLiteral("no reason given") : text;
+    return text.isEmpty() ? UiText::tr("没有给出原因") : text;
 }
 
 QString postgresConnectOptions(const RegistryLocation &location, const QString &programName)
@@ -60,29 +62,27 @@ QString plainConnectionReason(const QString &reason, const RegistryLocation &loc
     const QString root = rootCertificate.isEmpty() ? QStringLiteral("~/.postgresql/root.crt") : rootCertificate;
     QString meaning;
     if (reason.contains(QLatin1String("certificate verify failed"))) {
-        meaning = QStringLiteral("the server's TLS certificate is not signed by the root certificate %1 (sslrootcert), "
-                                 "so the server may not be the registry's; nothing was sent to it")
+        meaning = UiText::tr("服务器的 TLS 证书不是由根证书 "
+                             "%1（sslrootcert）签发的，这台服务器可能不是登记册的服务器；没有向它发送任何内容")
                       .arg(root);
     } else if (reason.contains(QLatin1String("does not match host name"))) {
-        meaning = QStringLiteral("the server's TLS certificate is made out for another host name than the one the "
-                                 "registry URL names (sslmode=verify-full checks it)");
+        meaning = UiText::tr("服务器的 TLS 证书所写的主机名与登记册 URL 中的不同（sslmode=verify-full 会检查这一点）");
     } else if (reason.contains(QLatin1String("root certificate file"))
                && reason.contains(QLatin1String("does not exist"))) {
-        meaning =
-            QStringLiteral("the root certificate %1 that checks the server's TLS certificate is not there").arg(root);
+        meaning = UiText::tr("用来检查服务器 TLS 证书的根证书 %1 不存在").arg(root);
     } else if (reason.contains(QLatin1String("server does not support SSL"))) {
-        meaning = QStringLiteral("the server does not offer TLS, which the registry URL's sslmode requires");
+        meaning = UiText::tr("服务器不提供 TLS，而登记册 URL 的 sslmode 要求 TLS");
     } else if (reason.contains(QLatin1String("password authentication failed"))) {
-        meaning = QStringLiteral("the server refused the user's password (from ~/.pgpass, PGPASSWORD or the URL)");
+        meaning = UiText::tr("服务器拒绝了用户的密码（来自 ~/.pgpass、PGPASSWORD 或 URL）");
     } else if (reason.contains(QLatin1String("no pg_hba.conf entry"))
                || reason.contains(QLatin1String("pg_hba.conf rejects"))) {
-        meaning = QStringLiteral("the server's pg_hba.conf lets this user in from here only over TLS, or not at all "
-                                 "(sslmode=require or verify-full asks for TLS)");
+        meaning = UiText::tr("服务器的 pg_hba.conf 只允许这个用户从这里通过 TLS 登录，或根本不允许（sslmode=require 或 "
+                             "verify-full 要求 TLS）");
     } else if (reason.contains(QLatin1String("read-write"))) {
-        meaning = QStringLiteral("none of the servers the registry URL names takes writes now "
-                                 "(target_session_attrs=read-write): a standby not yet promoted?");
+        meaning = UiText::tr(
+            "登记册 URL 所列的服务器现在都不接受写入（target_session_attrs=read-write）：是否有备用服务器尚未提升？");
     }
-    return meaning.isEmpty() ? reason : meaning + QStringLiteral(". The server said: ") + reason;
+    return meaning.isEmpty() ? reason : meaning + UiText::tr("。服务器的回答：") + reason;
 }
 
 QString sqliteFileRefusal(const QString &path)
@@ -91,17 +91,17 @@ QString sqliteFileRefusal(const QString &path)
     if (!file.exists())
         return QString(); // made on first use
     if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("it cannot be read (%1).").arg(file.errorString());
+        return UiText::tr("它无法读取（%1）。").arg(file.errorString());
     if (file.size() == 0) {
         // SQLite would take it for a new, empty database, and the numbers the station issued
         // before would be forgotten without a word.
-        return QStringLiteral(
-            "it is empty (0 bytes), so it is not a record of issued numbers, which is never empty. "
-            "If the record was lost, restore it from a backup; remove the empty file to start a new one.");
+        return UiText::tr("它是空的（0 "
+                          "字节），所以不是已发编号登记册（登记册从不为空）。如果登记册丢失了，请从备份恢复；删除这个空"
+                          "文件则会新建一个登记册。");
     }
     static const QByteArray header("SQLite format 3", 16); // with its terminating NUL
     if (file.read(header.size()) != header)
-        return QStringLiteral("it is not an SQLite database, so not a record of issued numbers.");
+        return UiText::tr("它不是 SQLite 数据库，所以不是已发编号登记册。");
     return QString();
 }
 
@@ -136,7 +136,7 @@ bool createRecordFile(const QString &path, QString *error)
 #else
     // A rename that does not replace: the other process's file stays.
     if (ok && !QFile::rename(made, path) && !QFileInfo::exists(path)) {
-        *error = QStringLiteral("it could not be moved into place");
+        *error = UiText::tr("无法把它移到位");
         ok = false;
     }
 #endif
@@ -170,9 +170,7 @@ bool RegistryConnection::isOpen() const
 
 QString RegistryConnection::where() const
 {
-    return (m_postgres ? QStringLiteral("The PostgreSQL batch registry %1")
-                       : QStringLiteral("The batch registry file %1"))
-        .arg(m_location.describe());
+    return (m_postgres ? UiText::tr("PostgreSQL 登记册 %1") : UiText::tr("登记册文件 %1")).arg(m_location.describe());
 }
 
 bool RegistryConnection::open(const RegistryLocation &location, QString *error)
@@ -182,7 +180,7 @@ bool RegistryConnection::open(const RegistryLocation &location, QString *error)
     m_postgres = location.engine == RegistryLocation::Engine::Postgres;
     const QString driver = m_postgres ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE");
     if (!QSqlDatabase::isDriverAvailable(driver)) {
-        *error = QStringLiteral("%1 cannot be opened: Qt's %2 database driver is not installed (Debian package %3).")
+        *error = UiText::tr("%1 无法打开：没有安装 Qt 的 %2 数据库驱动（Debian 软件包 %3）。")
                      .arg(where(), driver,
                           m_postgres ? QStringLiteral("libqt5sql5-psql") : QStringLiteral("libqt5sql5-sqlite"));
         return false;
@@ -191,22 +189,21 @@ bool RegistryConnection::open(const RegistryLocation &location, QString *error)
     if (!m_postgres) {
         const QString folder = QFileInfo(location.sqlitePath).absolutePath();
         if (!QDir().mkpath(folder)) {
-            *error = QStringLiteral("%1 cannot be opened: its folder %2 cannot be made (is there a file in its place, "
-                                    "or no write permission?).")
+            *error = UiText::tr("%1 无法打开：无法建立它的文件夹 %2（是否有同名文件挡在那里，或没有写入权限？）。")
                          .arg(where(), QDir::toNativeSeparators(folder));
             return false;
         }
         if (QFileInfo(location.sqlitePath).isDir()) {
-            *error = QStringLiteral("%1 cannot be opened: it is a folder.").arg(where());
+            *error = UiText::tr("%1 无法打开：它是一个文件夹。").arg(where());
             return false;
         }
         if (!QFileInfo::exists(location.sqlitePath) && !createRecordFile(location.sqlitePath, error)) {
-            *error = QStringLiteral("%1 cannot be made: %2").arg(where(), *error);
+            *error = UiText::tr("%1 无法建立：%2").arg(where(), *error);
             return false;
         }
         const QString notARecord = sqliteFileRefusal(location.sqlitePath);
         if (!notARecord.isEmpty()) {
-            *error = QStringLiteral("%1 cannot be opened: %2").arg(where(), notARecord);
+            *error = UiText::tr("%1 无法打开：%2").arg(where(), notARecord);
             return false;
         }
     }
@@ -228,7 +225,7 @@ bool RegistryConnection::open(const RegistryLocation &location, QString *error)
         if (m_postgres)
             reason = plainConnectionReason(reason, location);
         close();
-        *error = QStringLiteral("%1 cannot be opened: %2").arg(where(), reason);
+        *error = UiText::tr("%1 无法打开：%2").arg(where(), reason);
         return false;
     }
     QString ignored;

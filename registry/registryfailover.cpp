@@ -1,6 +1,7 @@
 #include "registry/registryfailover.h"
 
 #include "registry/registryconnection.h"
+#include "generation/uitext.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -10,8 +11,8 @@ namespace {
 
 QString waitText(const RegistryConnection &connection)
 {
-    return failoverWaitMs(connection) > 0 ? QStringLiteral("within %1 s").arg(failoverWaitMs(connection) / 1000)
-                                          : QStringLiteral("on a second try");
+    return failoverWaitMs(connection) > 0 ? UiText::tr("在 %1 秒内").arg(failoverWaitMs(connection) / 1000)
+                                          : UiText::tr("第二次尝试时");
 }
 
 } // namespace
@@ -39,16 +40,13 @@ Reservation reserveAcrossFailover(RegistryConnection &connection, const NewBatch
     QString reason;
     if (!connection.reconnect(failoverWaitMs(connection), &reason)) {
         first.error +=
-            QStringLiteral(" No server of the registry took writes again %1 (%2); the batch was not started.")
-                .arg(waitText(connection), reason);
+            UiText::tr("登记册的服务器%1都没有恢复写入（%2）；批次没有开始。").arg(waitText(connection), reason);
         return first;
     }
     qint64 firstDevice = 0;
     const qint64 id = findReservation(connection, batch, &reason, &firstDevice);
     if (id < 0) {
-        first.error +=
-            QStringLiteral(" Connected again, the registry could not be read (%1); the batch was not started.")
-                .arg(reason);
+        first.error += UiText::tr("重新连接后无法读取登记册（%1）；批次没有开始。").arg(reason);
         return first;
     }
     if (id > 0) {
@@ -69,14 +67,11 @@ bool finishAcrossFailover(RegistryConnection &connection, qint64 id, RecordOutco
     if (!connection.lost())
         return false;
     const QString stillIssued =
-        QStringLiteral(" The record still says batch %1 is running, so all of its devices stay issued;"
-                       " the registry's administrator can end it once the server is back.")
+        UiText::tr("登记册中批次 %1 仍显示为进行中，其所有设备仍算已发放；服务器恢复后，登记册管理员可以结束它。")
             .arg(id);
     QString reason;
     if (!connection.reconnect(failoverWaitMs(connection), &reason)) {
-        *error +=
-            QStringLiteral(" No server of the registry took writes again %1 (%2).").arg(waitText(connection), reason)
-            + stillIssued;
+        *error += UiText::tr("登记册的服务器%1都没有恢复写入（%2）。").arg(waitText(connection), reason) + stillIssued;
         return false;
     }
     // The lost attempt may have committed: then it is done.
@@ -84,15 +79,12 @@ bool finishAcrossFailover(RegistryConnection &connection, qint64 id, RecordOutco
     q.prepare(QStringLiteral("SELECT outcome, last_device FROM batches WHERE id = ?"));
     q.addBindValue(id);
     if (!q.exec()) {
-        *error += QStringLiteral(" Connected again, the record could not be read (%1).").arg(sqlReason(q.lastError()))
-            + stillIssued;
+        *error += UiText::tr("重新连接后无法读取记录（%1）。").arg(sqlReason(q.lastError())) + stillIssued;
         return false;
     }
     if (!q.next()) {
-        *error = QStringLiteral(
-                     "%1 has no batch record %2 since its server changed: the reservation had not reached the server"
-                     " that took over. The devices up to %3 that this batch wrote are NOT recorded as issued;"
-                     " tell the registry's administrator before another batch uses them.")
+        *error = UiText::tr("服务器切换后，%1 中没有批次记录 %2：预订没有到达接手的服务器。本批次写出的直到 %3 "
+                            "的设备没有登记为已发放；请在别的批次使用它们之前告诉登记册管理员。")
                      .arg(connection.where())
                      .arg(id)
                      .arg(lastDeviceWritten);

@@ -6,6 +6,7 @@
 #include "registry/issuedcodes.h"
 #include "registry/recordrows.h"
 #include "registry/registryconnection.h"
+#include "generation/uitext.h"
 
 #include <QSet>
 #include <QSqlError>
@@ -152,8 +153,7 @@ ImportResult importRecords(RegistryConnection &connection, const QVector<BatchRe
     QString reason;
     // After every other station's reservation, as a reservation is.
     if (!connection.begin(&reason) || !lockReservations(connection, &reason)) {
-        result.error =
-            QStringLiteral("%1: no transaction could be started for the import (%2).").arg(connection.where(), reason);
+        result.error = UiText::tr("%1：无法为导入开始事务（%2）。").arg(connection.where(), reason);
         return result;
     }
     Importer importer(connection);
@@ -173,8 +173,7 @@ ImportResult importRecords(RegistryConnection &connection, const QVector<BatchRe
             connection.rollback();
             result = ImportResult();
             result.error =
-                QStringLiteral(
-                    "%1 could not enter the batch of devices %2 started %3 on %4 (%5); nothing was imported.")
+                UiText::tr("%1 无法登记设备 %2 的批次（%3 在 %4 上开始）（%5）；什么也没有导入。")
                     .arg(connection.where(), record.devicesText(), timeText(record.startedAt), record.station, reason);
             return result;
         }
@@ -182,8 +181,7 @@ ImportResult importRecords(RegistryConnection &connection, const QVector<BatchRe
     if (!connection.exec(QStringLiteral("COMMIT"), &reason)) {
         connection.rollback();
         result = ImportResult();
-        result.error = QStringLiteral("%1: the import could not be committed (%2); nothing was imported.")
-                           .arg(connection.where(), reason);
+        result.error = UiText::tr("%1：无法提交导入（%2）；什么也没有导入。").arg(connection.where(), reason);
         return result;
     }
     result.ok = true;

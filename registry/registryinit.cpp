@@ -2,6 +2,7 @@
 
 #include "registry/registryconnection.h"
 #include "registry/registryschema.h"
+#include "generation/uitext.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -116,22 +117,20 @@ bool ensureRole(RegistryConnection &connection, const QString &role, RegistryIni
     QVariant exists;
     if (!querySingle(connection, QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = ?"), {role}, &exists,
                      &reason)) {
-        result->error = QStringLiteral("%1: its roles could not be read (%2).").arg(connection.where(), reason);
+        result->error = UiText::tr("%1：无法读取其角色（%2）。").arg(connection.where(), reason);
         return false;
     }
     if (exists.toInt() > 0)
         return true;
     if (!connection.exec(QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(identifier(role)), &reason)) {
         result->error =
-            QStringLiteral(
-                "%1: the stations' role %2 does not exist, and this user may not make it (%3). "
-                "The server's superuser makes it once: createuser --no-login %2; then run registry init again.")
+            UiText::tr(
+                "%1：工作站的角色 %2 不存在，这个用户也无权建立它（%3）。请由服务器的超级用户建立一次：createuser "
+                "--no-login %2；然后再运行 registry init。")
                 .arg(connection.where(), role, reason);
         return false;
     }
-    result->done << QStringLiteral(
-                        "made the stations' role %1 (no login of its own: each station's login is made a member of it)")
-                        .arg(role);
+    result->done << UiText::tr("建立了工作站的角色 %1（它自己不能登录：每个工作站的登录用户都加为它的成员）").arg(role);
     return true;
 }
 
@@ -157,7 +156,7 @@ RegistryInitResult initialiseRegistry(const QString &setting, const QString &sta
     // The role first: a set-up that cannot be finished leaves the database as it was.
     if (connection.isPostgres()) {
         if (stationRole.trimmed().isEmpty()) {
-            result.error = QStringLiteral("The stations' role has no name.");
+            result.error = UiText::tr("工作站的角色没有名称。");
             return result;
         }
         if (!ensureRole(connection, stationRole, &result))
@@ -167,10 +166,9 @@ RegistryInitResult initialiseRegistry(const QString &setting, const QString &sta
     if (!bringRegistrySchemaUp(connection, &result.error, &before))
         return result;
     if (before < kRegistrySchemaVersion) {
-        result.done << (before == 0 ? QStringLiteral("made the tables (layout version %1)").arg(kRegistrySchemaVersion)
-                                    : QStringLiteral("brought the tables from layout version %1 to %2")
-                                          .arg(before)
-                                          .arg(kRegistrySchemaVersion));
+        result.done << (before == 0
+                            ? UiText::tr("建立了表（结构版本 %1）").arg(kRegistrySchemaVersion)
+                            : UiText::tr("把表从结构版本 %1 升级到 %2").arg(before).arg(kRegistrySchemaVersion));
     }
     if (!connection.isPostgres()) {
         result.ok = true;
@@ -180,7 +178,7 @@ RegistryInitResult initialiseRegistry(const QString &setting, const QString &sta
     QVector<Right> rights;
     QString reason;
     if (!rightsOfStations(connection, stationRole, &rights, &reason)) {
-        result.error = QStringLiteral("%1: its tables could not be listed (%2).").arg(connection.where(), reason);
+        result.error = UiText::tr("%1：无法列出其表（%2）。").arg(connection.where(), reason);
         return result;
     }
     // Only what is missing is granted, so that a second run leaves the catalogue untouched.
@@ -188,14 +186,13 @@ RegistryInitResult initialiseRegistry(const QString &setting, const QString &sta
     for (const Right &right : rights) {
         bool held = false;
         if (!holds(connection, stationRole, right, &held, &reason)) {
-            result.error = QStringLiteral("%1: the rights of %2 could not be read (%3).")
-                               .arg(connection.where(), stationRole, reason);
+            result.error = UiText::tr("%1：无法读取 %2 的权限（%3）。").arg(connection.where(), stationRole, reason);
             return result;
         }
         if (held)
             continue;
         if (!connection.exec(right.grant, &reason)) {
-            result.error = QStringLiteral("%1: %2 failed (%3); registry init is run by the database's owner.")
+            result.error = UiText::tr("%1：%2 失败（%3）；registry init 要由数据库的所有者运行。")
                                .arg(connection.where(), right.grant, reason);
             return result;
         }

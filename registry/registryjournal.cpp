@@ -5,6 +5,7 @@
 #include "registry/registryconnection.h"
 #include "registry/registryschema.h"
 #include "registry/runningrecords.h"
+#include "generation/uitext.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -106,8 +107,7 @@ JournalSync syncJournal(BatchRegistry &shared, const QString &journalFile)
     // shared record took them finds them "entered before" the next time, and enters nothing twice.
     QString reason;
     if (!journal.begin(&reason)) {
-        result.error =
-            QStringLiteral("%1: the entered batches could not be taken out of it (%2)").arg(journal.where(), reason);
+        result.error = UiText::tr("%1：无法从中删除已登记的批次（%2）").arg(journal.where(), reason);
         return result;
     }
     for (const BatchRecord &r : qAsConst(ready)) {
@@ -118,16 +118,14 @@ JournalSync syncJournal(BatchRegistry &shared, const QString &journalFile)
             continue;
         if (!forget(journal, r.id, &reason)) {
             journal.rollback();
-            result.error = QStringLiteral("%1: the entered batches could not be taken out of it (%2)")
-                               .arg(journal.where(), reason);
+            result.error = UiText::tr("%1：无法从中删除已登记的批次（%2）").arg(journal.where(), reason);
             return result;
         }
         ++result.entered;
     }
     if (!journal.exec(QStringLiteral("COMMIT"), &reason)) {
         journal.rollback();
-        result.error =
-            QStringLiteral("%1: the entered batches could not be taken out of it (%2)").arg(journal.where(), reason);
+        result.error = UiText::tr("%1：无法从中删除已登记的批次（%2）").arg(journal.where(), reason);
         return result;
     }
     result.ok = true;

@@ -1,5 +1,7 @@
 #include "registry/registrylocation.h"
 
+#include "generation/uitext.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -38,9 +40,7 @@ RegistryLocationParse sqliteAt(const QString &path)
         full = QDir(settingsFolder()).filePath(path);
     else if (QDir::isRelativePath(path))
         return refuse(
-            QStringLiteral(
-                "The registry file \"%1\" is a relative path: write an absolute one, or ./%1 for a file in the "
-                "settings file's folder %2.")
+            UiText::tr("登记册文件“%1”是相对路径：请写绝对路径，或用 ./%1 表示设置文件所在文件夹 %2 中的文件。")
                 .arg(path, QDir::toNativeSeparators(settingsFolder())));
     RegistryLocationParse result;
     result.location.engine = RegistryLocation::Engine::Sqlite;
@@ -115,18 +115,16 @@ RegistryLocationParse parsePostgres(const QString &setting)
     if (queryKeys(split.url).contains(QLatin1String("password"))) {
         // A password in the query would end up in every copy of the setting; the URL's
         // user:password@ form is kept out of messages, this one could not be hidden as well.
-        return refuse(
-            QStringLiteral("The registry URL gives a password in its query; use ~/.pgpass or PGPASSWORD instead."));
+        return refuse(UiText::tr("登记册 URL 的查询部分含有密码；请改用 ~/.pgpass 或 PGPASSWORD。"));
     }
 
     // libpq reads the URL itself, so that every parameter it knows passes, as it knows it.
     char *parseError = nullptr;
     PQconninfoOption *options = PQconninfoParse(split.url.toUtf8().constData(), &parseError);
     if (!options) {
-        const QString reason = parseError ? QString::fromUtf8(parseError).trimmed() : QStringLiteral("out of memory");
+        const QString reason = parseError ? QString::fromUtf8(parseError).trimmed() : UiText::tr("内存不足");
         PQfreemem(parseError);
-        return refuse(QStringLiteral("The registry setting %1 is not a postgresql URL that libpq can read: %2.")
-                          .arg(shown, reason));
+        return refuse(UiText::tr("登记册设置 %1 不是 libpq 能读懂的 postgresql URL：%2。").arg(shown, reason));
     }
 
     RegistryLocationParse result;
@@ -141,9 +139,7 @@ RegistryLocationParse parsePostgres(const QString &setting)
         const QString value = QString::fromUtf8(option->val);
         if (value.contains(QLatin1Char(';')) && refusal.isEmpty()) {
             // Qt's driver turns every ';' of the connection string into a space.
-            refusal =
-                QStringLiteral("The registry URL %1 gives %2 a value with ';', which the connection cannot pass on.")
-                    .arg(shown, key);
+            refusal = UiText::tr("登记册 URL %1 给 %2 的值含有“;”，连接无法传递它。").arg(shown, key);
         }
         if (key == QLatin1String("host"))
             loc.host = value;
@@ -162,15 +158,11 @@ RegistryLocationParse parsePostgres(const QString &setting)
 
     QString badPort;
     if (!portsAreNumbers(loc.port, &badPort))
-        return refuse(
-            QStringLiteral("The registry URL %1 gives the port \"%2\", which is not a number from 1 to 65535.")
-                .arg(shown, badPort));
+        return refuse(UiText::tr("登记册 URL %1 给出的端口“%2”不是 1 到 65535 的数字。").arg(shown, badPort));
     if (loc.database.isEmpty())
-        return refuse(
-            QStringLiteral("The registry URL %1 names no database; write postgresql://user@host/dbname.").arg(shown));
+        return refuse(UiText::tr("登记册 URL %1 没有指定数据库；请写成 postgresql://user@host/dbname。").arg(shown));
     if (loc.database.contains(QLatin1Char('/')))
-        return refuse(QStringLiteral("The registry URL %1 names the database \"%2\", which is not one name.")
-                          .arg(shown, loc.database));
+        return refuse(UiText::tr("登记册 URL %1 指定的数据库“%2”不是单个名称。").arg(shown, loc.database));
     return result;
 }
 
@@ -284,25 +276,21 @@ RegistryLocationParse parseRegistryLocation(const QString &setting)
     if (scheme == QLatin1String("sqlite")) {
         const QUrl url(text, QUrl::StrictMode);
         if (!url.isValid())
-            return refuse(QStringLiteral("The registry setting \"%1\" is not a valid sqlite URL (%2).")
-                              .arg(text, url.errorString()));
+            return refuse(UiText::tr("登记册设置“%1”不是有效的 sqlite URL（%2）。").arg(text, url.errorString()));
         if (!url.host().isEmpty())
-            return refuse(QStringLiteral("The registry URL \"%1\" names a host; an SQLite registry is a file on this "
-                                         "station: write sqlite:///path/to/file.sqlite.")
-                              .arg(text));
+            return refuse(
+                UiText::tr(
+                    "登记册 URL“%1”指定了主机；SQLite 登记册是本工作站上的文件：请写成 sqlite:///path/to/file.sqlite。")
+                    .arg(text));
         const QString path = url.path(QUrl::FullyDecoded);
         if (path.isEmpty() || path == QLatin1String("/") || url.hasQuery())
-            return refuse(QStringLiteral("The registry URL \"%1\" names no file; write sqlite:///path/to/file.sqlite.")
-                              .arg(text));
+            return refuse(UiText::tr("登记册 URL“%1”没有指定文件；请写成 sqlite:///path/to/file.sqlite。").arg(text));
         return sqliteAt(path);
     }
     // A Windows path like C:/x has no "://", so anything here is a URL of another kind.
     const QUrl other(text);
     const QString shown = other.isValid() ? other.toString(QUrl::RemovePassword) : scheme + QStringLiteral("://...");
-    return refuse(
-        QStringLiteral(
-            "The registry setting \"%1\" is of the kind \"%2\", which is not one of postgresql:// and sqlite://.")
-            .arg(shown, scheme));
+    return refuse(UiText::tr("登记册设置“%1”的类型是“%2”，不是 postgresql:// 或 sqlite://。").arg(shown, scheme));
 }
 
 QString registrySettingInUse(const QString &given)

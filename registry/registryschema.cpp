@@ -2,6 +2,7 @@
 
 #include "registry/blockmigration.h"
 #include "registry/registryconnection.h"
+#include "generation/uitext.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -221,32 +222,31 @@ bool checkRegistrySchema(RegistryConnection &connection, QString *error)
     QSqlQuery q(connection.database());
     // to_regclass tells a missing table from an unreadable one without an error in the log.
     if (!q.exec(QStringLiteral("SELECT to_regclass('schema_version') IS NOT NULL"))) {
-        *error = QStringLiteral("%1 cannot be read: %2").arg(connection.where(), sqlReason(q.lastError()));
+        *error = UiText::tr("%1 无法读取：%2").arg(connection.where(), sqlReason(q.lastError()));
         return false;
     }
     const QString init =
-        QStringLiteral(
-            "its administrator runs 'zentavo-batch registry init --registry %1' once, as the database's owner")
+        UiText::tr("请由登记册管理员以数据库所有者的身份运行一次“zentavo-batch registry init --registry %1”")
             .arg(connection.location().describe());
     if (!q.next() || !q.value(0).toBool()) {
-        *error = QStringLiteral("%1 is not set up yet (it has no tables): %2.").arg(connection.where(), init);
+        *error = UiText::tr("%1 尚未建立（没有表）：%2。").arg(connection.where(), init);
         return false;
     }
     if (!q.exec(QStringLiteral("SELECT MAX(version) FROM schema_version")) || !q.next()) {
-        *error = QStringLiteral("%1 cannot be read: %2").arg(connection.where(), sqlReason(q.lastError()));
+        *error = UiText::tr("%1 无法读取：%2").arg(connection.where(), sqlReason(q.lastError()));
         return false;
     }
     const int version = q.value(0).toInt();
     if (version > kRegistrySchemaVersion) {
-        *error = QStringLiteral("%1 cannot be used: it has the layout version %2, newer than the version %3 this "
-                                "program knows; use the Zentavo that made it, or a newer one")
-                     .arg(connection.where())
-                     .arg(version)
-                     .arg(kRegistrySchemaVersion);
+        *error =
+            UiText::tr("%1 无法使用：它的结构版本是 %2，比本程序所知的版本 %3 新；请使用建立它的 Zentavo 或更新的版本")
+                .arg(connection.where())
+                .arg(version)
+                .arg(kRegistrySchemaVersion);
         return false;
     }
     if (version < kRegistrySchemaVersion) {
-        *error = QStringLiteral("%1 has the layout version %2, older than the version %3 this program records in: %4.")
+        *error = UiText::tr("%1 的结构版本是 %2，比本程序登记所用的版本 %3 旧：%4。")
                      .arg(connection.where())
                      .arg(version)
                      .arg(kRegistrySchemaVersion)
@@ -270,10 +270,10 @@ bool bringRegistrySchemaUp(RegistryConnection &connection, QString *error, int *
     // Two stations opening a new registry at once must not both create the tables: SQLite's
     // write lock, and on PostgreSQL a lock held until the transaction ends, let one go first.
     if (!connection.begin(&reason))
-        return fail(QStringLiteral("%1 cannot be read: %2").arg(connection.where(), reason));
+        return fail(UiText::tr("%1 无法读取：%2").arg(connection.where(), reason));
     if (connection.isPostgres()
         && !connection.exec(QStringLiteral("SELECT pg_advisory_xact_lock(7406218301)"), &reason))
-        return abandon(QStringLiteral("cannot be locked for its set-up"));
+        return abandon(UiText::tr("无法为建立而锁定"));
     if (!connection.isPostgres()) {
         // An SQLite database of another program has tables but not ours: it is not a record.
         QSqlQuery q(connection.database());
@@ -281,23 +281,23 @@ bool bringRegistrySchemaUp(RegistryConnection &connection, QString *error, int *
                 QStringLiteral("SELECT count(*), sum(name = 'schema_version') FROM sqlite_master WHERE type = 'table'"))
             || !q.next()) {
             reason = sqlReason(q.lastError());
-            return abandon(QStringLiteral("cannot be read"));
+            return abandon(UiText::tr("无法读取"));
         }
         if (q.value(0).toInt() > 0 && q.value(1).toInt() == 0) {
-            reason = QStringLiteral("it is an SQLite database of another program (its tables are not a record's)");
-            return abandon(QStringLiteral("cannot be used"));
+            reason = UiText::tr("它是别的程序的 SQLite 数据库（其中的表不是登记册的表）");
+            return abandon(UiText::tr("无法使用"));
         }
     }
     if (!connection.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)"),
                          &reason))
-        return abandon(QStringLiteral("cannot be set up"));
+        return abandon(UiText::tr("无法建立"));
 
     int version = 0;
     {
         QSqlQuery q(connection.database());
         if (!q.exec(QStringLiteral("SELECT MAX(version) FROM schema_version"))) {
             reason = sqlReason(q.lastError());
-            return abandon(QStringLiteral("cannot be read"));
+            return abandon(UiText::tr("无法读取"));
         }
         if (q.next() && !q.value(0).isNull())
             version = q.value(0).toInt();
@@ -305,33 +305,32 @@ bool bringRegistrySchemaUp(RegistryConnection &connection, QString *error, int *
     if (versionBefore)
         *versionBefore = version;
     if (version > kRegistrySchemaVersion) {
-        reason = QStringLiteral("it has the layout version %1, newer than the version %2 this program knows; use the "
-                                "Zentavo that made it, or a newer one")
+        reason = UiText::tr("它的结构版本是 %1，比本程序所知的版本 %2 新；请使用建立它的 Zentavo 或更新的版本")
                      .arg(version)
                      .arg(kRegistrySchemaVersion);
-        return abandon(QStringLiteral("cannot be used"));
+        return abandon(UiText::tr("无法使用"));
     }
     for (int next = version + 1; next <= kRegistrySchemaVersion; ++next) {
         for (const QString &step : migrationTo(next, connection.isPostgres())) {
             if (!connection.exec(step, &reason))
-                return abandon(QStringLiteral("cannot be brought to layout version %1").arg(next));
+                return abandon(UiText::tr("无法升级到结构版本 %1").arg(next));
         }
         // The records made before the code blocks get theirs.
         if (next == 4 && !migrateRecordsToBlocks(connection, &reason))
-            return abandon(QStringLiteral("cannot be brought to layout version %1").arg(next));
+            return abandon(UiText::tr("无法升级到结构版本 %1").arg(next));
     }
     if (version < kRegistrySchemaVersion) {
         QSqlQuery q(connection.database());
         if (!connection.exec(QStringLiteral("DELETE FROM schema_version"), &reason))
-            return abandon(QStringLiteral("cannot record its layout version"));
+            return abandon(UiText::tr("无法记下其结构版本"));
         q.prepare(QStringLiteral("INSERT INTO schema_version (version) VALUES (?)"));
         q.addBindValue(kRegistrySchemaVersion);
         if (!q.exec()) {
             reason = sqlReason(q.lastError());
-            return abandon(QStringLiteral("cannot record its layout version"));
+            return abandon(UiText::tr("无法记下其结构版本"));
         }
     }
     if (!connection.exec(QStringLiteral("COMMIT"), &reason))
-        return abandon(QStringLiteral("cannot be set up"));
+        return abandon(UiText::tr("无法建立"));
     return true;
 }

@@ -3,6 +3,7 @@
 #include "registry/batchreservations.h"
 #include "registry/recordrows.h"
 #include "registry/registryconnection.h"
+#include "generation/uitext.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -75,7 +76,7 @@ bool closeRecordByHand(RegistryConnection &connection, qint64 id, qint64 lastDev
                        QString *error)
 {
     if (note.trimmed().isEmpty()) {
-        *error = QStringLiteral("Batch record %1 is closed by hand with a reason, which is kept with it.").arg(id);
+        *error = UiText::tr("手动结束批次记录 %1 时要给出原因，原因随记录保存。").arg(id);
         return false;
     }
     qint64 last = lastDevice;
@@ -85,14 +86,14 @@ bool closeRecordByHand(RegistryConnection &connection, qint64 id, qint64 lastDev
         q.prepare(QStringLiteral("SELECT last_device FROM batches WHERE id = ?"));
         q.addBindValue(id);
         if (!q.exec()) {
-            *error = QStringLiteral("%1: batch record %2 could not be read (%3).")
+            *error = UiText::tr("%1：无法读取批次记录 %2（%3）。")
                          .arg(connection.where())
                          .arg(id)
                          .arg(sqlReason(q.lastError()));
             return false;
         }
         if (!q.next()) {
-            *error = QStringLiteral("%1 has no batch record %2.").arg(connection.where()).arg(id);
+            *error = UiText::tr("%1 中没有批次记录 %2。").arg(connection.where()).arg(id);
             return false;
         }
         last = q.value(0).toLongLong();

@@ -1771,5 +1771,417 @@ The batch is kept in this station&apos;s journal %2 and entered into the record 
         <source>%1: 无法连接显示器（DISPLAY 和 WAYLAND_DISPLAY 都没有设置）；请在桌面上运行，或设置 QT_QPA_PLATFORM=offscreen</source>
         <translation>%1: no display can be reached (DISPLAY and WAYLAND_DISPLAY are not set); run it on a desktop, or set QT_QPA_PLATFORM=offscreen</translation>
     </message>
+    <message>
+        <source>登记册没有打开，无法检查设备 %1。</source>
+        <translation>The batch registry is not open; devices %1 could not be checked.</translation>
+    </message>
+    <message>
+        <source>%1 无法检查设备 %2：%3。</source>
+        <translation>%1 could not check devices %2: %3.</translation>
+    </message>
+    <message>
+        <source>登记册没有打开，无法查找空闲的开始值。</source>
+        <translation>The batch registry is not open; no free start could be looked up.</translation>
+    </message>
+    <message>
+        <source>%1 无法从 %3 起为 %2 台设备查找空闲的开始值：读不出已登记的编号（%4）。</source>
+        <translation>%1 could not look up a free start for %2 devices from %3: the recorded numbers could not be read (%4).</translation>
+    </message>
+    <message>
+        <source>登记册没有打开，无法读取其历史。</source>
+        <translation>The batch registry is not open; its history could not be read.</translation>
+    </message>
+    <message>
+        <source>%1：无法读取其历史（%2）。</source>
+        <translation>%1: its history could not be read (%2).</translation>
+    </message>
+    <message>
+        <source>登记册没有打开，批次记录 %1 没有结束。</source>
+        <translation>The batch registry is not open; batch record %1 was not closed.</translation>
+    </message>
+    <message>
+        <source>登记册没有打开，设备 %1-%2 没有登记。</source>
+        <translation>The batch registry is not open; devices %1-%2 were not recorded.</translation>
+    </message>
+    <message>
+        <source>登记册没有打开，什么也没有导入。</source>
+        <translation>The batch registry is not open; nothing was imported.</translation>
+    </message>
+    <message>
+        <source>从设备 %2 起的 %1 台设备的批次无法登记：编号和数量都不能是负数。</source>
+        <translation>A batch of %1 devices from device %2 cannot be recorded: numbers and counts are not negative.</translation>
+    </message>
+    <message>
+        <source>重新发放设备 %1 需要操作员给出原因；什么也没有登记。</source>
+        <translation>Re-issuing devices %1 needs the operator&apos;s reason; nothing was recorded.</translation>
+    </message>
+    <message>
+        <source>设备 %1 无法登记：%2 的设备编号最大为 %3。</source>
+        <translation>Devices %1 cannot be recorded: device numbers of %2 go up to %3.</translation>
+    </message>
+    <message>
+        <source>%1 无法登记设备 %2-%3：%4（%5）。</source>
+        <translation>%1 could not record devices %2-%3: %4 (%5).</translation>
+    </message>
+    <message>
+        <source>无法开始事务</source>
+        <translation>no transaction could be started</translation>
+    </message>
+    <message>
+        <source>读不出已登记的编号</source>
+        <translation>the recorded numbers could not be read</translation>
+    </message>
+    <message>
+        <source>无法写入记录</source>
+        <translation>the record could not be written</translation>
+    </message>
+    <message>
+        <source>没有得到新记录的编号</source>
+        <translation>the new record&apos;s number was not returned</translation>
+    </message>
+    <message>
+        <source>无法写入记录的代码</source>
+        <translation>the record&apos;s codes could not be written</translation>
+    </message>
+    <message>
+        <source>无法提交记录</source>
+        <translation>the record could not be committed</translation>
+    </message>
+    <message>
+        <source>%1 中 %3 从设备 %4 到设备 %5 之间没有 %2 台空闲的设备。</source>
+        <translation>%1 has no %2 free devices of %3 from device %4 up to device %5.</translation>
+    </message>
+    <message>
+        <source>已尝试 %1 次。</source>
+        <translation> It was tried %1 times.</translation>
+    </message>
+    <message>
+        <source>批次记录 %1 的结束</source>
+        <translation>the end of batch record %1</translation>
+    </message>
+    <message>
+        <source>登记册没有打开，%1没有登记。</source>
+        <translation>The batch registry is not open; %1 was not recorded.</translation>
+    </message>
+    <message>
+        <source>%1没有登记：批次不能以“进行中”结束。</source>
+        <translation>%1 was not recorded: a batch cannot end as running.</translation>
+    </message>
+    <message>
+        <source>%1 无法登记%2：%3（%4）。</source>
+        <translation>%1 could not record %2: %3 (%4).</translation>
+    </message>
+    <message>
+        <source>无法读取记录</source>
+        <translation>the record could not be read</translation>
+    </message>
+    <message>
+        <source>%1 中没有批次记录 %2；其结束没有登记。</source>
+        <translation>%1 has no batch record %2; its end was not recorded.</translation>
+    </message>
+    <message>
+        <source>%1：批次记录 %2 已经结束（%3）；没有再次登记其结束。</source>
+        <translation>%1: batch record %2 has already ended (%3); its end was not recorded again.</translation>
+    </message>
+    <message>
+        <source>%1：批次记录 %2 包含设备 %3-%4，设备 %5 不可能是它最后写好的设备；其结束没有登记。</source>
+        <translation>%1: batch record %2 holds devices %3-%4, so device %5 cannot be its last written one; its end was not recorded.</translation>
+    </message>
+    <message>
+        <source>无法释放它没有写出的代码</source>
+        <translation>the codes it did not write could not be freed</translation>
+    </message>
+    <message>
+        <source>无法更新记录</source>
+        <translation>the record could not be updated</translation>
+    </message>
+    <message>
+        <source>无法提交更新</source>
+        <translation>the update could not be committed</translation>
+    </message>
+    <message>
+        <source>无法保存批次记录 %1 的代码（%2）</source>
+        <translation>the codes of batch record %1 could not be stored (%2)</translation>
+    </message>
+    <message>
+        <source>批次记录 %1 有一个读不出的代码框架（%2）</source>
+        <translation>batch record %1 has a code frame that cannot be read (%2)</translation>
+    </message>
+    <message>
+        <source>没有给出原因</source>
+        <translation>no reason given</translation>
+    </message>
+    <message>
+        <source>服务器的 TLS 证书不是由根证书 %1（sslrootcert）签发的，这台服务器可能不是登记册的服务器；没有向它发送任何内容</source>
+        <translation>the server&apos;s TLS certificate is not signed by the root certificate %1 (sslrootcert), so the server may not be the registry&apos;s; nothing was sent to it</translation>
+    </message>
+    <message>
+        <source>服务器的 TLS 证书所写的主机名与登记册 URL 中的不同（sslmode=verify-full 会检查这一点）</source>
+        <translation>the server&apos;s TLS certificate is made out for another host name than the one the registry URL names (sslmode=verify-full checks it)</translation>
+    </message>
+    <message>
+        <source>用来检查服务器 TLS 证书的根证书 %1 不存在</source>
+        <translation>the root certificate %1 that checks the server&apos;s TLS certificate is not there</translation>
+    </message>
+    <message>
+        <source>服务器不提供 TLS，而登记册 URL 的 sslmode 要求 TLS</source>
+        <translation>the server does not offer TLS, which the registry URL&apos;s sslmode requires</translation>
+    </message>
+    <message>
+        <source>服务器拒绝了用户的密码（来自 ~/.pgpass、PGPASSWORD 或 URL）</source>
+        <translation>the server refused the user&apos;s password (from ~/.pgpass, PGPASSWORD or the URL)</translation>
+    </message>
+    <message>
+        <source>服务器的 pg_hba.conf 只允许这个用户从这里通过 TLS 登录，或根本不允许（sslmode=require 或 verify-full 要求 TLS）</source>
+        <translation>the server&apos;s pg_hba.conf lets this user in from here only over TLS, or not at all (sslmode=require or verify-full asks for TLS)</translation>
+    </message>
+    <message>
+        <source>登记册 URL 所列的服务器现在都不接受写入（target_session_attrs=read-write）：是否有备用服务器尚未提升？</source>
+        <translation>none of the servers the registry URL names takes writes now (target_session_attrs=read-write): a standby not yet promoted?</translation>
+    </message>
+    <message>
+        <source>。服务器的回答：</source>
+        <translation>. The server said: </translation>
+    </message>
+    <message>
+        <source>它无法读取（%1）。</source>
+        <translation>it cannot be read (%1).</translation>
+    </message>
+    <message>
+        <source>它是空的（0 字节），所以不是已发编号登记册（登记册从不为空）。如果登记册丢失了，请从备份恢复；删除这个空文件则会新建一个登记册。</source>
+        <translation>it is empty (0 bytes), so it is not a record of issued numbers, which is never empty. If the record was lost, restore it from a backup; remove the empty file to start a new one.</translation>
+    </message>
+    <message>
+        <source>它不是 SQLite 数据库，所以不是已发编号登记册。</source>
+        <translation>it is not an SQLite database, so not a record of issued numbers.</translation>
+    </message>
+    <message>
+        <source>无法把它移到位</source>
+        <translation>it could not be moved into place</translation>
+    </message>
+    <message>
+        <source>PostgreSQL 登记册 %1</source>
+        <translation>The PostgreSQL batch registry %1</translation>
+    </message>
+    <message>
+        <source>登记册文件 %1</source>
+        <translation>The batch registry file %1</translation>
+    </message>
+    <message>
+        <source>%1 无法打开：没有安装 Qt 的 %2 数据库驱动（Debian 软件包 %3）。</source>
+        <translation>%1 cannot be opened: Qt&apos;s %2 database driver is not installed (Debian package %3).</translation>
+    </message>
+    <message>
+        <source>%1 无法打开：无法建立它的文件夹 %2（是否有同名文件挡在那里，或没有写入权限？）。</source>
+        <translation>%1 cannot be opened: its folder %2 cannot be made (is there a file in its place, or no write permission?).</translation>
+    </message>
+    <message>
+        <source>%1 无法打开：它是一个文件夹。</source>
+        <translation>%1 cannot be opened: it is a folder.</translation>
+    </message>
+    <message>
+        <source>%1 无法建立：%2</source>
+        <translation>%1 cannot be made: %2</translation>
+    </message>
+    <message>
+        <source>%1 无法打开：%2</source>
+        <translation>%1 cannot be opened: %2</translation>
+    </message>
+    <message>
+        <source>第二次尝试时</source>
+        <translation>on a second try</translation>
+    </message>
+    <message>
+        <source>在 %1 秒内</source>
+        <translation>within %1 s</translation>
+    </message>
+    <message>
+        <source>登记册的服务器%1都没有恢复写入（%2）；批次没有开始。</source>
+        <translation> No server of the registry took writes again %1 (%2); the batch was not started.</translation>
+    </message>
+    <message>
+        <source>重新连接后无法读取登记册（%1）；批次没有开始。</source>
+        <translation> Connected again, the registry could not be read (%1); the batch was not started.</translation>
+    </message>
+    <message>
+        <source>登记册中批次 %1 仍显示为进行中，其所有设备仍算已发放；服务器恢复后，登记册管理员可以结束它。</source>
+        <translation> The record still says batch %1 is running, so all of its devices stay issued; the registry&apos;s administrator can end it once the server is back.</translation>
+    </message>
+    <message>
+        <source>登记册的服务器%1都没有恢复写入（%2）。</source>
+        <translation> No server of the registry took writes again %1 (%2).</translation>
+    </message>
+    <message>
+        <source>重新连接后无法读取记录（%1）。</source>
+        <translation> Connected again, the record could not be read (%1).</translation>
+    </message>
+    <message>
+        <source>服务器切换后，%1 中没有批次记录 %2：预订没有到达接手的服务器。本批次写出的直到 %3 的设备没有登记为已发放；请在别的批次使用它们之前告诉登记册管理员。</source>
+        <translation>%1 has no batch record %2 since its server changed: the reservation had not reached the server that took over. The devices up to %3 that this batch wrote are NOT recorded as issued; tell the registry&apos;s administrator before another batch uses them.</translation>
+    </message>
+    <message>
+        <source>%1：无法为导入开始事务（%2）。</source>
+        <translation>%1: no transaction could be started for the import (%2).</translation>
+    </message>
+    <message>
+        <source>%1 无法登记设备 %2 的批次（%3 在 %4 上开始）（%5）；什么也没有导入。</source>
+        <translation>%1 could not enter the batch of devices %2 started %3 on %4 (%5); nothing was imported.</translation>
+    </message>
+    <message>
+        <source>%1：无法提交导入（%2）；什么也没有导入。</source>
+        <translation>%1: the import could not be committed (%2); nothing was imported.</translation>
+    </message>
+    <message>
+        <source>%1：无法读取其角色（%2）。</source>
+        <translation>%1: its roles could not be read (%2).</translation>
+    </message>
+    <message>
+        <source>%1：工作站的角色 %2 不存在，这个用户也无权建立它（%3）。请由服务器的超级用户建立一次：createuser --no-login %2；然后再运行 registry init。</source>
+        <translation>%1: the stations&apos; role %2 does not exist, and this user may not make it (%3). The server&apos;s superuser makes it once: createuser --no-login %2; then run registry init again.</translation>
+    </message>
+    <message>
+        <source>建立了工作站的角色 %1（它自己不能登录：每个工作站的登录用户都加为它的成员）</source>
+        <translation>made the stations&apos; role %1 (no login of its own: each station&apos;s login is made a member of it)</translation>
+    </message>
+    <message>
+        <source>工作站的角色没有名称。</source>
+        <translation>The stations&apos; role has no name.</translation>
+    </message>
+    <message>
+        <source>建立了表（结构版本 %1）</source>
+        <translation>made the tables (layout version %1)</translation>
+    </message>
+    <message>
+        <source>把表从结构版本 %1 升级到 %2</source>
+        <translation>brought the tables from layout version %1 to %2</translation>
+    </message>
+    <message>
+        <source>%1：无法列出其表（%2）。</source>
+        <translation>%1: its tables could not be listed (%2).</translation>
+    </message>
+    <message>
+        <source>%1：无法读取 %2 的权限（%3）。</source>
+        <translation>%1: the rights of %2 could not be read (%3).</translation>
+    </message>
+    <message>
+        <source>%1：%2 失败（%3）；registry init 要由数据库的所有者运行。</source>
+        <translation>%1: %2 failed (%3); registry init is run by the database&apos;s owner.</translation>
+    </message>
+    <message>
+        <source>%1：无法从中删除已登记的批次（%2）</source>
+        <translation>%1: the entered batches could not be taken out of it (%2)</translation>
+    </message>
+    <message>
+        <source>登记册文件“%1”是相对路径：请写绝对路径，或用 ./%1 表示设置文件所在文件夹 %2 中的文件。</source>
+        <translation>The registry file &quot;%1&quot; is a relative path: write an absolute one, or ./%1 for a file in the settings file&apos;s folder %2.</translation>
+    </message>
+    <message>
+        <source>登记册 URL 的查询部分含有密码；请改用 ~/.pgpass 或 PGPASSWORD。</source>
+        <translation>The registry URL gives a password in its query; use ~/.pgpass or PGPASSWORD instead.</translation>
+    </message>
+    <message>
+        <source>内存不足</source>
+        <translation>out of memory</translation>
+    </message>
+    <message>
+        <source>登记册设置 %1 不是 libpq 能读懂的 postgresql URL：%2。</source>
+        <translation>The registry setting %1 is not a postgresql URL that libpq can read: %2.</translation>
+    </message>
+    <message>
+        <source>登记册 URL %1 给 %2 的值含有“;”，连接无法传递它。</source>
+        <translation>The registry URL %1 gives %2 a value with &apos;;&apos;, which the connection cannot pass on.</translation>
+    </message>
+    <message>
+        <source>登记册 URL %1 给出的端口“%2”不是 1 到 65535 的数字。</source>
+        <translation>The registry URL %1 gives the port &quot;%2&quot;, which is not a number from 1 to 65535.</translation>
+    </message>
+    <message>
+        <source>登记册 URL %1 没有指定数据库；请写成 postgresql://user@host/dbname。</source>
+        <translation>The registry URL %1 names no database; write postgresql://user@host/dbname.</translation>
+    </message>
+    <message>
+        <source>登记册 URL %1 指定的数据库“%2”不是单个名称。</source>
+        <translation>The registry URL %1 names the database &quot;%2&quot;, which is not one name.</translation>
+    </message>
+    <message>
+        <source>登记册设置“%1”不是有效的 sqlite URL（%2）。</source>
+        <translation>The registry setting &quot;%1&quot; is not a valid sqlite URL (%2).</translation>
+    </message>
+    <message>
+        <source>登记册 URL“%1”指定了主机；SQLite 登记册是本工作站上的文件：请写成 sqlite:///path/to/file.sqlite。</source>
+        <translation>The registry URL &quot;%1&quot; names a host; an SQLite registry is a file on this station: write sqlite:///path/to/file.sqlite.</translation>
+    </message>
+    <message>
+        <source>登记册 URL“%1”没有指定文件；请写成 sqlite:///path/to/file.sqlite。</source>
+        <translation>The registry URL &quot;%1&quot; names no file; write sqlite:///path/to/file.sqlite.</translation>
+    </message>
+    <message>
+        <source>登记册设置“%1”的类型是“%2”，不是 postgresql:// 或 sqlite://。</source>
+        <translation>The registry setting &quot;%1&quot; is of the kind &quot;%2&quot;, which is not one of postgresql:// and sqlite://.</translation>
+    </message>
+    <message>
+        <source>%1 无法读取：%2</source>
+        <translation>%1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>请由登记册管理员以数据库所有者的身份运行一次“zentavo-batch registry init --registry %1”</source>
+        <translation>its administrator runs &apos;zentavo-batch registry init --registry %1&apos; once, as the database&apos;s owner</translation>
+    </message>
+    <message>
+        <source>%1 尚未建立（没有表）：%2。</source>
+        <translation>%1 is not set up yet (it has no tables): %2.</translation>
+    </message>
+    <message>
+        <source>%1 无法使用：它的结构版本是 %2，比本程序所知的版本 %3 新；请使用建立它的 Zentavo 或更新的版本</source>
+        <translation>%1 cannot be used: it has the layout version %2, newer than the version %3 this program knows; use the Zentavo that made it, or a newer one</translation>
+    </message>
+    <message>
+        <source>%1 的结构版本是 %2，比本程序登记所用的版本 %3 旧：%4。</source>
+        <translation>%1 has the layout version %2, older than the version %3 this program records in: %4.</translation>
+    </message>
+    <message>
+        <source>无法为建立而锁定</source>
+        <translation>cannot be locked for its set-up</translation>
+    </message>
+    <message>
+        <source>无法读取</source>
+        <translation>cannot be read</translation>
+    </message>
+    <message>
+        <source>它是别的程序的 SQLite 数据库（其中的表不是登记册的表）</source>
+        <translation>it is an SQLite database of another program (its tables are not a record&apos;s)</translation>
+    </message>
+    <message>
+        <source>无法使用</source>
+        <translation>cannot be used</translation>
+    </message>
+    <message>
+        <source>无法建立</source>
+        <translation>cannot be set up</translation>
+    </message>
+    <message>
+        <source>它的结构版本是 %1，比本程序所知的版本 %2 新；请使用建立它的 Zentavo 或更新的版本</source>
+        <translation>it has the layout version %1, newer than the version %2 this program knows; use the Zentavo that made it, or a newer one</translation>
+    </message>
+    <message>
+        <source>无法升级到结构版本 %1</source>
+        <translation>cannot be brought to layout version %1</translation>
+    </message>
+    <message>
+        <source>无法记下其结构版本</source>
+        <translation>cannot record its layout version</translation>
+    </message>
+    <message>
+        <source>手动结束批次记录 %1 时要给出原因，原因随记录保存。</source>
+        <translation>Batch record %1 is closed by hand with a reason, which is kept with it.</translation>
+    </message>
+    <message>
+        <source>%1：无法读取批次记录 %2（%3）。</source>
+        <translation>%1: batch record %2 could not be read (%3).</translation>
+    </message>
+    <message>
+        <source>%1 中没有批次记录 %2。</source>
+        <translation>%1 has no batch record %2.</translation>
+    </message>
 </context>
 </TS>

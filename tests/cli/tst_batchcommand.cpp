@@ -7,11 +7,11 @@
 #include "generation/batchcomposer.h"
 #include "labels/batchrefusals.h"
 #include "generation/urlpresets.h"
-#include "generation/uitranslations.h"
 #include "pictures/qrdecode.h"
 #include "tests/support/testfiles.h"
 #include "tests/support/zbardecode.h"
 #include "tests/support/batchprocess.h"
+#include "tests/support/englishtexts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -866,7 +866,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     // In English, as the command line speaks under the locale its runs get here: the refusals the
     // test makes itself read as the program's.
-    installTranslations(app, {QStringLiteral("en")}, QStringLiteral(ZENTAVO_QM_DIR));
+    if (!installEnglishTexts())
+        return 1;
     TestBatchCommand test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

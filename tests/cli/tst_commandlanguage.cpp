@@ -179,6 +179,9 @@ void TestCommandLanguage::everyLineInTheLocalesLanguage_data()
         {"unknown option", "unknown-option", 2},
         {"registry import of no file", "import", 3},
         {"history with a bad limit", "history", 2},
+        // The record's own words: a setting it cannot read, a file that is not a record.
+        {"a record setting of another kind", "registry-kind", 2},
+        {"an empty record file", "empty-record", 6},
         {"registry --help", "registry-help", 0},
         // Said before Qt could start its platform.
         {"no display for the platform named", "no-display", 3},
@@ -227,6 +230,13 @@ void TestCommandLanguage::everyLineInTheLocalesLanguage()
                                 home.filePath(QStringLiteral("none.sqlite"))};
     } else if (what == QLatin1String("history")) {
         arguments = QStringList{QStringLiteral("history"), QStringLiteral("--limit"), QStringLiteral("0")};
+    } else if (what == QLatin1String("registry-kind")) {
+        arguments = QStringList{QStringLiteral("history"), QStringLiteral("--registry"), QStringLiteral("mysql://x/y")};
+    } else if (what == QLatin1String("empty-record")) {
+        const QString empty = home.filePath(QStringLiteral("empty.sqlite"));
+        QFile file(empty);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        arguments = QStringList{QStringLiteral("history"), QStringLiteral("--registry"), empty};
     } else if (what == QLatin1String("no-display")) {
         arguments << QStringLiteral("-platform") << QStringLiteral("xcb");
     } else if (what == QLatin1String("registry-help")) {

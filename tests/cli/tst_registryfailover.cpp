@@ -7,6 +7,7 @@
 #include "registry/batchregistry.h"
 #include "registry/registryinit.h"
 #include "tests/support/batchprocess.h"
+#include "tests/support/englishtexts.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -20,6 +21,7 @@ class TestRegistryFailover : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QVERIFY(installEnglishTexts()); }
     void batchAcrossTheSwitch_data();
     void batchAcrossTheSwitch();
 };

@@ -1,5 +1,6 @@
 #include "registry/batchregistry.h"
 #include "registry/registryinit.h"
+#include "tests/support/englishtexts.h"
 #include "tests/support/pgserver.h"
 #include "tests/support/randombatches.h"
 
@@ -130,6 +131,7 @@ private:
 void TestBatchRegistry::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(installEnglishTexts());
     QVERIFY2(m_files.isValid(), qPrintable(m_files.errorString()));
     QString error;
     // No skip: CI installs the server, and a registry untested on PostgreSQL is a fault.

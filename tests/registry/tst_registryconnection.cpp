@@ -1,6 +1,7 @@
 // How a station reaches a shared registry: libpq's parameters as the URL gives them, TLS
 // checked against a root certificate, and the password in no message.
 
+#include "tests/support/englishtexts.h"
 #include "tests/support/pgserver.h"
 #include "registry/batchregistry.h"
 #include "registry/registryinit.h"
@@ -29,6 +30,7 @@ private:
 void TestRegistryConnection::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(installEnglishTexts());
     QVERIFY2(m_files.isValid(), qPrintable(m_files.errorString()));
     QString error;
     QVERIFY2(makeTestCertificates(m_files.path(), &m_certificates, &error), qPrintable(error));

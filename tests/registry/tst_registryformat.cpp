@@ -1,6 +1,7 @@
 #include "registry/batchfamily.h"
 #include "registry/historyformat.h"
 #include "registry/registrylocation.h"
+#include "tests/support/englishtexts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,7 +16,11 @@ class TestRegistryFormat : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(installEnglishTexts());
+    }
 
     void location_data();
     void location();
