@@ -18,8 +18,10 @@ class QPainter;
 // drawn with other edge pixels on the first device of a batch than on the next, and in the workers
 // than on the canvas. Such texts are therefore drawn on a thread of their own, whose face (Qt
 // keeps its fonts per thread) has set nothing before: the text as it is drawn when nothing
-// else uses its font file, which is how every label without a chosen number font has always been
-// drawn. The pictures are kept per text, font and box, so a batch draws each port text once.
+// else uses its font file. Labels without a chosen number font were drawn so before but for the
+// digit 6 of the framed port number, whose edge came out some 30 to 45 pixels otherwise (after
+// the other texts of the label); it is now drawn as on a fresh face too. The pictures are kept
+// per text, font and box, so a batch draws each port text once.
 
 // Whether `font` is drawn as outlines at `dpiY` (Qt does from 64 pixels on; smaller texts come
 // from glyph bitmaps, which do not depend on what was drawn before).
