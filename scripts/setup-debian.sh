@@ -49,6 +49,9 @@ test_packages=(
     strace
     # scripts/compare/compare-builds.sh dumps the record of issued numbers of each build's batches.
     sqlite3
+    # The admin guide's check reads the README's blocks, and the command line's text check
+    # (tests/cli/check-texts.py) its sources.
+    python3
 )
 bench_packages=(
     # The reference encoders of the benchmark (zint also for speed), the survival benchmark's
