@@ -202,7 +202,7 @@ RegistryInitResult initialiseRegistry(const QString &setting, const QString &sta
                         : QStringLiteral("%1 of %2.%3").arg(parts[3], parts[1], parts[2]));
     }
     if (!granted.isEmpty())
-        result.done << QStringLiteral("gave %1: %2").arg(stationRole, granted.join(QStringLiteral(", ")));
+        result.done << UiText::tr("授予 %1：%2").arg(stationRole, granted.join(QStringLiteral(", ")));
     result.ok = true;
     return result;
 }

@@ -2183,5 +2183,9 @@ The batch is kept in this station&apos;s journal %2 and entered into the record 
         <source>%1 中没有批次记录 %2。</source>
         <translation>%1 has no batch record %2.</translation>
     </message>
+    <message>
+        <source>授予 %1：%2</source>
+        <translation>gave %1: %2</translation>
+    </message>
 </context>
 </TS>
