@@ -168,7 +168,7 @@ int exitStatusOf(const BatchSessionEnd &end, const BatchCommand &command, const 
     case BatchSessionEnd::Stage::NotReserved:
         return reportNotReserved(end, command, record);
     case BatchSessionEnd::Stage::Declined:
-        cliSay(BatchFiles::describe(end.existing) + UiText::tr("批次没有开始，什么也没有写。")
+        cliSay(UiText::tr("%1批次没有开始，什么也没有写。").arg(BatchFiles::describe(end.existing))
                + UiText::tr("\n（--replace 会替换它们；换一个 --out 可保留它们）"));
         return ExitRefused;
     case BatchSessionEnd::Stage::Ran:

@@ -1138,8 +1138,8 @@ Settings file: %4</translation>
     </message>
     <message>
         <location filename="../cli/runcommand.cpp" line="+167"/>
-        <source>批次没有开始，什么也没有写。</source>
-        <translation>The batch did not start; nothing was written.</translation>
+        <source>%1批次没有开始，什么也没有写。</source>
+        <translation>%1 The batch did not start; nothing was written.</translation>
     </message>
     <message>
         <source>运行“zentavo-batch --help”查看选项。
