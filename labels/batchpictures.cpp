@@ -244,6 +244,27 @@ bool workersPaintTheSame(const LabelCanvases &canvases, const LabelCall &first, 
 
 } // namespace
 
+std::function<QImage()> BatchPictures::warmUpPainting(const LabelCanvases &canvases, const LabelPreview &preview,
+                                                      const LabelOptions &options, const BatchTuning &tuning,
+                                                      const LabelCall &first)
+{
+    if (!options.borderless || !tuning.paintInWorkers)
+        return {};
+    BorderlessLabelLayout layout = borderlessLayoutOf(canvases);
+    // The density a grab's picture has (see grab()), so that the warm-up is a picture of the
+    // size and density the batch's will be.
+    const QImage grabbed(layout.canvasSize, QImage::Format_ARGB32_Premultiplied);
+    layout.fileDotsPerMeterX = grabbed.dotsPerMeterX();
+    layout.fileDotsPerMeterY = grabbed.dotsPerMeterY();
+    const QrLevel level = canvases.borderless.symbol->errorCorrection();
+    const QString code = first.code;
+    const QString number = preview.textsOf(first).borderlessNumber;
+    return [layout, level, code, number] {
+        const QrSymbol symbol = QrSymbol::encode(code, level);
+        return symbol.isNull() ? QImage() : paintBorderlessLabel(layout, symbol, number);
+    };
+}
+
 std::unique_ptr<BatchPictures> BatchPictures::choose(const LabelCanvases &canvases, const LabelPreview &preview,
                                                      const LabelOptions &options, const BatchTuning &tuning,
                                                      const LabelCall *first)

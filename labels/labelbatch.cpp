@@ -87,6 +87,9 @@ void LabelBatch::startPictures()
     const int first = m_composer.firstDevice();
     LabelCall firstCall;
     const bool haveFirst = first < m_composer.endDevice() && firstLabelOf(m_composer, first, firstCall);
+    // The workers warm up while this thread still chooses the way below.
+    m_pool->warmUp(haveFirst ? BatchPictures::warmUpPainting(m_canvases, *m_preview, m_options, m_tuning, firstCall)
+                             : std::function<QImage()>());
     m_pictures = BatchPictures::choose(m_canvases, *m_preview, m_options, m_tuning, haveFirst ? &firstCall : nullptr);
     m_pool->setSymbolArea(m_pictures->symbolArea());
     m_listCut.reset(new ListCut(2 * LabelExportPool::mostInFlight(m_pool->threadCount()) + 2));

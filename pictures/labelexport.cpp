@@ -4,8 +4,6 @@
 #include "pictures/picturereadback.h"
 #include "pictures/picturewrite.h"
 
-#include <memory>
-
 #ifdef Q_OS_LINUX
 #include <pthread.h>
 #endif
@@ -55,6 +53,15 @@ bool LabelExportPool::enqueue(Job job)
     return true;
 }
 
+void LabelExportPool::warmUp(std::function<QImage()> paint)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_warmUp = std::make_shared<const std::function<QImage()>>(std::move(paint));
+    }
+    m_jobReady.notify_all();
+}
+
 LabelExportFailure LabelExportPool::finish()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -91,9 +98,23 @@ void LabelExportPool::work()
     LabelJpegEncoder::Statistics counted;
     LabelJpegDecoder decoder; // and its read-back's, for the same reason
     LabelJpegDecoder::Statistics decoded;
+    bool warmed = false;
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        m_jobReady.wait(lock, [this] { return !m_queue.empty() || m_stopping; });
+        m_jobReady.wait(lock, [&] { return !m_queue.empty() || m_stopping || (m_warmUp && !warmed); });
+        if (m_warmUp && !warmed && !m_stopping) {
+            warmed = true;
+            const std::shared_ptr<const std::function<QImage()>> paint = m_warmUp;
+            lock.unlock();
+            if (!encoder)
+                encoder = std::make_unique<LabelJpegEncoder>(m_headerSource);
+            warmUpWith(*paint, *encoder, decoder);
+            // What the warm-up did is not the batch's.
+            counted = encoder->statistics();
+            decoded = decoder.statistics();
+            lock.lock();
+            continue;
+        }
         if (m_queue.empty())
             return; // stopping, and nothing is left to write
         const Job job = std::move(m_queue.front());
@@ -156,6 +177,20 @@ LabelExportFailure LabelExportPool::exportOne(const Job &job, LabelJpegEncoder &
         failure.expected = job.expected;
     }
     return failure;
+}
+
+// A picture made and coded as a batch's first would be, and dropped: what it leaves behind is
+// each codec's state, which makes no file differ (the encoder's files are libjpeg's bytes, the
+// decoder's pixels libjpeg's, whatever they remember).
+void LabelExportPool::warmUpWith(const std::function<QImage()> &paint, LabelJpegEncoder &encoder,
+                                 LabelJpegDecoder &decoder)
+{
+    const QImage picture = paint ? paint() : QImage();
+    if (picture.isNull())
+        return;
+    const JpegEncoding file = encoder.encode(picture);
+    if (file.isEncoded())
+        decoder.readQuarter(file.bytes);
 }
 
 // Keeps the failure that comes first in the batch; called with the mutex held.

@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -75,6 +76,14 @@ public:
     // first submit().
     void setSymbolArea(const QRect &area) { m_symbolArea = area; }
 
+    // Has every worker make the picture `paint` gives and run it through its encoder and its
+    // read-back's decoder, nothing written and nothing counted, so that each worker starts the
+    // batch warm: its caches made, its first picture of that size compared with libjpeg (see
+    // LabelJpegEncoder and LabelJpegDecoder), the label's fonts loaded on its thread. Meant for the
+    // time the window thread still spends before its first submit(). A null picture makes only
+    // the codecs. Call it once, before the first submit() (and after setEncoderHeaderSource()).
+    void warmUp(std::function<QImage()> paint);
+
     // Test seam: called on the worker thread after a file is in place and before it is read back.
     // Set it before the first submit().
     using WrittenHook = std::function<void(const QString &path, qint64 sequence)>;
@@ -99,6 +108,7 @@ private:
     void work();
     LabelExportFailure exportOne(const Job &job, LabelJpegEncoder &encoder, LabelJpegDecoder &decoder);
     void record(const LabelExportFailure &failure);
+    void warmUpWith(const std::function<QImage()> &paint, LabelJpegEncoder &encoder, LabelJpegDecoder &decoder);
 
     const bool m_verify;
     const QString m_level; // "L" to "H"
@@ -115,6 +125,7 @@ private:
     std::condition_variable m_roomFree; // the queue is down to half, or a failure is known
     std::condition_variable m_allDone;  // the queue is empty and no worker is busy
     std::deque<Job> m_queue;
+    std::shared_ptr<const std::function<QImage()>> m_warmUp; // set: each worker warms up once
     int m_busy = 0;
     bool m_stopping = false;
     qint64 m_written = 0;
