@@ -93,6 +93,8 @@ private slots:
     void writesAndReadsBack();
     void sameBytesAsSingleThreadedSave_data();
     void sameBytesAsSingleThreadedSave();
+    void warmUpWritesAndCountsNothing_data();
+    void warmUpWritesAndCountsNothing();
     void existingFileIsReplaced();
 
     void writeFailureIsReported_data();
@@ -203,6 +205,61 @@ void TestLabelExport::sameBytesAsSingleThreadedSave()
     QCOMPARE(pool.writtenCount(), qint64(count));
     for (int i = 0; i < count; ++i)
         QVERIFY2(fileBytes(pathOf(QStringLiteral("out/%1.jpg").arg(i))) == expected[i], qPrintable(QString::number(i)));
+}
+
+void TestLabelExport::warmUpWritesAndCountsNothing_data()
+{
+    QTest::addColumn<int>("warmUp"); // 0: no picture, 1: a borderless label, 2: a framed label
+    QTest::addColumn<int>("threads");
+    QTest::newRow("no picture, 2 threads") << 0 << 2;
+    QTest::newRow("the batch's first label, 1 thread") << 1 << 1;
+    QTest::newRow("the batch's first label, 4 threads") << 1 << 4;
+    QTest::newRow("a label of another size, 3 threads") << 2 << 3;
+}
+
+// The workers' warm-up makes no file and leaves every file of the batch as the single-threaded
+// save makes it; the statistics count the batch's pictures only. Warmed up with a picture of the
+// batch's size, every worker has compared its coding with libjpeg's before its first file, so
+// that the codec makes all of them.
+void TestLabelExport::warmUpWritesAndCountsNothing()
+{
+    QFETCH(int, warmUp);
+    QFETCH(int, threads);
+    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("ref")));
+    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("out")));
+
+    constexpr int count = 10;
+    QVector<QImage> images;
+    QVector<QByteArray> expected;
+    QStringList names;
+    for (int i = 0; i < count; ++i) {
+        images << borderlessLabel(codeOf(i));
+        expected << pixmapSaveBytes(images.last(), pathOf(QStringLiteral("ref/%1.jpg").arg(i)));
+        QVERIFY(!expected.last().isEmpty());
+        names << QStringLiteral("%1.jpg").arg(i);
+    }
+    names.sort();
+
+    LabelExportPool pool(threads);
+    const QString first = codeOf(0);
+    pool.warmUp([warmUp, first] {
+        return warmUp == 0 ? QImage() : warmUp == 1 ? borderlessLabel(first) : framedLabel(first);
+    });
+    for (int i = 0; i < count; ++i)
+        QVERIFY(pool.submit(images[i], pathOf(QStringLiteral("out/%1.jpg").arg(i)), codeOf(i).toUtf8(), i));
+    const LabelExportFailure failure = pool.finish();
+
+    QVERIFY2(!failure.isFailure(), qPrintable(failure.message()));
+    QCOMPARE(pool.writtenCount(), qint64(count));
+    QCOMPARE(filesUnder(pathOf(QStringLiteral("out"))), names);
+    for (int i = 0; i < count; ++i)
+        QVERIFY2(fileBytes(pathOf(QStringLiteral("out/%1.jpg").arg(i))) == expected[i], qPrintable(QString::number(i)));
+    QCOMPARE(pool.encoderStatistics().pictures, qint64(count));
+    QCOMPARE(pool.decoderStatistics().files, qint64(count));
+    if (warmUp == 1) {
+        QCOMPARE(pool.encoderStatistics().fastPictures, qint64(count));
+        QCOMPARE(pool.decoderStatistics().fastFiles, qint64(count));
+    }
 }
 
 // A later batch writes over the pictures of an earlier one, leaving no temporary file behind.
