@@ -87,6 +87,17 @@ private:
     State m_state = State::TakeGround;
 };
 
+// The borderless label of `code` painted without widgets, on whichever thread runs it.
+std::function<QImage()> borderlessPainting(const BorderlessLabelLayout &layout, QrLevel level, const QString &code,
+                                           const QString &number)
+{
+    return [layout, level, code, number] {
+        const QrSymbol symbol = QrSymbol::encode(code, level);
+        // No symbol, no picture: the writer refuses an empty image and the batch stops.
+        return symbol.isNull() ? QImage() : paintBorderlessLabel(layout, symbol, number);
+    };
+}
+
 class WorkerPaintedPictures : public BatchPictures
 {
 public:
@@ -101,15 +112,7 @@ public:
 
     LabelPicture take(const LabelCall &call, const LabelTexts &texts) override
     {
-        const BorderlessLabelLayout layout = m_layout;
-        const QrLevel level = m_level;
-        const QString code = call.code;
-        const QString number = texts.borderlessNumber;
-        return {QImage(), [layout, level, code, number] {
-                    const QrSymbol symbol = QrSymbol::encode(code, level);
-                    // No symbol, no picture: the writer refuses an empty image and the batch stops.
-                    return symbol.isNull() ? QImage() : paintBorderlessLabel(layout, symbol, number);
-                }};
+        return {QImage(), borderlessPainting(m_layout, m_level, call.code, texts.borderlessNumber)};
     }
 
     Way way() const override { return Way::PaintedByWorkers; }
@@ -256,13 +259,8 @@ std::function<QImage()> BatchPictures::warmUpPainting(const LabelCanvases &canva
     const QImage grabbed(layout.canvasSize, QImage::Format_ARGB32_Premultiplied);
     layout.fileDotsPerMeterX = grabbed.dotsPerMeterX();
     layout.fileDotsPerMeterY = grabbed.dotsPerMeterY();
-    const QrLevel level = canvases.borderless.symbol->errorCorrection();
-    const QString code = first.code;
-    const QString number = preview.textsOf(first).borderlessNumber;
-    return [layout, level, code, number] {
-        const QrSymbol symbol = QrSymbol::encode(code, level);
-        return symbol.isNull() ? QImage() : paintBorderlessLabel(layout, symbol, number);
-    };
+    return borderlessPainting(layout, canvases.borderless.symbol->errorCorrection(), first.code,
+                              preview.textsOf(first).borderlessNumber);
 }
 
 std::unique_ptr<BatchPictures> BatchPictures::choose(const LabelCanvases &canvases, const LabelPreview &preview,
