@@ -2,6 +2,7 @@
 
 #include "cli/batchcommand.h"
 #include "cli/clioutput.h"
+#include "cli/commandparser.h"
 #include "cli/helpcolumns.h"
 
 #include "generation/uitext.h"
@@ -49,9 +50,7 @@ int bad(const QString &why)
 QString closeFirstPositional(const QStringList &arguments)
 {
     CloseOptions o;
-    if (!o.parser.parse(arguments) || o.parser.positionalArguments().isEmpty())
-        return QString();
-    return o.parser.positionalArguments().constFirst();
+    return firstPositionalOf(o.parser, arguments);
 }
 
 int closeCommand(const QStringList &arguments)

@@ -2,6 +2,7 @@
 
 #include "cli/batchcommand.h"
 #include "cli/clioutput.h"
+#include "cli/commandparser.h"
 #include "cli/helpcolumns.h"
 
 #include "generation/uitext.h"
@@ -101,9 +102,7 @@ bool filterOf(const HistoryOptions &o, HistoryFilter *filter, QString *why)
 QString historyFirstPositional(const QStringList &arguments)
 {
     HistoryOptions o;
-    if (!o.parser.parse(arguments) || o.parser.positionalArguments().isEmpty())
-        return QString();
-    return o.parser.positionalArguments().constFirst();
+    return firstPositionalOf(o.parser, arguments);
 }
 
 int historyCommand(const QStringList &arguments)

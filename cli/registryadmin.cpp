@@ -2,6 +2,7 @@
 
 #include "cli/batchcommand.h"
 #include "cli/clioutput.h"
+#include "cli/commandparser.h"
 #include "cli/helpcolumns.h"
 
 #include "generation/uitext.h"
@@ -146,9 +147,7 @@ struct RegistryOptions
 QString registryAdminFirstPositional(const QStringList &arguments)
 {
     RegistryOptions o;
-    if (!o.parser.parse(arguments) || o.parser.positionalArguments().isEmpty())
-        return QString();
-    return o.parser.positionalArguments().constFirst();
+    return firstPositionalOf(o.parser, arguments);
 }
 
 int registryAdminCommand(const QStringList &arguments)

@@ -1,6 +1,7 @@
 #include "cli/registrycommands.h"
 
 #include "cli/clioutput.h"
+#include "cli/commandparser.h"
 #include "cli/helpcolumns.h"
 
 #include "generation/uitext.h"
@@ -116,9 +117,7 @@ struct SyncOptions
 QString syncFirstPositional(const QStringList &arguments)
 {
     SyncOptions o;
-    if (!o.parser.parse(arguments) || o.parser.positionalArguments().isEmpty())
-        return QString();
-    return o.parser.positionalArguments().constFirst();
+    return firstPositionalOf(o.parser, arguments);
 }
 
 int syncCommand(const QStringList &arguments)
