@@ -144,6 +144,14 @@ struct SessionCase
     QStringList events;
     qint64 offered = -2; // the free start offered with the question about issued numbers
     QString newRecord;   // the batch's own record: "first-last outcome [reissue]", or empty
+
+    // The batch does not start: no device runs, and no list line nor picture of it remains.
+    void startsNot()
+    {
+        ranFrom = -1;
+        keptDevices = 0;
+        pictures2 = 0;
+    }
 };
 
 QString recordText(const BatchRecord &r)
@@ -217,9 +225,7 @@ void TestBatchSession::session_data()
         c.start = 16777215; // the second device's hexadecimal id would take the id byte's bits
         c.stage = Stage::Refused;
         c.reservation = Result::Unrecorded;
-        c.ranFrom = -1;
-        c.keptDevices = 0;
-        c.pictures2 = 0;
+        c.startsNot();
         QTest::newRow("refused by the settings: nothing checked further") << c;
     }
     {
@@ -227,9 +233,7 @@ void TestBatchSession::session_data()
         c.refuseFrom = 0;
         c.stage = Stage::Refused;
         c.reservation = Result::Unrecorded;
-        c.ranFrom = -1;
-        c.keptDevices = 0;
-        c.pictures2 = 0;
+        c.startsNot();
         c.events = QStringList{QStringLiteral("check 13000001")};
         QTest::newRow("refused by an output: nothing reserved") << c;
     }
@@ -238,9 +242,7 @@ void TestBatchSession::session_data()
         c.prepareFailure = QStringLiteral("cannot write there");
         c.stage = Stage::Refused;
         c.reservation = Result::Unrecorded;
-        c.ranFrom = -1;
-        c.keptDevices = 0;
-        c.pictures2 = 0;
+        c.startsNot();
         c.events = QStringList{QStringLiteral("check 13000001"), QStringLiteral("prepare")};
         QTest::newRow("an output that cannot be made ready: nothing reserved") << c;
     }
@@ -250,9 +252,7 @@ void TestBatchSession::session_data()
         c.recordedCount = 1;
         c.stage = Stage::NotReserved;
         c.reservation = Result::Issued;
-        c.ranFrom = -1;
-        c.keptDevices = 0;
-        c.pictures2 = 0;
+        c.startsNot();
         c.events = QStringList{QStringLiteral("check 13000001"), QStringLiteral("prepare"),
                                QStringLiteral("issued 13000001?")};
         c.offered = 13000003;
@@ -279,9 +279,7 @@ void TestBatchSession::session_data()
         c.answer = What::MoveStart;
         c.refuseFrom = 13000003;
         c.stage = Stage::Refused;
-        c.ranFrom = -1;
-        c.keptDevices = 0;
-        c.pictures2 = 0;
+        c.startsNot();
         c.events = QStringList{QStringLiteral("check 13000001"), QStringLiteral("prepare"),
                                QStringLiteral("issued 13000001?"), QStringLiteral("check 13000003")};
         c.offered = 13000003;
@@ -311,9 +309,7 @@ void TestBatchSession::session_data()
         c.answer = What::Reissue;
         c.stage = Stage::NotReserved;
         c.reservation = Result::Issued;
-        c.ranFrom = -1;
-        c.keptDevices = 0;
-        c.pictures2 = 0;
+        c.startsNot();
         c.events = QStringList{QStringLiteral("check 13000001"), QStringLiteral("prepare"),
                                QStringLiteral("issued 13000001?")};
         c.offered = 13000003;
@@ -385,9 +381,7 @@ void TestBatchSession::session_data()
         c.unreachable = true;
         c.stage = Stage::NotReserved;
         c.reservation = Result::Unreachable;
-        c.ranFrom = -1;
-        c.keptDevices = 0;
-        c.pictures2 = 0;
+        c.startsNot();
         c.events =
             QStringList{QStringLiteral("check 13000001"), QStringLiteral("prepare"), QStringLiteral("unreachable?")};
         QTest::newRow("record unreachable, not gone on") << c;
