@@ -2,6 +2,7 @@
 // asked about when the numbers were issued already, finished with what was really written.
 
 #include "tests/support/pgserver.h"
+#include "tests/support/sharedregistry.h"
 #include "tests/support/testfiles.h"
 #include "tests/support/windowdriver.h"
 
@@ -9,7 +10,6 @@
 
 #include "pictures/qrdecode.h"
 #include "registry/batchregistry.h"
-#include "registry/registryinit.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -284,9 +284,7 @@ void TestBatchRecord::serverStoppedMidBatch()
     PgServer server;
     QString error;
     QVERIFY2(server.start(&error), qPrintable(error));
-    QVERIFY2(server.createDatabase(QStringLiteral("labels"), &error), qPrintable(error));
-    const RegistryInitResult init = initialiseRegistry(server.setting(QStringLiteral("labels")));
-    QVERIFY2(init.ok, qPrintable(init.error));
+    QVERIFY2(createSharedRegistry(server, QStringLiteral("labels"), &error), qPrintable(error));
 
     WindowDriver d;
     BatchTuning tuning = d.tuning();

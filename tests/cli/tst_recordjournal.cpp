@@ -5,8 +5,8 @@
 
 #include "tests/support/batchprocess.h"
 #include "registry/batchregistry.h"
-#include "registry/registryinit.h"
 #include "tests/support/pgserver.h"
+#include "tests/support/sharedregistry.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -59,9 +59,7 @@ void TestRecordJournal::initTestCase()
     QString error;
     // No skip: CI installs the server, and a record untested on PostgreSQL is a fault.
     QVERIFY2(m_pg.start(&error), qPrintable(error));
-    QVERIFY2(m_pg.createDatabase(QStringLiteral("shared"), &error), qPrintable(error));
-    const RegistryInitResult init = initialiseRegistry(m_pg.setting(QStringLiteral("shared")));
-    QVERIFY2(init.ok, qPrintable(init.error));
+    QVERIFY2(createSharedRegistry(m_pg, QStringLiteral("shared"), &error), qPrintable(error));
 }
 
 void TestRecordJournal::journalEntersTheRecordLater()

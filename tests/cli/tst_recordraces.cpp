@@ -6,8 +6,8 @@
 
 #include "tests/support/batchprocess.h"
 #include "registry/batchregistry.h"
-#include "registry/registryinit.h"
 #include "tests/support/pgserver.h"
+#include "tests/support/sharedregistry.h"
 
 #include <QDir>
 #include <QFile>
@@ -125,11 +125,8 @@ QString TestRecordRaces::freshRecord(const QString &engine)
     if (engine == kSqlite)
         return m_dir.filePath(name + QStringLiteral("/registry.sqlite"));
     QString error;
-    if (!m_pg.createDatabase(name, &error))
+    if (!createSharedRegistry(m_pg, name, &error))
         qWarning("%s", qPrintable(error));
-    const RegistryInitResult init = initialiseRegistry(m_pg.setting(name));
-    if (!init.ok)
-        qWarning("%s", qPrintable(init.error));
     return m_pg.setting(name);
 }
 

@@ -2,6 +2,7 @@
 #include "registry/registryinit.h"
 #include "tests/support/englishtexts.h"
 #include "tests/support/pgserver.h"
+#include "tests/support/sharedregistry.h"
 #include "tests/support/randombatches.h"
 
 #include <QDir>
@@ -151,12 +152,9 @@ QString TestBatchRegistry::freshSetting(const QString &engine)
     if (engine == kSqlite)
         return QStringLiteral("sqlite://") + m_files.filePath(name + QStringLiteral("/registry.sqlite"));
     QString error;
-    if (!m_pg.createDatabase(name, &error))
-        qWarning("%s", qPrintable(error));
     // The administrator's set-up, which a shared registry needs before any station uses it.
-    const RegistryInitResult init = initialiseRegistry(m_pg.setting(name));
-    if (!init.ok)
-        qWarning("%s", qPrintable(init.error));
+    if (!createSharedRegistry(m_pg, name, &error))
+        qWarning("%s", qPrintable(error));
     return m_pg.setting(name);
 }
 
@@ -661,9 +659,7 @@ void TestBatchRegistry::finishAfterServerStopped()
     PgServer server;
     QString error;
     QVERIFY2(server.start(&error), qPrintable(error));
-    QVERIFY2(server.createDatabase(QStringLiteral("stops"), &error), qPrintable(error));
-    const RegistryInitResult init = initialiseRegistry(server.setting(QStringLiteral("stops")));
-    QVERIFY2(init.ok, qPrintable(init.error));
+    QVERIFY2(createSharedRegistry(server, QStringLiteral("stops"), &error), qPrintable(error));
     BatchRegistry registry;
     QVERIFY2(registry.open(server.setting(QStringLiteral("stops"))), qPrintable(registry.error()));
     const Reservation r = registry.reserve(batchOf(QStringLiteral("hexA"), 100, 10));

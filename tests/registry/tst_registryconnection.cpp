@@ -3,8 +3,8 @@
 
 #include "tests/support/englishtexts.h"
 #include "tests/support/pgserver.h"
+#include "tests/support/sharedregistry.h"
 #include "registry/batchregistry.h"
-#include "registry/registryinit.h"
 
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -39,9 +39,7 @@ void TestRegistryConnection::initTestCase()
     m_tlsServer.listenOnLoopback(m_port);
     m_tlsServer.useTls(m_certificates.serverCertificate, m_certificates.serverKey);
     QVERIFY2(m_tlsServer.start(&error), qPrintable(error));
-    QVERIFY2(m_tlsServer.createDatabase(QStringLiteral("tls"), &error), qPrintable(error));
-    const RegistryInitResult init = initialiseRegistry(m_tlsServer.setting(QStringLiteral("tls")));
-    QVERIFY2(init.ok, qPrintable(init.error));
+    QVERIFY2(createSharedRegistry(m_tlsServer, QStringLiteral("tls"), &error), qPrintable(error));
 }
 
 void TestRegistryConnection::tls_data()
