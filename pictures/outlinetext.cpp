@@ -72,7 +72,6 @@ struct TextPicture
         return parts.join(QLatin1Char('|'));
     }
 
-    // The text on a transparent picture of the area.
     // The text's ink on a transparent picture, and where that lies in the area: drawn over any
     // ground it gives the pixels QPainter::drawText gives there (the transparent rest draws nothing).
     struct Ink
