@@ -1,5 +1,7 @@
 #include "qr/qrsymbol.h"
 
+#include "qr/qrmatrixencoder.h"
+
 #include <QBrush>
 #include <QByteArray>
 #include <QPainter>
@@ -14,7 +16,7 @@
 
 struct QrSymbol::Data
 {
-    std::unique_ptr<QRcode, decltype(&QRcode_free)> code{nullptr, &QRcode_free};
+    QrMatrix modules;
     QVector<Run> runs;
     QrLevel level = QrLevel::L;
 };
@@ -38,18 +40,42 @@ QRecLevel encoderLevel(QrLevel level)
 
 // From version 1 up, the encoder takes the smallest version that holds the text; the 8-bit hint
 // with case sensitivity keeps every byte as it is.
-QRcode *encodeUtf8(const QByteArray &utf8, QrLevel level)
+bool encodeWithLibrary(const QByteArray &utf8, QrLevel level, QrMatrix *out)
 {
     // constData() is NUL-terminated, so the encoder stops at the first NUL of the text.
-    return QRcode_encodeString(utf8.constData(), 1, encoderLevel(level), QR_MODE_8, 1);
+    QRcode *raw = QRcode_encodeString(utf8.constData(), 1, encoderLevel(level), QR_MODE_8, 1);
+    if (!raw)
+        return false;
+    out->version = raw->version;
+    out->width = raw->width;
+    out->dark.resize(size_t(raw->width) * size_t(raw->width));
+    for (size_t i = 0; i < out->dark.size(); ++i)
+        out->dark[i] = raw->data[i] & 1;
+    QRcode_free(raw);
+    return true;
 }
 
-QVector<QrSymbol::Run> findDarkRuns(const QRcode &code)
+bool encodeWithLibraryAt(const QByteArray &utf8, int level, QrMatrix *out)
+{
+    return encodeWithLibrary(utf8, QrLevel(level), out);
+}
+
+// libqrencode's symbol for the text, from the matrix encoder once it is known to agree.
+bool encodeModules(QByteArray utf8, QrLevel level, QrMatrix *out)
+{
+    static CheckedQrMatrixEncoder encoder(&encodeWithLibraryAt);
+    const int nul = utf8.indexOf('\0');
+    if (nul >= 0)
+        utf8.truncate(nul);
+    return encoder.encode(utf8, int(level), out);
+}
+
+QVector<QrSymbol::Run> findDarkRuns(const QrMatrix &code)
 {
     QVector<QrSymbol::Run> runs;
     const int n = code.width;
     for (int row = 0; row < n; ++row) {
-        const unsigned char *modules = code.data + row * n;
+        const unsigned char *modules = code.dark.data() + row * n;
         int column = 0;
         while (column < n) {
             if (!(modules[column] & 1)) {
@@ -91,13 +117,11 @@ void fillRuns(QPainter *painter, const QVector<QrSymbol::Run> &runs, int ox, int
 
 QrSymbol QrSymbol::encode(const QString &text, QrLevel level)
 {
-    QRcode *raw = encodeUtf8(text.toUtf8(), level);
-    QrSymbol symbol;
-    if (!raw)
-        return symbol;
     auto data = std::make_shared<Data>();
-    data->code.reset(raw);
-    data->runs = findDarkRuns(*raw);
+    QrSymbol symbol;
+    if (!encodeModules(text.toUtf8(), level, &data->modules))
+        return symbol;
+    data->runs = findDarkRuns(data->modules);
     data->level = level;
     symbol.d = std::move(data);
     return symbol;
@@ -105,12 +129,8 @@ QrSymbol QrSymbol::encode(const QString &text, QrLevel level)
 
 int QrSymbol::widthOf(const QString &text, QrLevel level)
 {
-    QRcode *raw = encodeUtf8(text.toUtf8(), level);
-    if (!raw)
-        return 0;
-    const int width = raw->width;
-    QRcode_free(raw);
-    return width;
+    QrMatrix modules;
+    return encodeModules(text.toUtf8(), level, &modules) ? modules.width : 0;
 }
 
 QString qrLevelLetter(QrLevel level)
@@ -126,12 +146,12 @@ bool QrSymbol::isNull() const
 
 int QrSymbol::width() const
 {
-    return d ? d->code->width : 0;
+    return d ? d->modules.width : 0;
 }
 
 int QrSymbol::version() const
 {
-    return d ? d->code->version : 0;
+    return d ? d->modules.version : 0;
 }
 
 QrLevel QrSymbol::level() const
@@ -144,7 +164,7 @@ bool QrSymbol::isDark(int row, int column) const
     const int n = width();
     if (row < 0 || row >= n || column < 0 || column >= n)
         return false;
-    return d->code->data[row * n + column] & 1;
+    return d->modules.dark[size_t(row * n + column)];
 }
 
 const QVector<QrSymbol::Run> &QrSymbol::darkRuns() const
