@@ -37,7 +37,12 @@ STEPS = [
     ("read-back: reading the file, comparing", re.compile(r"checkPicture|QFile|QIODevice::readAll")),
     ("JPEG encoding (libjpeg: first pictures and their check)", re.compile(r"encodeJpeg|^jpeg_(write|start_compress|finish_compress|set_|CreateCompress|destroy_compress|std_error)|growDestination|throughQtsWriter")),
     ("file write (whole-file write, link)", re.compile(r"writeWholeFile|throughNamelessFile|WholeFile")),
-    ("QR encoding", re.compile(r"^QRcode_|QrSymbol::encode|^Mask_|^QRinput|^QRspec|^MQRspec|^BitStream|^RSECC|^Split_")),
+    # The matrix encoder's own steps are named too: its frames are large enough that the callers
+    # lie beyond the stack a sample copies.
+    ("QR encoding", re.compile(r"^QRcode_|QrSymbol::encode|^Mask_|^QRinput|^QRspec|^MQRspec|^BitStream|^RSECC|^Split_|"
+                               r"QrMatrix|encodeQrMatrix|linePenalty|maskPenalty|applyMask|blockPenalty|runsOf|"
+                               r"finderPenaltyOfRuns|longRunPenalty|shiftedDown|shiftedUp|makeLayout|layoutOf|"
+                               r"interleaved|errorCorrection|Splitter::|dataCodewordsOf|writeSegments|BitWriter::")),
     ("painting the label", re.compile(r"paintBorderlessLabel|paintFramedLabel|paintLabelText|^QPainter|^QRasterPaintEngine|qt_blend|qt_memfill|^QTextLayout|^QFont|^QRWidget::paint|paintSymbol|drawSymbol|^QImage::fill")),
     ("framed: composing the picture", re.compile(r"FramedLabel|framedlabel|compose", re.I)),
     ("grabbing the canvas", re.compile(r"QWidget::grab|QWidget::render|QWidgetPrivate::render")),

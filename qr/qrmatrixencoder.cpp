@@ -25,47 +25,71 @@ struct Capacity
 };
 
 const Capacity capacity[maxVersion + 1] = {
-    {0, 0, 0, {0, 0, 0, 0}},           {21, 26, 0, {7, 10, 13, 17}},      {25, 44, 7, {10, 16, 22, 28}},
-    {29, 70, 7, {15, 26, 36, 44}},     {33, 100, 7, {20, 36, 52, 64}},    {37, 134, 7, {26, 48, 72, 88}},
-    {41, 172, 7, {36, 64, 96, 112}},   {45, 196, 0, {40, 72, 108, 130}},  {49, 242, 0, {48, 88, 132, 156}},
-    {53, 292, 0, {60, 110, 160, 192}}, {57, 346, 0, {72, 130, 192, 224}}, {61, 404, 0, {80, 150, 224, 264}},
-    {65, 466, 0, {96, 176, 260, 308}}, {69, 532, 0, {104, 198, 288, 352}}, {73, 581, 3, {120, 216, 320, 384}},
-    {77, 655, 3, {132, 240, 360, 432}}, {81, 733, 3, {144, 280, 408, 480}}, {85, 815, 3, {168, 308, 448, 532}},
-    {89, 901, 3, {180, 338, 504, 588}}, {93, 991, 3, {196, 364, 546, 650}}, {97, 1085, 3, {224, 416, 600, 700}},
-    {101, 1156, 4, {224, 442, 644, 750}}, {105, 1258, 4, {252, 476, 690, 816}},
-    {109, 1364, 4, {270, 504, 750, 900}}, {113, 1474, 4, {300, 560, 810, 960}},
-    {117, 1588, 4, {312, 588, 870, 1050}}, {121, 1706, 4, {336, 644, 952, 1110}},
-    {125, 1828, 4, {360, 700, 1020, 1200}}, {129, 1921, 3, {390, 728, 1050, 1260}},
-    {133, 2051, 3, {420, 784, 1140, 1350}}, {137, 2185, 3, {450, 812, 1200, 1440}},
-    {141, 2323, 3, {480, 868, 1290, 1530}}, {145, 2465, 3, {510, 924, 1350, 1620}},
-    {149, 2611, 3, {540, 980, 1440, 1710}}, {153, 2761, 3, {570, 1036, 1530, 1800}},
-    {157, 2876, 0, {570, 1064, 1590, 1890}}, {161, 3034, 0, {600, 1120, 1680, 1980}},
-    {165, 3196, 0, {630, 1204, 1770, 2100}}, {169, 3362, 0, {660, 1260, 1860, 2220}},
-    {173, 3532, 0, {720, 1316, 1950, 2310}}, {177, 3706, 0, {750, 1372, 2040, 2430}},
+    {0, 0, 0, {0, 0, 0, 0}},
+    {21, 26, 0, {7, 10, 13, 17}},
+    {25, 44, 7, {10, 16, 22, 28}},
+    {29, 70, 7, {15, 26, 36, 44}},
+    {33, 100, 7, {20, 36, 52, 64}},
+    {37, 134, 7, {26, 48, 72, 88}},
+    {41, 172, 7, {36, 64, 96, 112}},
+    {45, 196, 0, {40, 72, 108, 130}},
+    {49, 242, 0, {48, 88, 132, 156}},
+    {53, 292, 0, {60, 110, 160, 192}},
+    {57, 346, 0, {72, 130, 192, 224}},
+    {61, 404, 0, {80, 150, 224, 264}},
+    {65, 466, 0, {96, 176, 260, 308}},
+    {69, 532, 0, {104, 198, 288, 352}},
+    {73, 581, 3, {120, 216, 320, 384}},
+    {77, 655, 3, {132, 240, 360, 432}},
+    {81, 733, 3, {144, 280, 408, 480}},
+    {85, 815, 3, {168, 308, 448, 532}},
+    {89, 901, 3, {180, 338, 504, 588}},
+    {93, 991, 3, {196, 364, 546, 650}},
+    {97, 1085, 3, {224, 416, 600, 700}},
+    {101, 1156, 4, {224, 442, 644, 750}},
+    {105, 1258, 4, {252, 476, 690, 816}},
+    {109, 1364, 4, {270, 504, 750, 900}},
+    {113, 1474, 4, {300, 560, 810, 960}},
+    {117, 1588, 4, {312, 588, 870, 1050}},
+    {121, 1706, 4, {336, 644, 952, 1110}},
+    {125, 1828, 4, {360, 700, 1020, 1200}},
+    {129, 1921, 3, {390, 728, 1050, 1260}},
+    {133, 2051, 3, {420, 784, 1140, 1350}},
+    {137, 2185, 3, {450, 812, 1200, 1440}},
+    {141, 2323, 3, {480, 868, 1290, 1530}},
+    {145, 2465, 3, {510, 924, 1350, 1620}},
+    {149, 2611, 3, {540, 980, 1440, 1710}},
+    {153, 2761, 3, {570, 1036, 1530, 1800}},
+    {157, 2876, 0, {570, 1064, 1590, 1890}},
+    {161, 3034, 0, {600, 1120, 1680, 1980}},
+    {165, 3196, 0, {630, 1204, 1770, 2100}},
+    {169, 3362, 0, {660, 1260, 1860, 2220}},
+    {173, 3532, 0, {720, 1316, 1950, 2310}},
+    {177, 3706, 0, {750, 1372, 2040, 2430}},
 };
 
 // Blocks of the two sizes, per version and level.
 const int eccBlocks[maxVersion + 1][4][2] = {
-    {{0, 0}, {0, 0}, {0, 0}, {0, 0}},         {{1, 0}, {1, 0}, {1, 0}, {1, 0}},
-    {{1, 0}, {1, 0}, {1, 0}, {1, 0}},         {{1, 0}, {1, 0}, {2, 0}, {2, 0}},
-    {{1, 0}, {2, 0}, {2, 0}, {4, 0}},         {{1, 0}, {2, 0}, {2, 2}, {2, 2}},
-    {{2, 0}, {4, 0}, {4, 0}, {4, 0}},         {{2, 0}, {4, 0}, {2, 4}, {4, 1}},
-    {{2, 0}, {2, 2}, {4, 2}, {4, 2}},         {{2, 0}, {3, 2}, {4, 4}, {4, 4}},
-    {{2, 2}, {4, 1}, {6, 2}, {6, 2}},         {{4, 0}, {1, 4}, {4, 4}, {3, 8}},
-    {{2, 2}, {6, 2}, {4, 6}, {7, 4}},         {{4, 0}, {8, 1}, {8, 4}, {12, 4}},
-    {{3, 1}, {4, 5}, {11, 5}, {11, 5}},       {{5, 1}, {5, 5}, {5, 7}, {11, 7}},
-    {{5, 1}, {7, 3}, {15, 2}, {3, 13}},       {{1, 5}, {10, 1}, {1, 15}, {2, 17}},
-    {{5, 1}, {9, 4}, {17, 1}, {2, 19}},       {{3, 4}, {3, 11}, {17, 4}, {9, 16}},
-    {{3, 5}, {3, 13}, {15, 5}, {15, 10}},     {{4, 4}, {17, 0}, {17, 6}, {19, 6}},
-    {{2, 7}, {17, 0}, {7, 16}, {34, 0}},      {{4, 5}, {4, 14}, {11, 14}, {16, 14}},
-    {{6, 4}, {6, 14}, {11, 16}, {30, 2}},     {{8, 4}, {8, 13}, {7, 22}, {22, 13}},
-    {{10, 2}, {19, 4}, {28, 6}, {33, 4}},     {{8, 4}, {22, 3}, {8, 26}, {12, 28}},
-    {{3, 10}, {3, 23}, {4, 31}, {11, 31}},    {{7, 7}, {21, 7}, {1, 37}, {19, 26}},
-    {{5, 10}, {19, 10}, {15, 25}, {23, 25}},  {{13, 3}, {2, 29}, {42, 1}, {23, 28}},
-    {{17, 0}, {10, 23}, {10, 35}, {19, 35}},  {{17, 1}, {14, 21}, {29, 19}, {11, 46}},
-    {{13, 6}, {14, 23}, {44, 7}, {59, 1}},    {{12, 7}, {12, 26}, {39, 14}, {22, 41}},
-    {{6, 14}, {6, 34}, {46, 10}, {2, 64}},    {{17, 4}, {29, 14}, {49, 10}, {24, 46}},
-    {{4, 18}, {13, 32}, {48, 14}, {42, 32}},  {{20, 4}, {40, 7}, {43, 22}, {10, 67}},
+    {{0, 0}, {0, 0}, {0, 0}, {0, 0}},        {{1, 0}, {1, 0}, {1, 0}, {1, 0}},
+    {{1, 0}, {1, 0}, {1, 0}, {1, 0}},        {{1, 0}, {1, 0}, {2, 0}, {2, 0}},
+    {{1, 0}, {2, 0}, {2, 0}, {4, 0}},        {{1, 0}, {2, 0}, {2, 2}, {2, 2}},
+    {{2, 0}, {4, 0}, {4, 0}, {4, 0}},        {{2, 0}, {4, 0}, {2, 4}, {4, 1}},
+    {{2, 0}, {2, 2}, {4, 2}, {4, 2}},        {{2, 0}, {3, 2}, {4, 4}, {4, 4}},
+    {{2, 2}, {4, 1}, {6, 2}, {6, 2}},        {{4, 0}, {1, 4}, {4, 4}, {3, 8}},
+    {{2, 2}, {6, 2}, {4, 6}, {7, 4}},        {{4, 0}, {8, 1}, {8, 4}, {12, 4}},
+    {{3, 1}, {4, 5}, {11, 5}, {11, 5}},      {{5, 1}, {5, 5}, {5, 7}, {11, 7}},
+    {{5, 1}, {7, 3}, {15, 2}, {3, 13}},      {{1, 5}, {10, 1}, {1, 15}, {2, 17}},
+    {{5, 1}, {9, 4}, {17, 1}, {2, 19}},      {{3, 4}, {3, 11}, {17, 4}, {9, 16}},
+    {{3, 5}, {3, 13}, {15, 5}, {15, 10}},    {{4, 4}, {17, 0}, {17, 6}, {19, 6}},
+    {{2, 7}, {17, 0}, {7, 16}, {34, 0}},     {{4, 5}, {4, 14}, {11, 14}, {16, 14}},
+    {{6, 4}, {6, 14}, {11, 16}, {30, 2}},    {{8, 4}, {8, 13}, {7, 22}, {22, 13}},
+    {{10, 2}, {19, 4}, {28, 6}, {33, 4}},    {{8, 4}, {22, 3}, {8, 26}, {12, 28}},
+    {{3, 10}, {3, 23}, {4, 31}, {11, 31}},   {{7, 7}, {21, 7}, {1, 37}, {19, 26}},
+    {{5, 10}, {19, 10}, {15, 25}, {23, 25}}, {{13, 3}, {2, 29}, {42, 1}, {23, 28}},
+    {{17, 0}, {10, 23}, {10, 35}, {19, 35}}, {{17, 1}, {14, 21}, {29, 19}, {11, 46}},
+    {{13, 6}, {14, 23}, {44, 7}, {59, 1}},   {{12, 7}, {12, 26}, {39, 14}, {22, 41}},
+    {{6, 14}, {6, 34}, {46, 10}, {2, 64}},   {{17, 4}, {29, 14}, {49, 10}, {24, 46}},
+    {{4, 18}, {13, 32}, {48, 14}, {42, 32}}, {{20, 4}, {40, 7}, {43, 22}, {10, 67}},
     {{19, 6}, {18, 31}, {34, 34}, {20, 61}},
 };
 
@@ -126,7 +150,7 @@ int byteBits(int size)
 
 int payloadBits(Mode mode, int size)
 {
-    return mode == Mode::Numeric ? numericBits(size)
+    return mode == Mode::Numeric     ? numericBits(size)
         : mode == Mode::Alphanumeric ? alphanumericBits(size)
                                      : byteBits(size);
 }
@@ -134,12 +158,11 @@ int payloadBits(Mode mode, int size)
 int alphanumericValue(char c)
 {
     static const signed char table[128] = {
-        -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-        -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 36, -1, -1, -1, 37, 38, -1, -1, -1, -1, 39, 40,
-        -1, 41, 42, 43, 0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  44, -1, -1, -1, -1, -1, -1, 10,
-        11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32,
-        33, 34, 35, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-        -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+        -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+        -1, -1, -1, -1, -1, -1, 36, -1, -1, -1, 37, 38, -1, -1, -1, -1, 39, 40, -1, 41, 42, 43, 0,  1,  2,  3,
+        4,  5,  6,  7,  8,  9,  44, -1, -1, -1, -1, -1, -1, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22,
+        23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+        -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
     };
     const auto byte = static_cast<unsigned char>(c);
     return byte & 0x80 ? -1 : table[byte];
@@ -177,7 +200,10 @@ struct Segment
 class Splitter
 {
 public:
-    explicit Splitter(std::vector<Segment> *segments) : m_segments(segments) {}
+    explicit Splitter(std::vector<Segment> *segments)
+        : m_segments(segments)
+    {
+    }
 
     // False where a segment would be empty (libqrencode refuses those).
     bool split(const char *text)
@@ -239,8 +265,7 @@ private:
             p = q;
         }
         const int run = int(p - text);
-        if (*p != '\0' && !isAlphanumeric(*p)
-            && alphanumericBits(run) + 4 + la + byteBits(1) - byteBits(run + 1) > 0)
+        if (*p != '\0' && !isAlphanumeric(*p) && alphanumericBits(run) + 4 + la + byteBits(1) - byteBits(run + 1) > 0)
             return eatBytes(text);
         return append(Mode::Alphanumeric, text, run);
     }
@@ -266,8 +291,8 @@ private:
                     ++q;
             }
             const int switchBack = modeAt(q) == Mode::Byte ? 4 + l8 : 0;
-            const int inOwnMode = mode == Mode::Numeric ? numericBits(int(q - p)) + 4 + ln
-                                                        : alphanumericBits(int(q - p)) + 4 + la;
+            const int inOwnMode =
+                mode == Mode::Numeric ? numericBits(int(q - p)) + 4 + ln : alphanumericBits(int(q - p)) + 4 + la;
             if (byteBits(int(p - text)) + inOwnMode + switchBack - byteBits(int(q - text)) < 0)
                 break;
             p = q;
@@ -285,25 +310,26 @@ class BitWriter
 public:
     void append(unsigned value, int bits)
     {
-        for (int bit = bits - 1; bit >= 0; --bit)
-            m_bits.push_back((value >> bit) & 1u);
-    }
-    int size() const { return int(m_bits.size()); }
-    void clear() { m_bits.clear(); }
-    std::vector<unsigned char> bytes() const
-    {
-        std::vector<unsigned char> out(m_bits.size() / 8);
-        for (size_t i = 0; i < out.size(); ++i) {
-            unsigned v = 0;
-            for (int j = 0; j < 8; ++j)
-                v = (v << 1) | m_bits[i * 8 + size_t(j)];
-            out[i] = static_cast<unsigned char>(v);
+        for (int bit = bits - 1; bit >= 0; --bit) {
+            if ((m_size & 7) == 0)
+                m_bytes.push_back(0);
+            if ((value >> bit) & 1u)
+                m_bytes.back() |= static_cast<unsigned char>(0x80u >> (m_size & 7));
+            ++m_size;
         }
-        return out;
     }
+    int size() const { return m_size; }
+    void clear()
+    {
+        m_bytes.clear();
+        m_size = 0;
+    }
+    // The whole bytes written (the padding makes them whole).
+    const std::vector<unsigned char> &bytes() const { return m_bytes; }
 
 private:
-    std::vector<unsigned char> m_bits;
+    std::vector<unsigned char> m_bytes;
+    int m_size = 0;
 };
 
 int estimatedBits(const std::vector<Segment> &segments, int version)
@@ -403,25 +429,24 @@ bool dataCodewordsOf(const std::vector<Segment> &segments, int level, int *versi
 
 struct GaloisField
 {
-    unsigned char exp[256];
+    unsigned char exp[512]; // twice round, so that a sum of two logarithms needs no modulo
     unsigned char log[256];
     GaloisField()
     {
         unsigned b = 1;
         for (int i = 0; i < 255; ++i) {
             exp[i] = static_cast<unsigned char>(b);
+            exp[i + 255] = static_cast<unsigned char>(b);
             log[b] = static_cast<unsigned char>(i);
             b <<= 1;
             if (b & 0x100)
                 b ^= 0x11d;
         }
-        exp[255] = exp[0];
+        exp[510] = exp[0];
+        exp[511] = exp[1];
         log[0] = 0;
     }
-    unsigned char multiply(unsigned char a, unsigned char b) const
-    {
-        return a && b ? exp[(log[a] + log[b]) % 255] : 0;
-    }
+    unsigned char multiply(unsigned char a, unsigned char b) const { return a && b ? exp[log[a] + log[b]] : 0; }
 };
 
 const GaloisField &field()
@@ -490,6 +515,15 @@ std::vector<unsigned char> interleaved(const std::vector<unsigned char> &data, i
 
 using Line = std::array<std::uint64_t, lineWords>;
 
+// Set bits, without the library call a build for any x86-64 makes of the builtin.
+inline int ones(std::uint64_t v)
+{
+    v = v - ((v >> 1) & 0x5555555555555555u);
+    v = (v & 0x3333333333333333u) + ((v >> 2) & 0x3333333333333333u);
+    v = (v + (v >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+    return int((v * 0x0101010101010101u) >> 56);
+}
+
 void setBit(Line &line, int index)
 {
     line[size_t(index >> 6)] |= std::uint64_t(1) << (index & 63);
@@ -500,12 +534,12 @@ void setBit(Line &line, int index)
 struct VersionLayout
 {
     int width = 0;
-    std::vector<unsigned char> frame; // libqrencode's module flags: 0x80 = not a data module
-    std::vector<int> order;           // module index of each codeword bit and remainder bit
+    std::vector<unsigned char> frame;                    // libqrencode's module flags: 0x80 = not a data module
+    std::vector<int> order;                              // module index of each codeword bit and remainder bit
     std::array<Line, maxWidth> fixedRows{}, fixedCols{}; // dark function modules
     std::array<Line, maxWidth> dataRows{}, dataCols{};   // the data modules
     std::array<std::array<Line, maxWidth>, 8> maskRows{}, maskCols{}; // data modules a mask flips
-    std::array<std::array<int, 2>, 15> formatCells{}; // the two modules of each format bit
+    std::array<std::array<int, 2>, 15> formatCells{};                 // the two modules of each format bit
 };
 
 void putFinder(std::vector<unsigned char> &frame, int width, int ox, int oy)
@@ -765,10 +799,10 @@ const VersionLayout *layoutOf(int version)
 
 // ---- the mask's score, as libqrencode counts it ----
 
-constexpr int penaltyRun = 3;       // a run of five or more, plus one per module beyond five
-constexpr int penaltyBlock = 3;     // each 2 x 2 block of one colour
-constexpr int penaltyFinder = 40;   // a 1:1:3:1:1 dark-light pattern with light beside it
-constexpr int penaltyBalance = 10;  // each 5 % of dark modules away from half
+constexpr int penaltyRun = 3;      // a run of five or more, plus one per module beyond five
+constexpr int penaltyBlock = 3;    // each 2 x 2 block of one colour
+constexpr int penaltyFinder = 40;  // a 1:1:3:1:1 dark-light pattern with light beside it
+constexpr int penaltyBalance = 10; // each 5 % of dark modules away from half
 
 // libqrencode's run list of one line: the runs' lengths from the left, with a light run of -1
 // in front where the line starts dark, so that the dark runs have odd indices.
@@ -797,13 +831,9 @@ int runsOf(const Line &line, int width, int words, int *runs)
     return count;
 }
 
-int runAndFinderPenalty(const int *runs, int length)
+int finderPenaltyOfRuns(const int *runs, int length)
 {
     int demerit = 0;
-    for (int i = 0; i < length; ++i) {
-        const int run = runs[i];
-        demerit += run >= 5 ? penaltyRun + (run - 5) : 0;
-    }
     // A dark run (odd index) of three times the four runs around it, which are alike: 1:1:3:1:1.
     for (int i = 3; i < length - 2; i += 2) {
         const int fact = runs[i - 1];
@@ -813,6 +843,48 @@ int runAndFinderPenalty(const int *runs, int length)
             demerit += penaltyFinder;
     }
     return demerit;
+}
+
+// The long runs' penalty of one colour in a line of up to 64 modules: each run of five or more
+// costs its length less two. Bit x of `five` is a window of five of the colour from x; a run of
+// length r has r - 4 of them, in a row.
+int longRunPenalty(std::uint64_t colour)
+{
+    const std::uint64_t five = colour & colour >> 1 & colour >> 2 & colour >> 3 & colour >> 4;
+    static_assert(penaltyRun == 3, "a run of r costs 3 + (r - 5): its r - 4 windows and 2");
+    return ones(five) + 2 * ones(five & ~(five << 1));
+}
+
+int runPenaltyOfRuns(const int *runs, int length)
+{
+    int demerit = 0;
+    for (int i = 0; i < length; ++i)
+        demerit += runs[i] >= 5 ? penaltyRun + (runs[i] - 5) : 0;
+    return demerit;
+}
+
+// The long runs and finder-like patterns of one row or column. Lines of up to 64 modules (up to
+// version 11) are scored as one word; longer ones, and any line with six dark modules in a row
+// (where 2:2:6:2:2 and wider patterns may be), from their runs.
+int linePenalty(const Line &line, int width, int words, int *runs)
+{
+    if (words > 1) {
+        const int length = runsOf(line, width, words, runs);
+        return runPenaltyOfRuns(runs, length) + finderPenaltyOfRuns(runs, length);
+    }
+    const std::uint64_t dark = line[0];
+    const std::uint64_t light = ~dark & (width == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << width) - 1);
+    const int demerit = longRunPenalty(dark) + longRunPenalty(light);
+    if (dark & dark >> 1 & dark >> 2 & dark >> 3 & dark >> 4 & dark >> 5)
+        return demerit + finderPenaltyOfRuns(runs, runsOf(line, width, words, runs));
+
+    // Only 1:1:3:1:1 can be there: dark, light, three dark, light, dark from x, the outer dark
+    // modules single, and four light modules (or the line's end) before it or after it.
+    const std::uint64_t shape = dark & ~(dark >> 1) & dark >> 2 & dark >> 3 & dark >> 4 & ~(dark >> 5) & dark >> 6
+        & ~(dark << 1) & ~(dark >> 7);
+    const std::uint64_t lightBefore = ~(dark << 2 | dark << 3 | dark << 4);
+    const std::uint64_t lightAfter = ~(dark >> 8 | dark >> 9 | dark >> 10);
+    return demerit + ones(shape & (lightBefore | lightAfter)) * penaltyFinder;
 }
 
 int blockPenalty(const std::array<Line, maxWidth> &rows, int width, int words)
@@ -832,7 +904,7 @@ int blockPenalty(const std::array<Line, maxWidth> &rows, int width, int words)
             const int last = width - 1 - w * 64; // x up to width - 2
             if (last < 64)
                 found &= last <= 0 ? 0 : (std::uint64_t(1) << last) - 1;
-            blocks += __builtin_popcountll(found);
+            blocks += ones(found);
         }
     }
     return blocks * penaltyBlock;
@@ -874,7 +946,7 @@ int maskPenalty(const MaskedSymbol &symbol, int width, int words)
     int dark = 0;
     for (int y = 0; y < width; ++y) {
         for (int w = 0; w < words; ++w)
-            dark += __builtin_popcountll(symbol.rows[size_t(y)][size_t(w)]);
+            dark += ones(symbol.rows[size_t(y)][size_t(w)]);
     }
     const int area = width * width;
     const int percent = (200 * dark + area) / area / 2;
@@ -882,8 +954,8 @@ int maskPenalty(const MaskedSymbol &symbol, int width, int words)
     demerit += blockPenalty(symbol.rows, width, words);
     int runs[maxWidth + 2];
     for (int i = 0; i < width; ++i) {
-        demerit += runAndFinderPenalty(runs, runsOf(symbol.rows[size_t(i)], width, words, runs));
-        demerit += runAndFinderPenalty(runs, runsOf(symbol.cols[size_t(i)], width, words, runs));
+        demerit += linePenalty(symbol.rows[size_t(i)], width, words, runs);
+        demerit += linePenalty(symbol.cols[size_t(i)], width, words, runs);
     }
     return demerit;
 }
@@ -922,16 +994,19 @@ bool encodeQrMatrix(const QByteArray &bytes, int level, QrMatrix *out)
     }
 
     MaskedSymbol candidate;
-    MaskedSymbol best;
+    int bestMask = 0;
     int bestPenalty = INT_MAX;
     for (int mask = 0; mask < 8; ++mask) {
         applyMask(layout, dataRows, dataCols, mask, level, words, &candidate);
         const int penalty = maskPenalty(candidate, width, words);
         if (penalty < bestPenalty) {
             bestPenalty = penalty;
-            best.rows = candidate.rows;
+            bestMask = mask;
         }
     }
+    MaskedSymbol &best = candidate;
+    if (bestMask != 7)
+        applyMask(layout, dataRows, dataCols, bestMask, level, words, &best);
 
     out->version = version;
     out->width = width;

@@ -34,7 +34,10 @@ public:
     // The reference's answer for the bytes at a level; false where it gives no symbol.
     using Reference = bool (*)(const QByteArray &bytes, int level, QrMatrix *out);
 
-    explicit CheckedQrMatrixEncoder(Reference reference) : m_reference(reference) {}
+    explicit CheckedQrMatrixEncoder(Reference reference)
+        : m_reference(reference)
+    {
+    }
 
     // The symbol of `bytes` at `level` (0 to 3); false where the reference gives none.
     bool encode(const QByteArray &bytes, int level, QrMatrix *out);
