@@ -63,7 +63,10 @@ QList<QByteArray> textsOf(const QString &kind, int count)
                          .arg(i % 100, 2, 10, QLatin1Char('0'))
                          .toUtf8();
         } else if (kind == QLatin1String("numbered codes")) {
-            texts << QStringLiteral("HTTPS://C.EXAMPLE/Q?N=%1%2").arg(1300000000 + i).arg(i % 100, 2, 10, QLatin1Char('0')).toUtf8();
+            texts << QStringLiteral("HTTPS://C.EXAMPLE/Q?N=%1%2")
+                         .arg(1300000000 + i)
+                         .arg(i % 100, 2, 10, QLatin1Char('0'))
+                         .toUtf8();
         } else if (kind == QLatin1String("digits")) {
             texts << randomText(random, digits, 1 + int(random.bounded(120)));
         } else if (kind == QLatin1String("alphanumerics")) {
@@ -130,14 +133,18 @@ void TestQrMatrixEncoder::sameSymbolsAsLibqrencode()
             QrMatrix ours;
             if (!encodeQrMatrix(text, level, &ours)) {
                 QVERIFY2(text.size() > 255 || !encoded,
-                         qPrintable(QStringLiteral("left to libqrencode: %1 at level %2").arg(QString::fromUtf8(text)).arg(level)));
+                         qPrintable(QStringLiteral("left to libqrencode: %1 at level %2")
+                                        .arg(QString::fromUtf8(text))
+                                        .arg(level)));
                 continue;
             }
             ++own;
-            QVERIFY2(encoded, qPrintable(QStringLiteral("libqrencode gives no symbol for %1").arg(QString::fromUtf8(text))));
+            QVERIFY2(encoded,
+                     qPrintable(QStringLiteral("libqrencode gives no symbol for %1").arg(QString::fromUtf8(text))));
             const QString differs = difference(ours, theirs);
             QVERIFY2(differs.isEmpty(),
-                     qPrintable(QStringLiteral("%1 at level %2: %3").arg(QString::fromUtf8(text)).arg(level).arg(differs)));
+                     qPrintable(
+                         QStringLiteral("%1 at level %2: %3").arg(QString::fromUtf8(text)).arg(level).arg(differs)));
         }
     }
     QVERIFY(own > count);
@@ -145,7 +152,8 @@ void TestQrMatrixEncoder::sameSymbolsAsLibqrencode()
 
 void TestQrMatrixEncoder::labelCodesAreItsOwn()
 {
-    for (const QByteArray &text : textsOf(QStringLiteral("label codes"), 50) + textsOf(QStringLiteral("numbered codes"), 50)) {
+    for (const QByteArray &text :
+         textsOf(QStringLiteral("label codes"), 50) + textsOf(QStringLiteral("numbered codes"), 50)) {
         for (int level = 0; level < 4; ++level) {
             QrMatrix ours;
             QVERIFY2(encodeQrMatrix(text, level, &ours), text.constData());
