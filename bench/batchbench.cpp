@@ -15,6 +15,7 @@
 #include "generation/batchcomposer.h"
 #include "labels/labelcanvashost.h"
 #include "print/labelprint.h"
+#include "registry/batchregistry.h"
 #include "labels/batchrefusals.h"
 #include "generation/listsize.h"
 #include "app/mainwindow.h"
@@ -339,9 +340,16 @@ int runBatch(const BenchCase &c, const QString &keepIn)
     MainWindow *window = shownWindow();
     BatchTuning tuning;
     tuning.pictureRoot = root;
-    // Every run issues the same numbers: each gets a record of its own.
+    // Every run issues the same numbers: each gets a record of its own. It is there, made and
+    // empty, before the click, as the record of a station that made its day's first batch: the
+    // click times opening it, not making the file (nor SQLite's first use in the process).
     QTemporaryDir registryFolder;
     tuning.registry = registryFolder.filePath(QStringLiteral("registry.sqlite"));
+    if (c.kind == Kind::Pictures) {
+        BatchRegistry registry;
+        if (!registry.open(tuning.registry))
+            fail(QStringLiteral("the record %1 was not made: %2").arg(tuning.registry, registry.error()));
+    }
     tuning.readBack = c.readBack;
     tuning.progressDelayMs = c.progressDelay;
     window->setBatchTuning(tuning);

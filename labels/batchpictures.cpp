@@ -247,9 +247,9 @@ bool workersPaintTheSame(const LabelCanvases &canvases, const LabelCall &first, 
 
 } // namespace
 
-std::function<QImage()> BatchPictures::warmUpPainting(const LabelCanvases &canvases, const LabelPreview &preview,
-                                                      const LabelOptions &options, const BatchTuning &tuning,
-                                                      const LabelCall &first)
+std::function<QImage()> BatchPictures::warmUpPainting(const LabelCanvases &canvases, const LabelOptions &options,
+                                                      const BatchTuning &tuning, const LabelCall &first,
+                                                      const LabelTexts &texts, QrLevel level)
 {
     if (!options.borderless || !tuning.paintInWorkers)
         return {};
@@ -259,8 +259,7 @@ std::function<QImage()> BatchPictures::warmUpPainting(const LabelCanvases &canva
     const QImage grabbed(layout.canvasSize, QImage::Format_ARGB32_Premultiplied);
     layout.fileDotsPerMeterX = grabbed.dotsPerMeterX();
     layout.fileDotsPerMeterY = grabbed.dotsPerMeterY();
-    return borderlessPainting(layout, canvases.borderless.symbol->errorCorrection(), first.code,
-                              preview.textsOf(first).borderlessNumber);
+    return borderlessPainting(layout, level, first.code, texts.borderlessNumber);
 }
 
 std::unique_ptr<BatchPictures> BatchPictures::choose(const LabelCanvases &canvases, const LabelPreview &preview,

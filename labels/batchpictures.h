@@ -39,13 +39,13 @@ public:
                                                  const LabelOptions &options, const BatchTuning &tuning,
                                                  const LabelCall *first);
 
-    // How a worker paints the picture of the batch's first label `first` before the way is
-    // chosen, to start warm (LabelExportPool::warmUp): the borderless label painted without
-    // widgets, at the canvas's layout as it stands; for other labels no picture. Only a warm-up:
-    // no file is made of it.
-    static std::function<QImage()> warmUpPainting(const LabelCanvases &canvases, const LabelPreview &preview,
-                                                  const LabelOptions &options, const BatchTuning &tuning,
-                                                  const LabelCall &first);
+    // How a worker paints the picture of the batch's first label `first` (showing `texts`, its
+    // symbol at `level`) before the way is chosen, to start warm (LabelExportPool::warmUp): the
+    // borderless label painted without widgets, at the canvas's layout as it stands; for other
+    // labels no picture. Only a warm-up: no file is made of it.
+    static std::function<QImage()> warmUpPainting(const LabelCanvases &canvases, const LabelOptions &options,
+                                                  const BatchTuning &tuning, const LabelCall &first,
+                                                  const LabelTexts &texts, QrLevel level);
 
     // Whether each label must be on the preview before its picture is taken.
     virtual bool needsPreview() const { return true; }

@@ -4,6 +4,8 @@
 #include "labels/labeltextrefusal.h"
 #include "labels/pictureroot.h"
 
+#include "pictures/labelexport.h"
+
 QString BatchOutput::refusal(const BatchSettings &)
 {
     return QString();
@@ -54,11 +56,15 @@ BatchSessionEnd BatchSession::run()
         return refused(refusal);
     if (!placePictures() || !checkFiles())
         return m_end;
-    if (!stopBeforeBatch(prepareOutputs() && replaceBeforeRecord() && reserve() && replaceAfterRecord()))
+    m_pool = LabelBatch::startPool(m_canvases, m_end.settings, m_request.options, m_request.tuning);
+    if (!stopBeforeBatch(prepareOutputs() && replaceBeforeRecord() && reserve() && replaceAfterRecord())) {
+        m_pool.reset(); // its warm-up wrote nothing
         return m_end;
+    }
     runBatch();
     finishOutputs();
     finishRecord();
+    m_pool.reset();
     return m_end;
 }
 
@@ -267,11 +273,13 @@ bool BatchSession::reserve()
 
 void BatchSession::runBatch()
 {
-    m_batch.reset(new LabelBatch(m_canvases, m_end.settings, m_request.options, m_request.tuning, m_frontEnd));
+    m_batch.reset(
+        new LabelBatch(m_canvases, m_end.settings, m_request.options, m_request.tuning, m_frontEnd, std::move(m_pool)));
     if (m_cancelled)
         m_batch->cancel();
     m_frontEnd.batchStarts(m_end.settings);
     m_end.batch = m_batch->run();
+    m_pool = m_batch->releasePool();
     m_batch.reset();
     m_frontEnd.batchEnded(m_end.batch);
 }

@@ -144,6 +144,10 @@ private:
     IssueReservation m_reservation;
     BatchSessionEnd m_end;
     std::unique_ptr<LabelBatch> m_batch; // while the batch runs
+    // The batch's export pool (LabelBatch::startPool), from the moment the batch is known to go
+    // ahead to the end of the session: its workers warm up while the record is opened and the
+    // numbers reserved, and end while the outputs and the record are finished.
+    std::unique_ptr<LabelExportPool> m_pool;
     std::unique_ptr<BatchFiles> m_files; // from the picture folder's choice on
     bool m_reissued = false;             // the reservation re-issues numbers issued before
     // The start at which the batch was checked just before the record reserved it (its refusals

@@ -46,16 +46,49 @@ bool firstLabelOf(const BatchComposer &composer, int n, LabelCall &first)
 
 LabelBatch::LabelBatch(const LabelCanvases &canvases, const BatchSettings &settings, const LabelOptions &options,
                        const BatchTuning &tuning, LabelBatchObserver &observer)
+    : LabelBatch(canvases, settings, options, tuning, observer, nullptr)
+{
+}
+
+LabelBatch::LabelBatch(const LabelCanvases &canvases, const BatchSettings &settings, const LabelOptions &options,
+                       const BatchTuning &tuning, LabelBatchObserver &observer, std::unique_ptr<LabelExportPool> pool)
     : m_canvases(canvases)
     , m_settings(settings)
     , m_options(options)
     , m_tuning(tuning)
     , m_observer(observer)
     , m_composer(settings)
+    , m_pool(std::move(pool))
 {
 }
 
 LabelBatch::~LabelBatch() = default;
+
+std::unique_ptr<LabelExportPool> LabelBatch::startPool(const LabelCanvases &canvases, const BatchSettings &settings,
+                                                       const LabelOptions &options, const BatchTuning &tuning)
+{
+    if (!options.savePictures)
+        return nullptr;
+    const QrLevel level = qrLevelOf(settings.errorCorrection);
+    auto pool = std::make_unique<LabelExportPool>(tuning.exportThreads, tuning.readBack, level);
+    if (tuning.pictureWritten)
+        pool->setWrittenHook(tuning.pictureWritten);
+    const BatchComposer composer(settings);
+    const int first = composer.firstDevice();
+    LabelCall firstCall;
+    const bool haveFirst = first < composer.endDevice() && firstLabelOf(composer, first, firstCall);
+    pool->warmUp(
+        haveFirst
+            ? BatchPictures::warmUpPainting(canvases, options, tuning, firstCall,
+                                            LabelPreview::textsOf(options, tuning.pictureRootInUse(), firstCall), level)
+            : std::function<QImage()>());
+    return pool;
+}
+
+std::unique_ptr<LabelExportPool> LabelBatch::releasePool()
+{
+    return std::move(m_pool);
+}
 
 BatchOutcome LabelBatch::run()
 {
@@ -81,15 +114,13 @@ BatchOutcome LabelBatch::run()
 // record of which lines each device listed, for a cut at a failed picture.
 void LabelBatch::startPictures()
 {
-    m_pool.reset(new LabelExportPool(m_tuning.exportThreads, m_tuning.readBack, qrLevelOf(m_settings.errorCorrection)));
-    if (m_tuning.pictureWritten)
-        m_pool->setWrittenHook(m_tuning.pictureWritten);
+    // Without a pool started before, the workers warm up while this thread still chooses the way
+    // below.
+    if (!m_pool)
+        m_pool = startPool(m_canvases, m_settings, m_options, m_tuning);
     const int first = m_composer.firstDevice();
     LabelCall firstCall;
     const bool haveFirst = first < m_composer.endDevice() && firstLabelOf(m_composer, first, firstCall);
-    // The workers warm up while this thread still chooses the way below.
-    m_pool->warmUp(haveFirst ? BatchPictures::warmUpPainting(m_canvases, *m_preview, m_options, m_tuning, firstCall)
-                             : std::function<QImage()>());
     m_pictures = BatchPictures::choose(m_canvases, *m_preview, m_options, m_tuning, haveFirst ? &firstCall : nullptr);
     m_pool->setSymbolArea(m_pictures->symbolArea());
     m_listCut.reset(new ListCut(2 * LabelExportPool::mostInFlight(m_pool->threadCount()) + 2));
@@ -117,6 +148,7 @@ void LabelBatch::finishPictures()
     m_outcome.picturesWritten = m_pool->writtenCount();
     m_outcome.encoded = m_pool->encoderStatistics();
     m_outcome.decoded = m_pool->decoderStatistics();
+    m_pool->letWorkersEnd();
     if (failure.isFailure() || stoppedHere)
         cutListAtFailure(failure, stoppedHere);
     if (failure.isFailure()) {

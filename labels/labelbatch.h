@@ -56,9 +56,22 @@ class LabelBatch : private BatchSink
 public:
     LabelBatch(const LabelCanvases &canvases, const BatchSettings &settings, const LabelOptions &options,
                const BatchTuning &tuning, LabelBatchObserver &observer);
+    // With the export pool startPool() gave for this batch (null: one is made when it runs).
+    LabelBatch(const LabelCanvases &canvases, const BatchSettings &settings, const LabelOptions &options,
+               const BatchTuning &tuning, LabelBatchObserver &observer, std::unique_ptr<LabelExportPool> pool);
     ~LabelBatch() override;
 
+    // The export pool of a batch of `settings` with pictures (null without), its workers already
+    // warming up on the batch's first label (LabelExportPool::warmUp). Started before the batch
+    // runs, while its record is opened and its numbers reserved, the workers are warm when the
+    // first picture comes. The batch may still move to another start: the warm-up makes no file.
+    static std::unique_ptr<LabelExportPool> startPool(const LabelCanvases &canvases, const BatchSettings &settings,
+                                                      const LabelOptions &options, const BatchTuning &tuning);
+
     BatchOutcome run();
+    // After run(): the export pool, whose workers are ending on their own; whoever holds it waits
+    // for them when it lets it go, after its own work (the list's last lines, the record).
+    std::unique_ptr<LabelExportPool> releasePool();
     // Stops the batch after the label in hand: its picture and line are finished.
     void cancel();
 

@@ -24,8 +24,13 @@ LabelPreview::~LabelPreview()
 
 LabelTexts LabelPreview::textsOf(const LabelCall &call) const
 {
-    const bool suffixOn = call.kind == LabelKind::Decimal ? m_options.decimalSuffix : m_options.hexSuffix;
-    return labelTexts(call.kind, call.number, call.port, suffixOn, m_pictureRoot);
+    return textsOf(m_options, m_pictureRoot, call);
+}
+
+LabelTexts LabelPreview::textsOf(const LabelOptions &options, const QString &pictureRoot, const LabelCall &call)
+{
+    const bool suffixOn = call.kind == LabelKind::Decimal ? options.decimalSuffix : options.hexSuffix;
+    return labelTexts(call.kind, call.number, call.port, suffixOn, pictureRoot);
 }
 
 LabelTexts LabelPreview::show(const LabelCall &call)

@@ -30,6 +30,8 @@ public:
 
     // What putting `call` on the label shows, and where its picture goes, without touching it.
     LabelTexts textsOf(const LabelCall &call) const;
+    // The same for a batch of `options` whose pictures go under `pictureRoot`, without a preview.
+    static LabelTexts textsOf(const LabelOptions &options, const QString &pictureRoot, const LabelCall &call);
     // Puts `call` on the label in use; the canvas in use then shows it.
     LabelTexts show(const LabelCall &call);
     // Gives the canvas not in use the writes that waited.

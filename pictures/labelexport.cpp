@@ -21,13 +21,18 @@ LabelExportPool::LabelExportPool(int threads, bool verify, QrLevel level)
 
 LabelExportPool::~LabelExportPool()
 {
+    letWorkersEnd();
+    for (std::thread &worker : m_workers)
+        worker.join();
+}
+
+void LabelExportPool::letWorkersEnd()
+{
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stopping = true;
     }
     m_jobReady.notify_all();
-    for (std::thread &worker : m_workers)
-        worker.join();
 }
 
 bool LabelExportPool::submit(const QImage &image, const QString &path, const QByteArray &expected, qint64 sequence)

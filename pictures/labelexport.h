@@ -62,6 +62,11 @@ public:
     // comes first in batch order, or a value without failure.
     LabelExportFailure finish();
 
+    // Once finish() has returned and nothing more is to be submitted: the workers end now, on
+    // their own, so that their threads' teardown (each thread's fonts and codec caches) runs
+    // beside what the caller does next; the destructor then only waits for them.
+    void letWorkersEnd();
+
     // Pictures written to their final name so far.
     qint64 writtenCount() const;
     // What the workers' JPEG encoders did so far (their block cache's hits), for the benchmark.
