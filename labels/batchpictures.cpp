@@ -247,6 +247,14 @@ bool workersPaintTheSame(const LabelCanvases &canvases, const LabelCall &first, 
 
 } // namespace
 
+void BatchPictures::warmUpThisThread(const LabelCanvases &canvases)
+{
+    grab(canvases.framed.canvas);
+    grab(canvases.borderless.canvas);
+    const QString number = canvases.borderless.deviceNumber->text();
+    paintBorderlessLabel(borderlessLayoutOf(canvases), QrSymbol(), number.isEmpty() ? QStringLiteral("0") : number);
+}
+
 std::function<QImage()> BatchPictures::warmUpPainting(const LabelCanvases &canvases, const LabelOptions &options,
                                                       const BatchTuning &tuning, const LabelCall &first,
                                                       const LabelTexts &texts, QrLevel level)

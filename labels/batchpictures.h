@@ -47,6 +47,16 @@ public:
                                                   const BatchTuning &tuning, const LabelCall &first,
                                                   const LabelTexts &texts, QrLevel level);
 
+    // Gets this thread ready for a batch's first pictures; LabelCanvases::build() has it done when
+    // the event loop first runs. Both canvases are rendered: a canvas that is not on a screen (the
+    // window's label box while it is hidden, the command line's host) is laid out at its first
+    // render, and every widget of its window gets its pending move and resize events then, the
+    // menus' first ones loading their texts' fonts (some 8 ms). And the borderless label is
+    // painted without widgets at the canvas's layout, which makes this thread's font engine for
+    // its number: a look-up under Qt's one font mutex, which a batch's workers take in turn while
+    // they warm up. Every picture is dropped.
+    static void warmUpThisThread(const LabelCanvases &canvases);
+
     // Whether each label must be on the preview before its picture is taken.
     virtual bool needsPreview() const { return true; }
     // The picture of the label `call`, which the preview shows when needsPreview().

@@ -1,5 +1,6 @@
 #include "labels/labelcanvases.h"
 
+#include "labels/batchpictures.h"
 #include "labels/fittinglabel.h"
 #include "labels/labelfonts.h"
 
@@ -7,7 +8,6 @@
 
 #include <QFont>
 #include <QFrame>
-#include <QImage>
 #include <QLabel>
 #include <QRect>
 #include <QString>
@@ -76,21 +76,6 @@ FittingLabel *makeText(QWidget *canvas, const char *name, const QRect &geometry,
     return label;
 }
 
-// A canvas that is not on a screen (the window's label box while it is hidden, the command line's
-// host) is laid out when it is first rendered, and every widget of its window gets its pending
-// move and resize events then: the menus' first ones load the fonts of their texts, some 8 ms.
-// Rendered once when the event loop first runs, as the window is shown, so that a batch's first
-// grab does not wait for that. The picture is dropped.
-void renderOnceWhenIdle(QWidget *canvas)
-{
-    QTimer::singleShot(0, canvas, [canvas] {
-        QImage picture(canvas->size(), QImage::Format_ARGB32_Premultiplied);
-        picture.fill(Qt::transparent);
-        canvas->render(&picture, QPoint(), QRegion(),
-                       QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
-    });
-}
-
 } // namespace
 
 LabelCanvases LabelCanvases::build(QWidget *parent)
@@ -117,8 +102,8 @@ LabelCanvases LabelCanvases::build(QWidget *parent)
     c.borderless.symbol = makeSymbol(c.borderless.canvas, "widget_qr_2", QRect(10, 10, 280, 280));
     c.borderless.deviceNumber =
         makeText(c.borderless.canvas, "label_phyid_2", QRect(10, 290, 281, 51), labelFont("幼圆", 40));
-    renderOnceWhenIdle(c.framed.canvas);
-    renderOnceWhenIdle(c.borderless.canvas);
+    // What a batch's first pictures would otherwise wait for, done once the event loop first runs.
+    QTimer::singleShot(0, c.borderless.canvas, [c] { BatchPictures::warmUpThisThread(c); });
     return c;
 }
 
