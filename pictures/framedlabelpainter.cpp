@@ -22,18 +22,14 @@ void paintLabelText(QPainter &painter, const QImage &picture, const LabelTextPar
 
 namespace {
 
-// What a worker thread keeps between its pictures. A batch's labels cycle through a few port
-// texts, and the port number's 180-point glyphs are the dearest part to paint: so the thread
-// keeps a whole picture for each of its first ports, in which only the symbol and the printed
-// number are painted again the next time that port comes; for further ports, one picture and
-// the port number's rect as painted for each of them, copied in.
+// What a worker thread keeps between its pictures: the last one, and the port number's rect as
+// painted for each port text (a batch has one per port index; its 180-point glyphs are the
+// dearest part to paint).
 struct ThreadPictures
 {
-    qint64 groundKey = 0;
-    QHash<QString, QImage> byPort;
-    static constexpr int kPortPictures = 12;
     QImage picture;
-    QHash<QString, QImage> portRects;
+    qint64 groundKey = 0;
+    QHash<QString, QImage> ports;
     static constexpr int kKeptPorts = 32;
 };
 
@@ -46,51 +42,6 @@ void copyRect(QImage &to, const QImage &from, const QRect &rect)
         memcpy(to.scanLine(y) + rect.left() * 4, from.constScanLine(y - rect.top()), size_t(bytes));
 }
 
-void paintSymbol(QPainter &painter, const FramedLabelLayout &layout, const QrSymbol &symbol)
-{
-    painter.fillRect(layout.symbolRect, Qt::white);
-    if (symbol.isNull())
-        return;
-    painter.save();
-    painter.translate(layout.symbolRect.topLeft());
-    paintQrSymbol(&painter, symbol, layout.symbolRect.width(), layout.symbolRect.height());
-    painter.restore();
-}
-
-void paintNumber(QPainter &painter, const QImage &picture, const FramedLabelLayout &layout, const QString &number)
-{
-    painter.setPen(Qt::NoPen);
-    painter.fillRect(layout.number.rect, Qt::white);
-    paintLabelText(painter, picture, layout.number, number);
-}
-
-// The port number painted into `picture` (over the symbol, in the canvas's stacking order), or
-// copied from the rect kept for that port text.
-void paintPort(QPainter &painter, QImage &picture, const FramedLabelLayout &layout, const QString &port)
-{
-    const QRect portRect = layout.port.rect.intersected(picture.rect());
-    const auto keptPort = kept.portRects.constFind(port);
-    if (keptPort != kept.portRects.constEnd() && portRect == layout.port.rect) {
-        painter.end();
-        copyRect(picture, *keptPort, portRect);
-        painter.begin(&picture);
-        return;
-    }
-    painter.fillRect(layout.port.rect, Qt::white);
-    paintLabelText(painter, picture, layout.port, port);
-    if (kept.portRects.size() < ThreadPictures::kKeptPorts && portRect == layout.port.rect) {
-        painter.end();
-        kept.portRects.insert(port, picture.copy(portRect));
-        painter.begin(&picture);
-    }
-}
-
-void setResolution(QImage &picture, int dotsPerMeterX, int dotsPerMeterY)
-{
-    picture.setDotsPerMeterX(dotsPerMeterX);
-    picture.setDotsPerMeterY(dotsPerMeterY);
-}
-
 } // namespace
 
 QImage paintFramedLabel(const FramedLabelLayout &layout, const QrSymbol &symbol, const QString &port,
@@ -101,28 +52,43 @@ QImage paintFramedLabel(const FramedLabelLayout &layout, const QrSymbol &symbol,
         kept = ThreadPictures();
         kept.groundKey = ground.cacheKey();
     }
-    // A picture of this port painted before keeps its port number where no symbol covers it: only
-    // the symbol and the printed number (painted last in any case) change.
-    const bool portStays = !layout.symbolRect.intersects(layout.port.rect);
-    auto ofPort = portStays ? kept.byPort.find(port) : kept.byPort.end();
-    const bool painted = ofPort != kept.byPort.end();
-    if (!painted && portStays && kept.byPort.size() < ThreadPictures::kPortPictures)
-        ofPort = kept.byPort.insert(port, ground.copy());
-    if (ofPort == kept.byPort.end() && (kept.picture.isNull() || !kept.picture.isDetached()))
+    if (kept.picture.isNull() || !kept.picture.isDetached())
         kept.picture = ground.copy();
-    QImage &picture = ofPort != kept.byPort.end() ? *ofPort : kept.picture;
-    setResolution(picture, qRound(layout.paintDpiX / 0.0254), qRound(layout.paintDpiY / 0.0254));
+    QImage &picture = kept.picture;
+    picture.setDotsPerMeterX(qRound(layout.paintDpiX / 0.0254));
+    picture.setDotsPerMeterY(qRound(layout.paintDpiY / 0.0254));
 
     QPainter painter(&picture);
     painter.setPen(Qt::NoPen);
     // In the canvas's stacking order: the symbol, the port number, the printed number.
-    paintSymbol(painter, layout, symbol);
-    if (!painted)
-        paintPort(painter, picture, layout, port);
-    paintNumber(painter, picture, layout, number);
+    painter.fillRect(layout.symbolRect, Qt::white);
+    if (!symbol.isNull()) {
+        painter.save();
+        painter.translate(layout.symbolRect.topLeft());
+        paintQrSymbol(&painter, symbol, layout.symbolRect.width(), layout.symbolRect.height());
+        painter.restore();
+    }
+    const QRect portRect = layout.port.rect.intersected(picture.rect());
+    const auto keptPort = kept.ports.constFind(port);
+    if (keptPort != kept.ports.constEnd() && portRect == layout.port.rect) {
+        painter.end();
+        copyRect(picture, *keptPort, portRect);
+        painter.begin(&picture);
+    } else {
+        painter.fillRect(layout.port.rect, Qt::white);
+        paintLabelText(painter, picture, layout.port, port);
+        if (kept.ports.size() < ThreadPictures::kKeptPorts && portRect == layout.port.rect) {
+            painter.end();
+            kept.ports.insert(port, picture.copy(portRect));
+            painter.begin(&picture);
+        }
+    }
+    painter.setPen(Qt::NoPen);
+    painter.fillRect(layout.number.rect, Qt::white);
+    paintLabelText(painter, picture, layout.number, number);
     painter.end();
 
-    setResolution(picture, layout.fileDotsPerMeterX > 0 ? layout.fileDotsPerMeterX : ground.dotsPerMeterX(),
-                  layout.fileDotsPerMeterY > 0 ? layout.fileDotsPerMeterY : ground.dotsPerMeterY());
+    picture.setDotsPerMeterX(layout.fileDotsPerMeterX > 0 ? layout.fileDotsPerMeterX : ground.dotsPerMeterX());
+    picture.setDotsPerMeterY(layout.fileDotsPerMeterY > 0 ? layout.fileDotsPerMeterY : ground.dotsPerMeterY());
     return picture;
 }
