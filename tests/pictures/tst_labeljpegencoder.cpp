@@ -88,6 +88,7 @@ private slots:
     void sameFileAsQtsWriter();
     void batchPicturesAsQtsWriter_data();
     void batchPicturesAsQtsWriter();
+    void lastPictureBlocksBesideAFullCache();
     void colouredPixelGoesToLibjpeg();
     void nullPictureIsRefused();
 };
@@ -215,6 +216,29 @@ void TestLabelJpegEncoder::batchPicturesAsQtsWriter()
     const qint64 found = statistics.uniformBlocks + statistics.cachedBlocks;
     QVERIFY2(found * 10 > statistics.blocks * 8,
              qPrintable(QStringLiteral("%1 of %2").arg(found).arg(statistics.blocks)));
+}
+
+// Pictures of one size whose blocks at the same places change from one to the next, from before
+// the cache is full to after it (noise fills it within three pictures; new blocks are then coded
+// afresh each time, their bits kept nowhere): each file is Qt's writer's.
+void TestLabelJpegEncoder::lastPictureBlocksBesideAFullCache()
+{
+    const QImage first = greyPicture(512, 512, noise(21));
+    const QImage second = greyPicture(512, 512, noise(22));
+    const QImage third = greyPicture(512, 512, noise(23));
+    QImage mixed = third.copy();
+    {
+        QPainter painter(&mixed);
+        painter.drawImage(QPoint(0, 0), first, QRect(0, 0, 256, 256));
+        painter.drawImage(QPoint(260, 300), second, QRect(3, 5, 200, 100));
+    }
+    LabelJpegEncoder encoder;
+    int time = 0;
+    for (const QImage &picture : {first, second, third, third, mixed, second, mixed, first}) {
+        ++time;
+        QVERIFY2(encoder.encode(picture).bytes == qtJpeg(picture), qPrintable(QStringLiteral("picture %1").arg(time)));
+    }
+    QCOMPARE(encoder.statistics().fastPictures, 7);
 }
 
 // One pixel of colour among the grey: libjpeg codes the picture, with real chroma.
