@@ -22,6 +22,14 @@ void paintLabelText(QPainter &painter, const QImage &picture, const LabelTextPar
 
 namespace {
 
+// A port number's rect as painted for one port text, and where in it the glyphs' ink lies
+// (everything else in the rect is white).
+struct KeptPort
+{
+    QImage rect;
+    QRect ink; // in the rect's coordinates; empty for a port text without ink
+};
+
 // What a worker thread keeps between its pictures: the last one, and the port number's rect as
 // painted for each port text (a batch has one per port index; its 180-point glyphs are the
 // dearest part to paint).
@@ -29,17 +37,43 @@ struct ThreadPictures
 {
     QImage picture;
     qint64 groundKey = 0;
-    QHash<QString, QImage> ports;
+    QHash<QString, KeptPort> ports;
     static constexpr int kKeptPorts = 32;
+    // Where the picture's port rect may differ from white: the ink of the kept port copied in last,
+    // or the whole rect (the ground's, or a port painted there and not kept).
+    QRect portInk;
 };
 
 thread_local ThreadPictures kept;
 
-void copyRect(QImage &to, const QImage &from, const QRect &rect)
+void copyRect(QImage &to, const QImage &from, const QRect &rect, const QPoint &fromOrigin)
 {
     const int bytes = rect.width() * 4;
     for (int y = rect.top(); y <= rect.bottom(); ++y)
-        memcpy(to.scanLine(y) + rect.left() * 4, from.constScanLine(y - rect.top()), size_t(bytes));
+        memcpy(to.scanLine(y) + rect.left() * 4,
+               from.constScanLine(y - fromOrigin.y()) + (rect.left() - fromOrigin.x()) * 4, size_t(bytes));
+}
+
+// The bounding rect of the pixels that are not white.
+QRect inkOf(const QImage &rect)
+{
+    const QRgb white = 0xFFFFFFFFu;
+    int left = rect.width();
+    int right = -1;
+    int top = rect.height();
+    int bottom = -1;
+    for (int y = 0; y < rect.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(rect.constScanLine(y));
+        for (int x = 0; x < rect.width(); ++x) {
+            if (row[x] == white)
+                continue;
+            left = qMin(left, x);
+            right = qMax(right, x);
+            top = qMin(top, y);
+            bottom = qMax(bottom, y);
+        }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 } // namespace
@@ -52,8 +86,10 @@ QImage paintFramedLabel(const FramedLabelLayout &layout, const QrSymbol &symbol,
         kept = ThreadPictures();
         kept.groundKey = ground.cacheKey();
     }
-    if (kept.picture.isNull() || !kept.picture.isDetached())
+    if (kept.picture.isNull() || !kept.picture.isDetached()) {
         kept.picture = ground.copy();
+        kept.portInk = layout.port.rect;
+    }
     QImage &picture = kept.picture;
     picture.setDotsPerMeterX(qRound(layout.paintDpiX / 0.0254));
     picture.setDotsPerMeterY(qRound(layout.paintDpiY / 0.0254));
@@ -69,17 +105,28 @@ QImage paintFramedLabel(const FramedLabelLayout &layout, const QrSymbol &symbol,
         painter.restore();
     }
     const QRect portRect = layout.port.rect.intersected(picture.rect());
+    // Only the port rect's own pixels are the last port's: where the symbol or the printed number
+    // overlaps it, the whole rect is copied.
+    const bool portAlone =
+        !layout.symbolRect.intersects(layout.port.rect) && !layout.number.rect.intersects(layout.port.rect);
     const auto keptPort = kept.ports.constFind(port);
     if (keptPort != kept.ports.constEnd() && portRect == layout.port.rect) {
+        // Outside the old port's ink and the new one's, both are white: only their union changes.
+        const QRect ink = keptPort->ink.translated(portRect.topLeft());
+        const QRect changed = portAlone ? (ink | kept.portInk) & portRect : portRect;
         painter.end();
-        copyRect(picture, *keptPort, portRect);
+        if (!changed.isEmpty())
+            copyRect(picture, keptPort->rect, changed, portRect.topLeft());
         painter.begin(&picture);
+        kept.portInk = ink;
     } else {
         painter.fillRect(layout.port.rect, Qt::white);
         paintLabelText(painter, picture, layout.port, port);
+        kept.portInk = layout.port.rect;
         if (kept.ports.size() < ThreadPictures::kKeptPorts && portRect == layout.port.rect) {
             painter.end();
-            kept.ports.insert(port, picture.copy(portRect));
+            const QImage painted = picture.copy(portRect);
+            kept.ports.insert(port, KeptPort{painted, inkOf(painted)});
             painter.begin(&picture);
         }
     }
