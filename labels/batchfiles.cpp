@@ -147,8 +147,11 @@ BatchFiles::Existing BatchFiles::existingPictures() const
 {
     Existing existing;
     existing.folder = fileOf(m_root) + QString::fromUtf8("/二维码");
-    // A folder that is not there holds no picture: one look per folder, one per picture only in
-    // the folders that are there.
+    // A folder that is not there holds no picture: without the pictures' folder (a root's first
+    // batch) none of the batch's labels is walked, else one look per folder, and one per picture
+    // only in the folders that are there.
+    if (!QFileInfo(existing.folder).isDir())
+        return existing;
     QString lastFolder;
     bool folderThere = false;
     forEachPicture([&](const QString &folder, const QString &file) {
