@@ -34,13 +34,14 @@ QFont boundedLabelFont(const QFont &font)
     return bounded;
 }
 
-QRectF textInkRect(const QFont &font, const QPaintDevice *device, const QSize &box, Qt::Alignment alignment,
-                   const QString &text)
+namespace {
+
+// Where the ink of `text` lies, with its advance `width` as the metrics give it.
+QRectF inkRect(const QFontMetricsF &metrics, qreal width, const QSize &box, Qt::Alignment alignment,
+               const QString &text)
 {
     // QPainter::drawText lays one line out as its advance wide and ascent + descent high, placed
     // in the box by the alignment; the ink lies around the baseline as the glyphs' outlines say.
-    const QFontMetricsF metrics(font, const_cast<QPaintDevice *>(device));
-    const qreal width = metrics.horizontalAdvance(text);
     const qreal height = metrics.ascent() + metrics.descent();
     qreal x = 0;
     if (alignment & Qt::AlignHCenter)
@@ -55,15 +56,26 @@ QRectF textInkRect(const QFont &font, const QPaintDevice *device, const QSize &b
     return metrics.tightBoundingRect(text).translated(x, y + metrics.ascent());
 }
 
+} // namespace
+
+QRectF textInkRect(const QFont &font, const QPaintDevice *device, const QSize &box, Qt::Alignment alignment,
+                   const QString &text)
+{
+    const QFontMetricsF metrics(font, const_cast<QPaintDevice *>(device));
+    return inkRect(metrics, metrics.horizontalAdvance(text), box, alignment, text);
+}
+
 bool textFitsBox(const QFont &font, const QPaintDevice *device, const QSize &box, Qt::Alignment alignment,
                  const QString &text)
 {
     if (text.isEmpty())
         return true;
+    // One set of metrics and one advance for both tests: each measure lays the text out again.
     const QFontMetricsF metrics(font, const_cast<QPaintDevice *>(device));
-    if (metrics.horizontalAdvance(text) > box.width())
+    const qreal width = metrics.horizontalAdvance(text);
+    if (width > box.width())
         return false;
-    const QRectF ink = textInkRect(font, device, box, alignment, text);
+    const QRectF ink = inkRect(metrics, width, box, alignment, text);
     return ink.left() >= 0 && ink.top() >= 0 && ink.right() <= box.width() && ink.bottom() <= box.height();
 }
 
