@@ -619,6 +619,8 @@ unsigned formatInformation(int level, int mask)
 
 std::vector<unsigned char> functionFrame(int version, int width)
 {
+    if (width < capacity[1].width) // never: it also tells the compiler the patterns lie inside
+        return {};
     std::vector<unsigned char> frame(size_t(width * width), 0);
     putFinder(frame, width, 0, 0);
     putFinder(frame, width, width - 7, 0);
