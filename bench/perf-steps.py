@@ -41,7 +41,7 @@ STEPS = [
     # lie beyond the stack a sample copies.
     ("QR encoding", re.compile(r"^QRcode_|QrSymbol::encode|^Mask_|^QRinput|^QRspec|^MQRspec|^BitStream|^RSECC|^Split_|"
                                r"QrMatrix|encodeQrMatrix|linePenalty|maskPenalty|applyMask|blockPenalty|runsOf|"
-                               r"finderPenaltyOfRuns|longRunPenalty|shiftedDown|shiftedUp|makeLayout|layoutOf|"
+                               r"finderPenaltyOfRuns|longRunPenalty|runPenaltyOfRuns|makeLayout|layoutOf|"
                                r"interleaved|errorCorrection|Splitter::|dataCodewordsOf|writeSegments|BitWriter::")),
     ("painting the label", re.compile(r"paintBorderlessLabel|paintFramedLabel|paintLabelText|^QPainter|^QRasterPaintEngine|qt_blend|qt_memfill|^QTextLayout|^QFont|^QRWidget::paint|paintSymbol|drawSymbol|^QImage::fill")),
     ("framed: composing the picture", re.compile(r"FramedLabel|framedlabel|compose", re.I)),

@@ -534,7 +534,6 @@ void setBit(Line &line, int index)
 struct VersionLayout
 {
     int width = 0;
-    std::vector<unsigned char> frame;                    // libqrencode's module flags: 0x80 = not a data module
     std::vector<int> order;                              // module index of each codeword bit and remainder bit
     std::array<Line, maxWidth> fixedRows{}, fixedCols{}; // dark function modules
     std::array<Line, maxWidth> dataRows{}, dataCols{};   // the data modules
@@ -757,11 +756,12 @@ std::unique_ptr<VersionLayout> makeLayout(int version)
     auto layout = std::make_unique<VersionLayout>();
     const int width = capacity[version].width;
     layout->width = width;
-    layout->frame = functionFrame(version, width);
-    layout->order = placementOrder(layout->frame, width, capacity[version].words * 8 + capacity[version].remainder);
+    // libqrencode's module flags: 0x80 marks a module that holds no codeword bit.
+    const std::vector<unsigned char> frame = functionFrame(version, width);
+    layout->order = placementOrder(frame, width, capacity[version].words * 8 + capacity[version].remainder);
     for (int y = 0; y < width; ++y) {
         for (int x = 0; x < width; ++x) {
-            const unsigned char flags = layout->frame[size_t(y * width + x)];
+            const unsigned char flags = frame[size_t(y * width + x)];
             if (flags & 0x80) {
                 if (flags & 1) {
                     setBit(layout->fixedRows[size_t(y)], x);

@@ -40,10 +40,10 @@ QRecLevel encoderLevel(QrLevel level)
 
 // From version 1 up, the encoder takes the smallest version that holds the text; the 8-bit hint
 // with case sensitivity keeps every byte as it is.
-bool encodeWithLibrary(const QByteArray &utf8, QrLevel level, QrMatrix *out)
+bool encodeWithLibrary(const QByteArray &utf8, int level, QrMatrix *out)
 {
     // constData() is NUL-terminated, so the encoder stops at the first NUL of the text.
-    QRcode *raw = QRcode_encodeString(utf8.constData(), 1, encoderLevel(level), QR_MODE_8, 1);
+    QRcode *raw = QRcode_encodeString(utf8.constData(), 1, encoderLevel(QrLevel(level)), QR_MODE_8, 1);
     if (!raw)
         return false;
     out->version = raw->version;
@@ -55,15 +55,10 @@ bool encodeWithLibrary(const QByteArray &utf8, QrLevel level, QrMatrix *out)
     return true;
 }
 
-bool encodeWithLibraryAt(const QByteArray &utf8, int level, QrMatrix *out)
-{
-    return encodeWithLibrary(utf8, QrLevel(level), out);
-}
-
 // libqrencode's symbol for the text, from the matrix encoder once it is known to agree.
 bool encodeModules(QByteArray utf8, QrLevel level, QrMatrix *out)
 {
-    static CheckedQrMatrixEncoder encoder(&encodeWithLibraryAt);
+    static CheckedQrMatrixEncoder encoder(&encodeWithLibrary);
     const int nul = utf8.indexOf('\0');
     if (nul >= 0)
         utf8.truncate(nul);
