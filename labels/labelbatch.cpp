@@ -21,9 +21,13 @@ namespace {
 // How often a running batch tells its front end where it stands.
 constexpr qint64 kTickMs = 50;
 
-// The first label of device n, if it has any.
-bool firstLabelOf(const BatchComposer &composer, int n, LabelCall &first)
+// The batch's first label: the first of its first device, if the batch has devices and that one
+// has labels.
+bool firstLabelOf(const BatchComposer &composer, LabelCall &first)
 {
+    const int n = composer.firstDevice();
+    if (n >= composer.endDevice())
+        return false;
     class FirstLabel : public BatchSink
     {
     public:
@@ -74,9 +78,8 @@ std::unique_ptr<LabelExportPool> LabelBatch::startPool(const LabelCanvases &canv
     if (tuning.pictureWritten)
         pool->setWrittenHook(tuning.pictureWritten);
     const BatchComposer composer(settings);
-    const int first = composer.firstDevice();
     LabelCall firstCall;
-    const bool haveFirst = first < composer.endDevice() && firstLabelOf(composer, first, firstCall);
+    const bool haveFirst = firstLabelOf(composer, firstCall);
     pool->warmUp(
         haveFirst
             ? BatchPictures::warmUpPainting(canvases, options, tuning, firstCall,
@@ -118,9 +121,8 @@ void LabelBatch::startPictures()
     // below.
     if (!m_pool)
         m_pool = startPool(m_canvases, m_settings, m_options, m_tuning);
-    const int first = m_composer.firstDevice();
     LabelCall firstCall;
-    const bool haveFirst = first < m_composer.endDevice() && firstLabelOf(m_composer, first, firstCall);
+    const bool haveFirst = firstLabelOf(m_composer, firstCall);
     m_pictures = BatchPictures::choose(m_canvases, *m_preview, m_options, m_tuning, haveFirst ? &firstCall : nullptr);
     m_pool->setSymbolArea(m_pictures->symbolArea());
     m_listCut.reset(new ListCut(2 * LabelExportPool::mostInFlight(m_pool->threadCount()) + 2));
