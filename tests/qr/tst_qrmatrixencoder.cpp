@@ -181,6 +181,19 @@ bool differingReference(const QByteArray &bytes, int level, QrMatrix *out)
     return true;
 }
 
+// Each text through `encoder` at level M gives what `expected` gives for it.
+void encodeEachAsExpected(CheckedQrMatrixEncoder &encoder, const QList<QByteArray> &texts,
+                          CheckedQrMatrixEncoder::Reference expected)
+{
+    for (const QByteArray &text : texts) {
+        QrMatrix symbol;
+        QVERIFY(encoder.encode(text, 1, &symbol));
+        QrMatrix theirs;
+        QVERIFY(expected(text, 1, &theirs));
+        QVERIFY(difference(symbol, theirs).isEmpty());
+    }
+}
+
 } // namespace
 
 // A level whose first symbol differs from the reference's gets the reference's symbols from then
@@ -191,26 +204,18 @@ void TestQrMatrixEncoder::differingLevelIsLeftToTheReference()
 
     CheckedQrMatrixEncoder agreeing(&countedReference);
     referenceCalls = 0;
-    for (const QByteArray &text : texts) {
-        QrMatrix symbol;
-        QVERIFY(agreeing.encode(text, 1, &symbol));
-        QrMatrix theirs;
-        QVERIFY(libqrencodeModules(text, 1, &theirs));
-        QVERIFY(difference(symbol, theirs).isEmpty());
-    }
+    encodeEachAsExpected(agreeing, texts, &libqrencodeModules);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(agreeing.agrees(1));
     QVERIFY(!agreeing.agrees(0));
     QCOMPARE(referenceCalls, 1);
 
     CheckedQrMatrixEncoder differing(&differingReference);
     referenceCalls = 0;
-    for (const QByteArray &text : texts) {
-        QrMatrix symbol;
-        QVERIFY(differing.encode(text, 1, &symbol));
-        QrMatrix theirs;
-        QVERIFY(differingReference(text, 1, &theirs));
-        QVERIFY(difference(symbol, theirs).isEmpty());
-    }
+    encodeEachAsExpected(differing, texts, &differingReference);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(!differing.agrees(1));
     QCOMPARE(referenceCalls, 2 * texts.size());
 }
