@@ -22,15 +22,8 @@ struct Run
 Run zentavoBatch(const QStringList &arguments, const QString &home)
 {
     QProcess process;
-    QProcessEnvironment env = englishEnvironment();
     // A home of its own: no settings file of this machine's user takes part.
-    env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("ZENTAVO_REGISTRY"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(env);
+    process.setProcessEnvironment(batchEnvironment(home));
     process.setWorkingDirectory(home);
     process.start(QStringLiteral(ZENTAVO_BATCH_PATH), arguments);
     Run run;

@@ -28,18 +28,6 @@ private slots:
 
 namespace {
 
-QProcessEnvironment stationEnvironment(const QString &home)
-{
-    QProcessEnvironment env = englishEnvironment();
-    env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("ZENTAVO_REGISTRY"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    return env;
-}
-
 bool waitFor(const std::function<bool()> &condition, int ms)
 {
     QElapsedTimer timer;
@@ -106,7 +94,7 @@ void TestRegistryFailover::batchAcrossTheSwitch()
     // The station's batch runs; held still once its devices are recorded, it stays running
     // while the primary stops and the standby takes over.
     QProcess station;
-    station.setProcessEnvironment(stationEnvironment(home.path()));
+    station.setProcessEnvironment(batchEnvironment(home.path()));
     station.setWorkingDirectory(home.path());
     station.start(QStringLiteral(ZENTAVO_BATCH_PATH),
                   batch
@@ -173,7 +161,7 @@ void TestRegistryFailover::batchAcrossTheSwitch()
     // The stations go on recording on the promoted standby, never over the numbers issued
     // before the switch.
     QProcess next;
-    next.setProcessEnvironment(stationEnvironment(home.path()));
+    next.setProcessEnvironment(batchEnvironment(home.path()));
     next.setWorkingDirectory(home.path());
     next.start(QStringLiteral(ZENTAVO_BATCH_PATH),
                batch
